@@ -1,0 +1,26 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+
+std::mt19937_64& Random::Generator() {
+    static std::mt19937_64 gen(0x5eed);
+    return gen;
+}
+void Random::InitState(uint64_t seed) {
+    Generator().seed(seed);
+}
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(Generator());
+}
+float Random::Range(float minInclusive, float maxInclusive) {
+    if (maxInclusive <= minInclusive) return minInclusive;
+    std::uniform_real_distribution<float> d(minInclusive, maxInclusive);
+    return d(Generator());
+}
+float Random::Value() {
+    return Range(0.f, 1.f);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// One pointer (mouse or the first finger) and a few keys. Screen coordinates are pixels with
+// the origin at the bottom-left, y up. The window back end (or a test) feeds events between
+// frames; the frame loop latches them at the start of each frame, so "down this frame" and
+// "up this frame" hold for exactly one frame.
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class KeyCode { Escape, Back, Space, Return, Z, Count };
+
+class Input {
+  public:
+    // Button 0 is the pointer; other buttons read as not pressed.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec3 mousePosition();
+    static int touchCount();
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    // The platform's back action: Escape on a desktop, the back key on a phone.
+    static bool BackPressed() { return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::Back); }
+
+    // Feeding (window back end, tests). Positions in screen pixels, bottom-left origin.
+    static void FeedPointerDown(Vec2 screen);
+    static void FeedPointerMove(Vec2 screen);
+    static void FeedPointerUp(Vec2 screen);
+    static void FeedKeyDown(KeyCode key);
+    static void FeedKeyUp(KeyCode key);
+
+    static void BeginFrame();  // called by the frame loop
+    static void Reset();
+};
+
+}  // namespace engine
