@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+  public:
+    SpritePtr sprite() const { return sprite_; }
+    void set_sprite(SpritePtr s) {
+        sprite_ = std::move(s);
+        MarkChanged();
+    }
+    Color color() const { return color_; }
+    void set_color(Color c) {
+        color_ = c;
+        MarkChanged();
+    }
+    bool flipX = false, flipY = false;
+
+    Color EffectiveColor() const override;
+    Rect bounds() const override;
+
+  private:
+    SpritePtr sprite_;
+    Color color_ = Color::White();
+};
+
+// Shapes a clip region from its sprite's alpha (pixels with alpha > alphaCutoff). Renderers
+// with VisibleInsideMask draw only inside it.
+class SpriteMask : public Component {
+  public:
+    SpritePtr sprite;
+    float alphaCutoff = 0.2f;
+    bool isCustomRangeActive = false;
+    std::string frontSortingLayerName = "Default", backSortingLayerName = "Default";
+    int frontSortingOrder = 0, backSortingOrder = 0;
+    Rect bounds() const;
+    // Whether world point p is inside the mask's shape.
+    bool Contains(Vec2 worldPoint) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Drag-to-scroll view: moves `content` inside `viewport` with inertia and clamping.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class RectTransform;
+
+class ScrollRect : public Component {
+  public:
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;
+    bool horizontal = false, vertical = true;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // velocity kept per second
+    Vec2 velocity{};
+    Event<Vec2> onValueChanged;
+    // 0..1 per axis (0 = left/bottom).
+    Vec2 normalizedPosition() const;
+    void set_normalizedPosition(Vec2 p);
+    bool dragging() const { return dragging_; }
+    // Used by the event system.
+    void BeginDrag(Vec2 canvasPoint);
+    void Drag(Vec2 canvasPoint);
+    void EndDrag();
+    void LateUpdate() override;
+
+  private:
+    void Clamp();
+    bool dragging_ = false;
+    Vec2 lastPoint_{}, dragVelocity_{};
+};
+
+}  // namespace engine
