@@ -6,6 +6,7 @@
 // texture) for the duration of one call and never keeps it.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,7 +60,8 @@ class Image {
     void SetPixel(int x, int y, Color32 c);
 
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    std::vector<uint8_t>& Pixels() { return pixels_; }
+    // Writable pixels; a span, so the size (and the image's invariant) cannot change.
+    std::span<uint8_t> Pixels() { return pixels_; }
     // A view of this image's pixels, valid while the image is alive and not resized.
     PixelView View() const;
 
