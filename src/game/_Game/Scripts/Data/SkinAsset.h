@@ -1,0 +1,40 @@
+#pragma once
+// The pen catalogue, in shop order.
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefab.h"
+#include "game/_Game/Scripts/Data/GameAsset.h"
+#include "game/_Game/Scripts/Data/GameUnlockMethod.h"
+
+namespace game {
+
+// Pictures of one pen.
+struct PenAsset {
+    // `concept` is a C++20 keyword, hence the trailing underscore.
+    engine::SpritePtr concept_;  // shown on the pen's shop item
+    engine::SpritePtr progress;  // shown while the pen is being earned
+    std::string conceptPath;
+    std::string progressPath;
+};
+
+struct SkinContent {
+    bool isUnlocked = false;  // unlocked from the start (copied into the profile at first run)
+    GameUnlockMethod unlockMethod = GameUnlockMethod::Ads;
+    int id = 0;  // stored in the profile
+    PenAsset penAsset;
+    engine::Prefab pen;  // the on-screen pen; `pen.name` is set even before it is registered
+    std::string name;    // shown in the shop; not used by the unlock rules
+};
+
+class SkinAsset : public GameAsset {
+  public:
+    std::vector<SkinContent> skinContents;
+
+    // The `progress` sprite (not `concept_`) of the first pen with that id; null when unknown.
+    engine::SpritePtr GetConceptByPenId(int penID) const;
+    // The first pen with that id; nullptr when unknown.
+    const SkinContent* FindById(int penID) const;
+};
+
+}  // namespace game
