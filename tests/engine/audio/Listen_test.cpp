@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,11 +82,14 @@ Level Listen(const std::string& clipPath, bool muted) {
     return level;
 }
 
-std::string FirstShippedClip() {
+std::vector<std::string> ShippedClips() {
+    std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(FileSystem::AssetPath("audio"), ec))
-        if (e.path().extension() == ".ogg") return e.path().string();
-    return {};
+    for (auto& e :
+         std::filesystem::recursive_directory_iterator(FileSystem::AssetPath("audio"), ec))
+        if (e.path().extension() == ".ogg") out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace
@@ -101,9 +105,21 @@ TEST(AudioListenTest, APlayedClipReachesTheOutputAndAMutedOneDoesNot) {
     EXPECT_EQ(muted.peak, 0);
 }
 
-TEST(AudioListenTest, AShippedClipIsNotSilence) {
-    const std::string clip = FirstShippedClip();
-    if (clip.empty()) GTEST_SKIP() << "no clip under assets/audio yet";
-    Level heard = Listen(clip, false);
-    EXPECT_GT(heard.peak, 1000) << clip;
+TEST(AudioListenTest, ShippedClipsLoadAndOneIsHeard) {
+    const auto clips = ShippedClips();
+    if (clips.empty()) GTEST_SKIP() << "no clip under assets/audio yet";
+    {
+        // Every shipped clip must be readable by both back ends' header check.
+        Engine engine;
+        AudioSystem::Init(true);
+        for (const auto& path : clips) {
+            auto clip = AudioClip::Load(path);
+            ASSERT_TRUE(clip) << path;
+            EXPECT_GT(clip->length(), 0.05f) << path;
+        }
+    }
+    const std::string click = FileSystem::AssetPath("audio/sfx/click.ogg");
+    const std::string heardClip = FileSystem::Exists(click) ? click : clips.front();
+    Level heard = Listen(heardClip, false);
+    EXPECT_GT(heard.peak, 1000) << heardClip;
 }
