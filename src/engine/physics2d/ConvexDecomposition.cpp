@@ -366,9 +366,17 @@ void MergePieces(std::vector<Poly>& pieces, int maxVertices, bool rebalance, Eli
             stuck[pick] = true;
             continue;
         }
-        // Whatever was stuck beside the changed pieces may move now.
-        std::fill(stuck.begin(), stuck.end(), false);
+        // Only what borders the changed pieces may have become mergeable.
         index(pick);
+        auto release = [&](size_t i) {
+            const Poly& p = pieces[i];
+            for (size_t k = 0; k < p.size(); ++k) {
+                auto it = edges.find({p[(k + 1) % p.size()], p[k]});
+                if (it != edges.end()) stuck[it->second.first] = false;
+            }
+        };
+        release(pick);
+        if (splitOther != SIZE_MAX && bestOther == SIZE_MAX) release(splitOther);
     }
     std::vector<Poly> out;
     for (size_t i = 0; i < pieces.size(); ++i)
