@@ -1,0 +1,125 @@
+#include "game/Framework/Manager/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Level/LevelPictureController.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+
+namespace game {
+
+namespace {
+const char* LevelKey(ModeType mode) {
+    switch (mode) {
+        case ModeType::RAINTBOW:
+            return "rainbown_lv";
+        case ModeType::HUGGY:
+            return "huggy_lv";
+        default:
+            return nullptr;
+    }
+}
+
+DataLevel* Progress() {
+    auto* data = DataManager::Instance()->GetData<DataLevel>();
+    if (!data) engine::Log::Error("GameManager: no DataLevel block in the data manager");
+    return data;
+}
+
+ScreenInGame* InGameScreen() {
+    if (!UIManager::HasInstance()) return nullptr;
+    return UIManager::Instance()->GetScreen<ScreenInGame>();
+}
+}  // namespace
+
+LevelController* GameManager::Controller() const {
+    if (auto* c = levelController.Get()) return c;
+    return LevelController::Instance();
+}
+
+LevelPictureController* GameManager::Pictures() const {
+    if (auto* c = PictureController.Get()) return c;
+    return LevelPictureController::Instance();
+}
+
+void GameManager::Startgame(ModeType modeType) {
+    if (auto* screen = InGameScreen()) screen->SetActiveTapHint(true);
+    currentMode = modeType;
+    LoadCurrentLevel();
+}
+
+void GameManager::LoadLevel(ModeType modeType) {
+    currentMode = modeType;
+    LoadCurrentLevel();
+}
+
+void GameManager::LoadCurrentLevel() {
+    DataLevel* progress = Progress();
+    const int current = progress ? progress->GetCurrentLevel(currentMode) : 1;
+    LoadLevel(current);
+    const int stored = GetLevelByMode(currentMode);
+    if (stored == 0)
+        SetLevelByMode(currentMode, 1);
+    else if (current + 1 > stored)
+        SetLevelByMode(currentMode, current + 1);
+}
+
+void GameManager::LoadLevel(int level) {
+    Controller()->OnLevelLoad(level, currentMode);
+}
+
+int GameManager::GetLevelByMode(ModeType modeType) const {
+    const char* key = LevelKey(modeType);
+    return key ? GamePrefs::Store().GetInt(key, 0) : 0;
+}
+
+void GameManager::SetLevelByMode(ModeType modeType, int level) {
+    const char* key = LevelKey(modeType);
+    if (!key) return;
+    auto& store = GamePrefs::Store();
+    store.SetInt(key, level);
+    // A failed commit logs itself and stays pending for the next one.
+    (void)store.Save();
+}
+
+void GameManager::NextLevel() {
+    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    LoadCurrentLevel();
+}
+
+void GameManager::SaveCurrentDoneLevel() {
+    if (DataLevel* progress = Progress()) progress->ClearCurrentLevel(currentMode);
+}
+
+void GameManager::SetActiveLevel(bool) {
+    Controller()->SetActiveLevel(false);
+}
+
+void GameManager::LoadPictureLevel(const PaintingPictureContent& content) {
+    if (auto* screen = InGameScreen()) screen->ResetButtonConfirmPaint();
+    DestroyCurrentLevel();
+    Pictures()->LoadLevel(content);
+}
+
+void GameManager::DestroyCurrentLevel() {
+    Controller()->DestroyCurrentLevel();
+}
+
+void GameManager::ReloadCurrentLevel() {
+    LevelController* controller = Controller();
+    if (controller->IsExistLevel()) {
+        controller->EnableCurrentLevel(true);
+        return;
+    }
+    LoadCurrentLevel();
+    if (auto* screen = InGameScreen()) screen->ShowReviewImage();
+}
+
+void GameManager::EnableCurrentLevel(bool isEnable) {
+    Controller()->EnableCurrentLevel(isEnable);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/Framework/UI/TabToggle.h"
+
+namespace game {
+
+void TabToggle::OnInit() {
+    if (auto* old = subscribedTo_.Get()) old->onValueChanged.RemoveListener(listenerId_);
+    subscribedTo_.Reset();
+    engine::Toggle* toggle = togTab.Get();
+    if (!toggle) return;
+    engine::Ref<TabToggle> self(this);
+    listenerId_ = toggle->onValueChanged.AddListener([self](bool isOn) {
+        TabToggle* t = self.Get();
+        if (!t) return;
+        if (isOn)
+            t->OnShowToggleTab();
+        else
+            t->OnHideToggleTab();
+    });
+    subscribedTo_ = toggle;
+}
+
+void TabToggle::OnShowToggleTab() {
+    if (auto* t = tab.Get()) t->OnShowTab();
+}
+
+void TabToggle::OnHideToggleTab() {
+    if (auto* t = tab.Get()) t->OnHideTab();
+}
+
+void TabToggle::SetToggle(bool isOn) {
+    if (auto* toggle = togTab.Get()) toggle->set_isOn(isOn);
+}
+
+}  // namespace game
