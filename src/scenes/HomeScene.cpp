@@ -1,0 +1,37 @@
+#include "scenes/HomeScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/Framework/Data/DataCurrency.h"
+#include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/_Game/Scripts/Data/ContentCatalogue.h"
+
+namespace scenes {
+namespace {
+template <class T>
+T* AddBlock(game::DataManager* manager, const char* name) {
+    auto* go = engine::GameObject::Create(name, manager->transform());
+    T* block = go->AddComponent<T>();
+    manager->gameDatasList.push_back(block);
+    return block;
+}
+}  // namespace
+
+void BuildHomeScene(engine::Scene&, const std::shared_ptr<game::ContentCatalogue>& catalogue) {
+    auto* managerObject = engine::GameObject::Create("DataManager");
+    auto* manager = managerObject->AddComponent<game::DataManager>();
+    // The assets go in before the manager wakes: first-run payloads read them.
+    if (catalogue) {
+        catalogue->RegisterWith(*manager);
+    } else {
+        engine::Log::Error("Home_New: no content catalogue; data blocks start without content");
+    }
+    AddBlock<game::DataUser>(manager, "DataUser");
+    AddBlock<game::DataLevel>(manager, "DataLevel");
+    AddBlock<game::DataCurrency>(manager, "DataCurrency");
+}
+
+}  // namespace scenes

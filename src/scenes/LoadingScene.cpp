@@ -1,0 +1,140 @@
+#include "scenes/LoadingScene.h"
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteLoader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/spline/Spline.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/Framework/Manager/Master.h"
+#include "game/_Game/Scripts/Lib/SplineComponent.h"
+#include "game/_Game/Scripts/Loading/LitmitFps.h"
+#include "game/_Game/Scripts/Loading/LoadingControl.h"
+#include "game/_Game/Scripts/Loading/PenDropEffect.h"
+#include "game/_Game/Scripts/Loading/TextAnim.h"
+#include "game/services/ads/AppOpenAdManager.h"
+#include "game/services/common/RemoteConfigControl.h"
+
+namespace scenes {
+namespace {
+
+constexpr float kPixelsPerUnit = 100.f;
+// The camera shows 10.8 x 19.2 world units in portrait (half-height 9.6).
+constexpr float kCameraHalfHeight = 9.6f;
+// A gentle wave across the lower middle of the screen, about 11 units long.
+constexpr const char* kCurve = "M -4 -2 C -2.5 0 -1.5 -4 0 -2 C 1.5 0 2.5 -4 4 -2";
+// Travel speed: the pencil reaches the curve's end in about the default 8 s wait.
+constexpr float kPencilSpeed = 1.4f;
+const engine::Color kInk{0.29f, 0.33f, 0.55f, 1.f};
+const engine::Color kBackground{1.f, 0.976f, 0.92f, 1.f};
+
+engine::SpritePtr SpriteOr(const std::string& relative, int pixelWidth, engine::Vec2 pivot) {
+    const std::string path = engine::FileSystem::AssetPath(relative);
+    if (engine::FileSystem::Exists(path))
+        if (auto s = engine::SpriteLoader::FromSvg(path, pixelWidth, kPixelsPerUnit, pivot))
+            return s;
+    return nullptr;
+}
+
+void BuildServices() {
+    engine::GameObject::Create("Master")->AddComponent<game::Master>();
+    auto* remote = engine::GameObject::Create("RemoteConfig");
+    remote->AddComponent<game::RemoteConfigControl>();
+    // Ad code reads the remote settings for the whole run.
+    engine::DontDestroyOnLoad(remote);
+    engine::GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
+    engine::GameObject::Create("LitmitFps")->AddComponent<game::LitmitFps>();
+}
+
+void BuildCamera() {
+    auto* go = engine::GameObject::Create("Main Camera");
+    go->set_tag("MainCamera");
+    go->transform()->set_position({0, 0, -10});
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographicSize = kCameraHalfHeight;
+    cam->backgroundColor = kBackground;
+}
+
+void BuildPencilLine() {
+    auto* curveObject = engine::GameObject::Create("LoadingCurve");
+    auto* spline = curveObject->AddComponent<game::SplineComponent>();
+    spline->SetSpline(engine::Spline::FromPathData(kCurve, "loading curve").spline);
+    auto* line = curveObject->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = true;
+    line->color = kInk;
+    line->sortingOrder = 1;
+
+    auto* pencil = engine::GameObject::Create("Pencil");
+    auto* pencilRenderer = pencil->AddComponent<engine::SpriteRenderer>();
+    pencilRenderer->sortingOrder = 2;
+    // Pen artwork has its tip at (24, 232) of 256 px: the pivot sits on the tip.
+    if (auto s = SpriteOr("pens/pen_00.svg", 256, {24.f / 256.f, 24.f / 256.f})) {
+        pencilRenderer->set_sprite(s);
+    } else {
+        pencilRenderer->set_sprite(engine::SpriteLoader::White());
+        pencilRenderer->set_color(kInk);
+        pencil->transform()->set_localScale({0.4f, 0.4f, 1});
+    }
+
+    auto* control =
+        engine::GameObject::Create("LoadingControl")->AddComponent<game::LoadingControl>();
+    control->spline = spline;
+    control->lineRenderer = line;
+    control->tfPencil = pencil->transform();
+    control->speed = kPencilSpeed;
+}
+
+void BuildCanvas() {
+    auto* canvasObject = engine::CreateUIObject("Canvas", nullptr);
+    canvasObject->set_layer(engine::kUILayer);
+    canvasObject->AddComponent<engine::Canvas>();
+
+    if (auto logo = SpriteOr("ui/logo.svg", 600, {0.5f, 0.5f})) {
+        auto* go = engine::CreateUIObject("Logo", canvasObject->transform());
+        auto* rt = static_cast<engine::RectTransform*>(go->transform());
+        rt->anchoredPosition = {0, 420};
+        rt->sizeDelta = {600, 400};
+        go->AddComponent<engine::UIImage>()->sprite = logo;
+    }
+
+    auto* label = engine::CreateUIObject("LoadingText", canvasObject->transform());
+    auto* labelRect = static_cast<engine::RectTransform*>(label->transform());
+    labelRect->anchoredPosition = {0, -520};
+    labelRect->sizeDelta = {600, 90};
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 56;
+    text->color = kInk;
+    auto* anim = label->AddComponent<game::TextAnim>();
+    anim->_contents = {"Loading.", "Loading..", "Loading..."};
+    anim->_timeInterval = 0.4f;
+
+    auto* pen = engine::CreateUIObject("PenDrop", canvasObject->transform());
+    auto* penRect = static_cast<engine::RectTransform*>(pen->transform());
+    penRect->anchoredPosition = {330, 0};
+    penRect->sizeDelta = {160, 160};
+    pen->transform()->set_localPosition({0, 700, 0});
+    auto* penImage = pen->AddComponent<engine::UIImage>();
+    if (auto s = SpriteOr("pens/pen_03.svg", 256, {0.5f, 0.5f})) {
+        penImage->sprite = s;
+    } else {
+        penImage->color = kInk;
+    }
+    pen->AddComponent<game::PenDropEffect>();
+}
+
+}  // namespace
+
+void BuildLoadingScene(engine::Scene&) {
+    BuildServices();
+    BuildCamera();
+    BuildPencilLine();
+    BuildCanvas();
+}
+
+}  // namespace scenes
