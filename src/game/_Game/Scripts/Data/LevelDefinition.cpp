@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/FileSystem.h"
 #include "engine/svg/SvgDocument.h"
@@ -77,6 +78,59 @@ bool ParsePalette(std::string_view text, std::vector<engine::Color32>& out, std:
     return true;
 }
 
+std::optional<RegionDefinition> ReadRegion(const engine::SvgElement& e, const std::string& name,
+                                           std::vector<std::string>& problems) {
+    if (e.id.empty()) problems.push_back(name + " has no id");
+    bool good = true;
+
+    if (!e.fill) {
+        problems.push_back(name + " has no fill colour (fill is none or not a plain colour)");
+        good = false;
+    }
+    const std::string paletteText = e.Data("palette");
+    std::vector<engine::Color32> palette;
+    std::string problem;
+    if (paletteText.empty()) {
+        problems.push_back(name + " has no data-palette");
+        good = false;
+    } else if (!ParsePalette(paletteText, palette, problem)) {
+        problems.push_back(name + ": " + problem);
+        good = false;
+    } else if (e.fill && std::find(palette.begin(), palette.end(), *e.fill) == palette.end()) {
+        problems.push_back(name + ": data-palette \"" + paletteText +
+                           "\" does not contain its fill " + Hex(*e.fill));
+        good = false;
+    }
+
+    if (e.outlines.size() != 1) {
+        problems.push_back(name + " has " + std::to_string(e.outlines.size()) +
+                           " sub-paths, needs exactly 1");
+        return std::nullopt;
+    }
+    const engine::SubPath& world = e.outlines[0];
+    const bool endsAtStart = engine::Vec2::Distance(world.End(), world.start) < kSamePoint;
+    if (!world.closed && !endsAtStart) {
+        problems.push_back(name + " is not closed (end the path with Z)");
+        return std::nullopt;
+    }
+    engine::PolygonPath outline = e.polygons[0];
+    if (outline.size() > 1 && engine::Vec2::Distance(outline.front(), outline.back()) < kSamePoint)
+        outline.pop_back();
+    outline = engine::Polygon::Cleaned(outline, 1e-5f);
+    if (!engine::Polygon::IsSimple(outline)) {
+        problems.push_back(name + " is not a simple outline (it crosses itself or has no area)");
+        return std::nullopt;
+    }
+    if (!good) return std::nullopt;
+    RegionDefinition region;
+    region.id = e.id;
+    region.outline = engine::Polygon::CounterClockwise(std::move(outline));
+    region.bounds = engine::Polygon::Bounds(region.outline);
+    region.correctColor = e.fill->ToColor();
+    for (const engine::Color32& p : palette) region.palette.push_back(p.ToColor());
+    return region;
+}
+
 engine::Vec2 LevelDefinition::WorldSize() const {
     if (viewBox_.width <= 0) return {};
     return {kLevelWorldWidth, kLevelWorldWidth * viewBox_.height / viewBox_.width};
@@ -143,60 +197,10 @@ LevelLoadResult LevelDefinition::Parse(std::string_view svgText, const std::stri
         if (regions.empty()) result.problems.push_back("group \"regions\" is empty");
         for (size_t i = 0; i < regions.size(); ++i) {
             const engine::SvgElement& e = *regions[i];
-            const std::string name = Name(e, "region", i);
-            if (e.id.empty()) result.problems.push_back(name + " has no id");
-            bool good = true;
-
-            if (!e.fill) {
-                result.problems.push_back(
-                    name + " has no fill colour (fill is none or not a plain colour)");
-                good = false;
-            }
-            const std::string paletteText = e.Data("palette");
-            std::vector<engine::Color32> palette;
-            std::string problem;
-            if (paletteText.empty()) {
-                result.problems.push_back(name + " has no data-palette");
-                good = false;
-            } else if (!ParsePalette(paletteText, palette, problem)) {
-                result.problems.push_back(name + ": " + problem);
-                good = false;
-            } else if (e.fill &&
-                       std::find(palette.begin(), palette.end(), *e.fill) == palette.end()) {
-                result.problems.push_back(name + ": data-palette \"" + paletteText +
-                                          "\" does not contain its fill " + Hex(*e.fill));
-                good = false;
-            }
-
-            if (e.outlines.size() != 1) {
-                result.problems.push_back(name + " has " + std::to_string(e.outlines.size()) +
-                                          " sub-paths, needs exactly 1");
-                continue;
-            }
-            const engine::SubPath& world = e.outlines[0];
-            const bool endsAtStart = engine::Vec2::Distance(world.End(), world.start) < kSamePoint;
-            if (!world.closed && !endsAtStart) {
-                result.problems.push_back(name + " is not closed (end the path with Z)");
-                continue;
-            }
-            engine::PolygonPath outline = e.polygons[0];
-            if (outline.size() > 1 &&
-                engine::Vec2::Distance(outline.front(), outline.back()) < kSamePoint)
-                outline.pop_back();
-            outline = engine::Polygon::Cleaned(outline, 1e-5f);
-            if (!engine::Polygon::IsSimple(outline)) {
-                result.problems.push_back(
-                    name + " is not a simple outline (it crosses itself or has no area)");
-                continue;
-            }
-            if (!good) continue;
-            RegionDefinition region;
-            region.id = e.id;
-            region.outline = engine::Polygon::CounterClockwise(std::move(outline));
-            region.bounds = engine::Polygon::Bounds(region.outline);
-            region.correctColor = e.fill->ToColor();
-            for (const engine::Color32& p : palette) region.palette.push_back(p.ToColor());
-            def->regions_.push_back(std::move(region));
+            std::optional<RegionDefinition> region =
+                ReadRegion(e, Name(e, "region", i), result.problems);
+            if (!region) continue;
+            def->regions_.push_back(std::move(*region));
         }
     }
 

@@ -8,6 +8,7 @@
 // renderer needs (whole file = picture, "strokes" = sketch, stroke/region ids = per-element
 // sprites), and PixelsPerUnit gives the scale that keeps them registered with the geometry.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "engine/core/Math.h"
 #include "engine/physics2d/Polygon.h"
 #include "engine/spline/Spline.h"
+
+namespace engine {
+struct SvgElement;
+}
 
 namespace game {
 
@@ -82,5 +87,12 @@ class LevelDefinition {
 // Colour list of a data-palette attribute: entries separated by commas, semicolons or white
 // space. False (with `problem` naming the bad entry) when an entry is not a colour.
 bool ParsePalette(std::string_view text, std::vector<engine::Color32>& out, std::string& problem);
+
+// One colourable shape (a level region or a region of an album layer): a single closed,
+// simple outline with a plain fill and a data-palette that contains the fill. Appends the
+// reasons to `problems` (each starting with `name`) and returns nullopt when it is unusable.
+std::optional<RegionDefinition> ReadRegion(const engine::SvgElement& element,
+                                           const std::string& name,
+                                           std::vector<std::string>& problems);
 
 }  // namespace game

@@ -13,11 +13,13 @@ struct PaintingPictureContent {
     int Id = 0;  // stored in the profile
     bool IsUnlocked = false;
     GameUnlockMethod UnlockMethod = GameUnlockMethod::Ads;
-    engine::Prefab Level;  // the playable picture; `Level.name` is set even before registration
+    // The playable picture template, named after its file ("album/01.svg"); the factory is
+    // picked up when it is registered under that name before the catalogue loads.
+    engine::Prefab Level;
 
-    std::string path;                   // the album SVG (one group per layer)
-    std::vector<std::string> layerIds;  // group ids in painting order, as found in the file
-    engine::SpritePtr spritePreview;    // the finished picture, for the album grid
+    std::string name;                   // display name
+    std::string path;                   // the album SVG (one group per layer, then "outline")
+    std::vector<std::string> layerIds;  // layer group ids in painting order, read from the file
 };
 
 class PaintingPictureAsset : public GameAsset {

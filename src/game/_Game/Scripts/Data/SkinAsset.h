@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "game/_Game/Scripts/Data/GameAsset.h"
 #include "game/_Game/Scripts/Data/GameUnlockMethod.h"
@@ -23,8 +24,14 @@ struct SkinContent {
     GameUnlockMethod unlockMethod = GameUnlockMethod::Ads;
     int id = 0;  // stored in the profile
     PenAsset penAsset;
-    engine::Prefab pen;  // the on-screen pen; `pen.name` is set even before it is registered
-    std::string name;    // shown in the shop; not used by the unlock rules
+    // The on-screen pen template. The catalogue names it after the skin file ("pens/pen_00.svg")
+    // and picks up the factory if it is registered under that name already.
+    engine::Prefab pen;
+    std::string name;                // shown in the shop; not used by the unlock rules
+    std::string penPath;             // the skin SVG (groups body, tint, outline); "" for Native
+    engine::Vec2 tip;                // writing tip in the skin's pixels (y down, as in the file)
+    engine::Vec2 pivot{0.5f, 0.5f};  // the tip as a sprite pivot, from the bottom-left
+    float pixelsPerUnit = 100.f;
 };
 
 class SkinAsset : public GameAsset {
