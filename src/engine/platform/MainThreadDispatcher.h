@@ -46,7 +46,7 @@ class MainThreadDispatcher {
     // arguments to this dispatcher. Combine with OneShot to also drop a second delivery:
     //   sdk.Load(id, dispatcher.Bind<bool>(OneShot<void(bool)>(continuation)));
     template <class... Args>
-    std::function<void(Args...)> Bind(std::function<void(Args...)> fn) {
+    std::function<void(Args...)> Bind(std::type_identity_t<std::function<void(Args...)>> fn) {
         return [this, fn = std::move(fn)](Args... args) {
             Enqueue([fn, tuple = std::make_tuple(std::decay_t<Args>(args)...)]() mutable {
                 std::apply(fn, std::move(tuple));

@@ -1,8 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -60,9 +63,15 @@ Platform::~Platform() {
 }
 
 Platform& Platform::Get() {
-    assert(g_platform &&
-           "No engine::Platform: create one before using platform services (the app does it "
-           "at start-up, a test fixture in SetUp)");
+    if (!g_platform) {
+        // Checked in every build: carrying on would dereference nothing.
+        constexpr const char* kFix =
+            "No engine::Platform: create one before using platform services (the app does it "
+            "at start-up, a test fixture in SetUp)";
+        Log::Error(kFix);
+        std::fprintf(stderr, "%s\n", kFix);
+        std::abort();
+    }
     return *g_platform;
 }
 
