@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -80,7 +81,15 @@ void AudioSource::ApplyVolume() {
         if (v.id != kNoVoice) backend.SetVolume(v.id, EffectiveVolume(v.volumeScale));
 }
 
+bool AudioSource::CanPlay() const {
+    if (isActiveAndEnabled()) return true;
+    // An inactive source would "play" unheard and keep its pool slot busy.
+    Log::Warning("Can not play a disabled audio source");
+    return false;
+}
+
 void AudioSource::Play() {
+    if (!CanPlay()) return;
     if (hasMain_) StopVoice(main_);
     hasMain_ = false;
     if (paused_) UnPause();
@@ -126,7 +135,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
-    if (!clip) return;
+    if (!clip || !CanPlay()) return;
     PruneFinished();
     oneShots_.push_back(StartVoice(clip, false, volumeScale));
     if (paused_) {

@@ -8,7 +8,8 @@
 // dropped early also ends. isPlaying is true while the main clip or a one-shot plays and
 // false while paused.
 //
-// Deactivating the object, disabling the component or destroying it stops every voice.
+// Deactivating the object, disabling the component or destroying it stops every voice; an
+// inactive or disabled source does not start (a warning is logged).
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -72,6 +73,7 @@ class AudioSource : public Component {
     void ApplyVolume();
     void PruneFinished();
     static double Now();
+    bool CanPlay() const;
 
     AudioClipPtr clip_;
     float volume_ = 1.f;

@@ -116,6 +116,13 @@ TEST_P(AudioSourceTest, DeactivationStopsAndNothingPlaysWithoutAClip) {
     source->Play();
     source->gameObject()->SetActive(false);
     EXPECT_FALSE(source->isPlaying());
+    {
+        LogCapture log;
+        source->Play();
+        source->PlayOneShot(tone);
+        EXPECT_FALSE(source->isPlaying()) << "an inactive source must not start";
+        EXPECT_EQ(log.Count("Can not play a disabled audio source"), 2);
+    }
     source->gameObject()->SetActive(true);
     EXPECT_FALSE(source->isPlaying()) << "an enabled source does not resume by itself";
 }
