@@ -1,0 +1,270 @@
+#include "game/_Game/Scripts/Gameplay/DrawController.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Gameplay/BlueprintController.h"
+#include "game/_Game/Scripts/Gameplay/InputExtension.h"
+#include "game/_Game/Scripts/Level/DrawCommmand.h"
+#include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#if __has_include("game/Framework/Audio/AudioManager.h")
+#include "game/Framework/Audio/AudioManager.h"
+#define COLORGAME_HAS_AUDIO_MANAGER 1
+#endif
+#if __has_include("game/_Game/Scripts/Camera/CameraManager.h")
+#include "game/_Game/Scripts/Camera/CameraManager.h"
+#define COLORGAME_HAS_CAMERA_MANAGER 1
+#endif
+#if __has_include("game/_Game/Scripts/Ui/PopupColor.h")
+#include "game/_Game/Scripts/Ui/PopupColor.h"
+#define COLORGAME_HAS_POPUP_COLOR 1
+#endif
+
+namespace game {
+
+namespace {
+
+bool SoundOn() {
+    if (!DataManager::HasInstance()) return true;
+    DataUser* user = DataManager::Instance()->GetData<DataUser>();
+    return !user || user->HasSound();
+}
+
+// Both game cameras glide together; without a camera manager (a bare test scene) the
+// callbacks still run so the phase goes on.
+void CamerasTo(float size, engine::Vec3 position, std::function<void()> completed) {
+#ifdef COLORGAME_HAS_CAMERA_MANAGER
+    CameraManager::Instance()->SetOrthographicSizeTwoCam(size, 1.f, nullptr);
+    CameraManager::Instance()->SetPositionTwoCam(position, 1.f, std::move(completed));
+#else
+    if (engine::Camera* cam = engine::Camera::main()) {
+        cam->orthographicSize = size;
+        cam->transform()->set_position(position);
+    }
+    if (completed) completed();
+#endif
+}
+
+engine::AudioSource* NewSource(engine::Transform* parent, bool loop) {
+#ifdef COLORGAME_HAS_AUDIO_MANAGER
+    engine::AudioSource* src = AudioManager::Instance()->GetAudioSource();
+#else
+    engine::AudioSource* src =
+        engine::GameObject::Create("AudioSource")->AddComponent<engine::AudioSource>();
+#endif
+    if (!src) return nullptr;
+    src->transform()->SetParent(parent, false);
+    src->playOnAwake = false;
+    src->set_loop(loop);
+    return src;
+}
+
+}  // namespace
+
+float DrawController::FrameSize(float width, float height, int pixelWidth, int pixelHeight) {
+    float h = height;
+    const float aspect = pixelHeight > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.f;
+    if (width > h * aspect && pixelWidth > 0) h = width / pixelWidth * pixelHeight;
+    return h * 0.5f + 2.f;
+}
+
+void DrawController::OnInit() {
+    for (auto& p : pathContents)
+        if (p) p->OnInit(this);
+    if (engine::AudioSource* old = _drawSource.Get()) engine::Destroy(old->gameObject());
+    _drawSource = NewSource(transform(), true);
+#ifdef COLORGAME_HAS_AUDIO_MANAGER
+    if (_drawSource)
+        _drawSource->set_clip(AudioManager::Instance()->GetClip(AudioType::DrawingSound));
+#endif
+    CompletedPathSource = NewSource(transform(), false);
+    isBlock = true;
+}
+
+void DrawController::MakeCurrent(int pathIndex) {
+    PathContent* path = pathContents[pathIndex].Get();
+    if (!path) return;
+    path->SetPen(pen.Get());
+    engine::Ref<DrawController> self(this);
+    path->action = [self] {
+        if (DrawController* c = self.Get()) c->NextPoint();
+    };
+    path->ShowPath(true);
+}
+
+void DrawController::StartGame() {
+    index = 0;
+    isCommandHasAddedAtThisSession = false;
+    if (!pathContents.empty()) MakeCurrent(0);
+    ZoomInOneStep(0, nullptr);
+    isBlock = false;
+}
+
+void DrawController::Update() {
+    if (isBlock) return;
+    if (engine::Input::GetMouseButtonDown(0)) {
+        if (InputExtension::IsPointerOverUIElement()) return;
+        OnPress();
+    } else if (engine::Input::GetMouseButtonUp(0)) {
+        OnRelease();
+    } else if (isDown && isMouseDownlevel) {
+        if (index < static_cast<int>(pathContents.size()))
+            if (PathContent* path = pathContents[index].Get(); path && path->isShowing)
+                path->UpdatePosition();
+    }
+}
+
+void DrawController::OnPress() {
+    isDown = true;
+    if (engine::Camera* cam = engine::Camera::main()) {
+        const engine::Vec3 world = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+        if (engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy()))
+            isMouseDownlevel = hit->GetComponent<Level>() != nullptr;
+    }
+    CheckTriggerCommand();
+    if (PenControl* p = pen.Get()) p->StartMove(true);
+    if (index < static_cast<int>(pathContents.size()))
+        if (PathContent* path = pathContents[index].Get()) path->OnMouseButtonDown();
+    if (UIManager::HasInstance())
+        if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>()) screen->OnDrawStart();
+    EnableSoundDrawing(true);
+}
+
+void DrawController::CheckTriggerCommand() {
+    if (!isMouseDownlevel || isCommandHasAddedAtThisSession) return;
+    if (Level* l = level.Get()) l->AddCommand(std::make_unique<DrawCommmand>(index, this));
+    IsUndoClicked = false;
+    isCommandHasAddedAtThisSession = true;
+}
+
+void DrawController::OnRelease() {
+    isDown = false;
+    if (PenControl* p = pen.Get()) p->EndMove();
+    isMouseDownlevel = false;
+    EnableSoundDrawing(false);
+}
+
+void DrawController::NextPoint() {
+    isBlock = true;
+    Level* l = level.Get();
+    if (l) l->SetEnableBlueprint(index, true);
+    if (l) l->Haptic();
+    index += 1;
+    EnableSoundDrawing(false);
+    if (index > static_cast<int>(pathContents.size()) - 1) {
+#ifdef COLORGAME_HAS_AUDIO_MANAGER
+        AudioManager::Instance()->PlaySoundRandom(AudioType::Praise);
+#endif
+        if (l) l->OnDoneDraw();
+        return;
+    }
+    MakeCurrent(index);
+    ZoomInOneStep(index, nullptr);
+    isBlock = false;
+    isCommandHasAddedAtThisSession = false;
+}
+
+void DrawController::Undo(int undoIndex) {
+    isBlock = true;
+    const int count = static_cast<int>(pathContents.size());
+    if (count > 0)
+        if (PathContent* current = pathContents[std::min(index, count - 1)].Get())
+            current->ShowPath(false);
+    index = undoIndex;
+    if (index >= 0 && index < count) {
+        if (PathContent* path = pathContents[index].Get()) path->ClearPath();
+        if (Level* l = level.Get()) l->SetEnableBlueprint(index, false);
+        if (PenControl* p = pen.Get()) p->SetColorPen({0, 0, 0, 1});
+        MakeCurrent(index);
+    }
+    ZoomInOneStep(index, nullptr);
+    isCommandHasAddedAtThisSession = false;
+    IsUndoClicked = true;
+    isBlock = false;
+    if (Level* l = level.Get()) l->HighlightColorArea(0, false);
+#ifdef COLORGAME_HAS_POPUP_COLOR
+    if (UIManager::HasInstance())
+        if (auto* popup = UIManager::Instance()->GetPopup<PopupColor>()) popup->DisablePanel();
+#endif
+}
+
+void DrawController::ZoomInOneStep(int pathIndex, std::function<void()> zoomInCompleted) {
+    if (pathIndex < 0 || pathIndex >= static_cast<int>(pathContents.size()) ||
+        !pathContents[pathIndex]) {
+        if (zoomInCompleted) zoomInCompleted();
+        return;
+    }
+    const PathContent::Data& d = pathContents[pathIndex]->GetData();
+    engine::Camera* cam = engine::Camera::main();
+    const int pw = cam ? cam->pixelWidth() : 1080, ph = cam ? cam->pixelHeight() : 1920;
+    const float size = FrameSize(d.Size.x, d.Size.y, pw, ph);
+    CamerasTo(size, {d.Center.x, d.Center.y + 1.f, -10.f}, std::move(zoomInCompleted));
+}
+
+float DrawController::ZoomOutWhenDone(std::function<void()> zoomInCompleted) {
+    float w = 0, h = 0;
+    for (auto& p : pathContents) {
+        if (!p) continue;
+        w = std::max(w, p->GetData().Size.x);
+        h = std::max(h, p->GetData().Size.y);
+    }
+    engine::Camera* cam = engine::Camera::main();
+    const int pw = cam ? cam->pixelWidth() : 1080, ph = cam ? cam->pixelHeight() : 1920;
+    const float size = std::clamp(FrameSize(w, h, pw, ph), 10.5f, 12.f);
+    CamerasTo(size, {0, 0, -10.f}, std::move(zoomInCompleted));
+    return size;
+}
+
+void DrawController::PlaySoundCompleted() {
+#ifdef COLORGAME_HAS_AUDIO_MANAGER
+    if (engine::AudioSource* src = CompletedPathSource.Get()) {
+        src->set_clip(AudioManager::Instance()->GetRandomClip(AudioType::EndLine));
+        src->Play();
+    }
+#endif
+}
+
+void DrawController::EnableSoundDrawing(bool isEnable) {
+    engine::AudioSource* src = _drawSource.Get();
+    if (!src) {
+        engine::Log::Error("Error roi ne");
+        return;
+    }
+    if (!SoundOn()) return;
+    if (isEnable)
+        src->Play();
+    else
+        src->Stop();
+}
+
+void DrawController::DisableDraw() {
+    if (engine::AudioSource* src = CompletedPathSource.Get()) src->Stop();
+    if (!isBlock) OnRelease();
+}
+
+void DrawController::Clear() {
+    for (auto& p : pathContents)
+        if (p) p->Clear();
+}
+
+void DrawController::UpdatePen() {
+    if (PenControl* p = pen.Get()) p->UpdatePen();
+}
+
+void DrawController::ActiveLinerenderPath(int pathIndex, bool isActive) {
+    if (pathIndex < 0 || pathIndex >= static_cast<int>(pathContents.size())) return;
+    if (PathContent* p = pathContents[pathIndex].Get())
+        if (engine::LineRenderer* line = p->lineRenderer2.Get())
+            line->gameObject()->SetActive(isActive);
+}
+
+}  // namespace game
