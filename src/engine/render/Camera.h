@@ -2,6 +2,7 @@
 // Orthographic camera: orthographicSize is half the visible height in world units. Cameras
 // draw in depth order; one with a targetTexture draws into that texture instead of the screen.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -31,6 +32,9 @@ class Camera : public Component {
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Rect WorldViewRect() const;
+    // Draws this camera into its target (its render texture, or nothing without one) right
+    // now, outside the frame's render pass; used to capture a picture on demand.
+    void Render();
 
     // The enabled camera tagged "MainCamera" (or the first camera); nullptr when none.
     static Camera* main();

@@ -1,7 +1,11 @@
 #pragma once
 // A batched line: capped segments added one by one (the tracing line, the loading line).
 // Segments are kept in world or local space; the renderer caches what it has drawn and adds
-// only new segments, so a growing line costs little per frame.
+// only new segments, so a growing line costs little per frame. A segment is visible from the
+// next render on (Apply() is only a batching marker). Its colour is `color` at AddLine time,
+// unless a "_Color" property-block override is set, which colours every segment.
+// The cache survives as long as the drawn part stays the same: keep points in world space
+// (useWorldSpace) for lines whose transform animates, or each frame redraws the line.
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -38,6 +42,7 @@ class LineRenderer : public Renderer {
     // Bumped by Clear(): caches drawn for an older generation must be dropped.
     unsigned generation() const { return generation_; }
     Rect bounds() const override;
+    Color EffectiveColor() const override;
 
   private:
     std::vector<LineSegment> segments_;

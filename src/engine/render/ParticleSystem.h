@@ -34,7 +34,8 @@ class ParticleSystem : public Renderer {
     float coneAngle = 30.f;  // degrees around the object's up direction
     Vec2 boxSize{1, 1};
     bool simulateInWorldSpace = true;
-    SpritePtr sprite;  // null: round dots
+    SpritePtr sprite;     // null: round dots
+    bool fadeOut = true;  // particles fade out over the last third of their life
 
     void Play();
     void Stop(bool clear = false);

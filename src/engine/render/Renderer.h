@@ -1,7 +1,8 @@
 #pragma once
 // Base of everything the renderer draws in world space. Drawing order: sorting layer, then
-// sortingOrder, then creation order. Colour overrides go through a property block so the
-// shared sprite/material stays untouched.
+// sortingOrder, then the order in which renderers appeared (a renderer that is activated
+// again, e.g. a pooled object, counts as new and draws over older ones of the same order). Colour
+// overrides go through a property block so the shared sprite/material stays untouched.
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ class Renderer : public Component {
     virtual Rect bounds() const { return {}; }
     unsigned version() const { return version_; }
     void MarkChanged() { ++version_; }
+
+    // Bookkeeping of the scene renderer (draw-order tie-break); not for game code.
+    unsigned long long drawStamp = 0;
+    long long lastSeenPass = -2;
 
   protected:
     MaterialPropertyBlock block_;

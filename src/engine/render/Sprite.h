@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 // Premultiplied 32-bit pixels owned by the renderer back end (opaque here).
 class Texture {

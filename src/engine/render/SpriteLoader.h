@@ -2,6 +2,11 @@
 // Builds sprites from files (through FileSystem) and from images. SVG files are rasterised
 // once by librsvg at the requested pixel width, so they stay sharp at the game's zoom.
 // Loaded textures are cached by path and size. Failures log and return nullptr.
+// `pixelWidth` is always the width of the WHOLE document in pixels (<= 0: its own size), so
+// elements cut out of one file share one scale and line up with the whole picture.
+// Textures are stored cropped to their visible pixels; a document-frame element costs only
+// its ink box in memory.
+#include <optional>
 #include <string>
 
 #include "engine/render/Sprite.h"
@@ -21,6 +26,10 @@ class SpriteLoader {
                                  int pixelWidth, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f});
     static SpritePtr FromImage(const Image& image, float pixelsPerUnit = 100.f,
                                Vec2 pivot = {0.5f, 0.5f}, const std::string& name = "");
+    // Where element `elementId` draws inside the document rasterised at `pixelWidth`
+    // (pixels, top-left origin); nullopt (logged) when the file or element is missing.
+    static std::optional<Rect> SvgElementRect(const std::string& path, int pixelWidth,
+                                              const std::string& elementId);
     // A plain white square (tinting gives any colour).
     static SpritePtr White();
     static void ClearCache();

@@ -13,7 +13,7 @@ class Button : public Component {
     bool interactable = true;
     Event<> onClick;
     Ref<Graphic> targetGraphic;
-    float pressedScale = 0.92f;  // the pressed look
+    float pressedScale = 0.92f;  // the pressed look: drawn scaled about its centre
     bool IsInteractable() const;
     bool pressed() const { return pressed_; }
     // Used by the event system.
@@ -24,6 +24,8 @@ class Button : public Component {
     bool pressed_ = false;
 };
 
+// A switch: the event system flips it on click. `graphic` is enabled while on and disabled
+// while off (set when the value changes and when the toggle is enabled).
 class Toggle : public Component {
   public:
     bool interactable = true;
@@ -32,9 +34,14 @@ class Toggle : public Component {
     bool isOn() const { return isOn_; }
     void set_isOn(bool on);
     void SetIsOnWithoutNotify(bool on);
-    void Click() { set_isOn(!isOn_); }
+    bool IsInteractable() const;
+    void Click() {
+        if (IsInteractable()) set_isOn(!isOn_);
+    }
+    void OnEnable() override;
 
   private:
+    void ApplyGraphic();
     bool isOn_ = false;
 };
 

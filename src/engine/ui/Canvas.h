@@ -1,6 +1,8 @@
 #pragma once
 // Root of an interface tree, drawn over the world in screen space. Its RectTransform is
-// sized to the reference resolution's aspect-fit of the screen.
+// sized to the reference resolution's aspect-fit of the screen. Canvas space has its origin
+// at the screen's bottom-left, in canvas units; a root canvas sits at the root of the scene
+// (or under identity transforms). A canvas inside another canvas is drawn as part of it.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -19,6 +21,10 @@ class Canvas : public Component {
     // Screen pixel (bottom-left origin) <-> canvas world space of this canvas.
     Vec2 ScreenToCanvas(Vec2 screen) const;
     Vec2 CanvasToScreen(Vec2 canvas) const;
+    // Root canvases only: places and sizes the RectTransform to cover the screen (also done
+    // every LateUpdate and before each render).
+    void FitToScreen();
+    bool isRootCanvas() const;
     void Awake() override;
     void LateUpdate() override;  // keeps the root rect fitted to the screen
 };

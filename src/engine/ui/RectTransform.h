@@ -2,6 +2,10 @@
 // Interface transform: a rectangle placed inside its parent's rectangle by anchors, an
 // anchored position, a size delta and a pivot. Units are canvas units (the canvas is
 // 1080 x 1920 reference units, scaled to the window).
+// The pivot sits at the anchor reference point (the anchors' box lerped by the pivot) plus
+// anchoredPosition plus localPosition; localPosition stays zero unless code moves the object
+// by world position. Re-parent interface objects with SetParent(parent, false): keeping the
+// world position would fold the old anchoring into localPosition.
 #include "engine/core/Transform.h"
 
 namespace engine {

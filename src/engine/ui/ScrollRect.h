@@ -1,5 +1,8 @@
 #pragma once
-// Drag-to-scroll view: moves `content` inside `viewport` with inertia and clamping.
+// Drag-to-scroll view: moves `content` (by its anchoredPosition) inside `viewport` (this
+// object's rect when unset) with inertia, and keeps it clamped: content never leaves a gap
+// at either end; content shorter than the view rests at the top (vertical) or left.
+// Velocity is in viewport units per second and decays by decelerationRate per second.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -28,6 +31,10 @@ class ScrollRect : public Component {
     void LateUpdate() override;
 
   private:
+    RectTransform* View() const;
+    Vec2 Overshoot() const;
+    void MoveContent(Vec2 viewDelta);
+    Vec2 ToView(Vec2 canvasPoint) const;
     void Clamp();
     bool dragging_ = false;
     Vec2 lastPoint_{}, dragVelocity_{};

@@ -1,0 +1,87 @@
+#include "engine/render/CairoSurface.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::cairo {
+namespace {
+const cairo_user_data_key_t kBufferKey{};
+constexpr int kAlign = 64;
+}  // namespace
+
+cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    int stride = cairo_format_stride_for_width(format, width);
+    stride = (stride + kAlign - 1) / kAlign * kAlign;
+    size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    void* mem = std::aligned_alloc(kAlign, (bytes + kAlign - 1) / kAlign * kAlign);
+    if (!mem) return cairo_image_surface_create(format, width, height);
+    std::memset(mem, 0, bytes);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(mem),
+                                                             format, width, height, stride);
+    cairo_surface_set_user_data(s, &kBufferKey, mem, std::free);
+    return s;
+}
+
+cairo_surface_t* CopyToAligned(cairo_surface_t* src) {
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    cairo_surface_t* dst = CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(dst);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(dst);
+    return dst;
+}
+
+Image SurfaceToImage(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        uint8_t* o = out.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, o += 4) {
+            uint32_t p = row[x];
+            uint32_t a = hasAlpha ? (p >> 24) : 255;
+            uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            o[0] = static_cast<uint8_t>(r);
+            o[1] = static_cast<uint8_t>(g);
+            o[2] = static_cast<uint8_t>(b);
+            o[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return Image(std::max(w, 1), std::max(h, 1), std::move(out));
+}
+
+cairo_surface_t* ImageToSurface(const Image& image) {
+    int w = image.Width(), h = image.Height();
+    cairo_surface_t* s = CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const uint8_t* px = image.Pixels().data();
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x, px += 4) {
+            uint32_t a = px[3];
+            uint32_t r = (px[0] * a + 127) / 255, g = (px[1] * a + 127) / 255,
+                     b = (px[2] * a + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+}  // namespace engine::cairo

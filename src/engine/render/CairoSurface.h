@@ -1,0 +1,30 @@
+#pragma once
+// Cairo helpers shared by the renderer back end. Engine-internal: game code never includes
+// this header. Every surface made here sits on 64-byte aligned memory with a 64-byte multiple
+// stride, because the SDL texture upload takes a much slower copy path otherwise.
+#include <cairo.h>
+
+#include "engine/core/Math.h"
+#include "engine/image/Image.h"
+
+namespace engine::cairo {
+
+// A new image surface (one reference, owned by the caller) filled with zeros.
+cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int height);
+// An ARGB32 aligned copy of `src` (any image format).
+cairo_surface_t* CopyToAligned(cairo_surface_t* src);
+// Straight-alpha RGBA8 of an ARGB32 or RGB24 surface (top-left origin).
+Image SurfaceToImage(cairo_surface_t* surface);
+// A premultiplied ARGB32 aligned surface with the pixels of `image`.
+cairo_surface_t* ImageToSurface(const Image& image);
+
+inline cairo_matrix_t ToCairo(const Affine& m) {
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+inline void SetSource(cairo_t* cr, Color c, float alphaMul = 1.f) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alphaMul);
+}
+
+}  // namespace engine::cairo

@@ -1,0 +1,198 @@
+#include "engine/render/CairoTexture.h"
+
+#include <algorithm>
+
+#include "engine/render/CairoSurface.h"
+
+namespace engine {
+namespace {
+bool DetectWhite(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(d + y * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            int a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (std::abs(r - a) > 2 || std::abs(g - a) > 2 || std::abs(b - a) > 2) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
+                           int logicalHeight)
+    : surface_(surface),
+      ox_(offsetX),
+      oy_(offsetY),
+      sw_(cairo_image_surface_get_width(surface)),
+      sh_(cairo_image_surface_get_height(surface)),
+      logicalW_(logicalWidth),
+      logicalH_(logicalHeight) {
+    white_ = DetectWhite(surface_);
+}
+
+CairoTexture::CairoTexture(cairo_surface_t* surface)
+    : CairoTexture(surface, 0, 0, cairo_image_surface_get_width(surface),
+                   cairo_image_surface_get_height(surface)) {}
+
+CairoTexture::~CairoTexture() {
+    for (auto& d : derived_) cairo_surface_destroy(d.surface);
+    cairo_surface_destroy(surface_);
+}
+
+float CairoTexture::AlphaAt(int x, int y) const {
+    x -= ox_;
+    y -= oy_;
+    if (x < 0 || y < 0 || x >= sw_ || y >= sh_) return 0.f;
+    const unsigned char* d = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    uint32_t p = reinterpret_cast<const uint32_t*>(d + y * stride)[x];
+    return static_cast<float>(p >> 24) / 255.f;
+}
+
+CairoTexture::Derived* CairoTexture::Find(int kind, uint32_t rgb, int w, int h, bool fx, bool fy,
+                                          float cutoff) {
+    for (auto& d : derived_)
+        if (d.kind == kind && d.rgb == rgb && d.w == w && d.h == h && d.fx == fx && d.fy == fy &&
+            d.cutoff == cutoff)
+            return &d;
+    return nullptr;
+}
+
+cairo_surface_t* CairoTexture::AlphaMask(float cutoff) {
+    if (auto* d = Find(0, 0, 0, 0, false, false, cutoff)) return d->surface;
+    cairo_surface_t* m = cairo::CreateAlignedSurface(CAIRO_FORMAT_A8, sw_, sh_);
+    cairo_surface_flush(m);
+    cairo_surface_flush(surface_);
+    const unsigned char* src = cairo_image_surface_get_data(surface_);
+    unsigned char* dst = cairo_image_surface_get_data(m);
+    int ss = cairo_image_surface_get_stride(surface_), ds = cairo_image_surface_get_stride(m);
+    uint32_t limit = static_cast<uint32_t>(std::clamp(cutoff, 0.f, 1.f) * 255.f);
+    for (int y = 0; y < sh_; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(src + y * ss);
+        unsigned char* o = dst + y * ds;
+        for (int x = 0; x < sw_; ++x) o[x] = (row[x] >> 24) > limit ? 255 : 0;
+    }
+    cairo_surface_mark_dirty(m);
+    derived_.push_back({0, 0, 0, false, false, cutoff, 0, m, 0, 0});
+    return m;
+}
+
+cairo_surface_t* CairoTexture::Tinted(uint32_t rgb) {
+    if (rgb == 0xFFFFFF) return surface_;
+    if (auto* d = Find(1, rgb, 0, 0, false, false, 0)) return d->surface;
+    // A colour animation asks for a new tint every frame: keep only the latest few.
+    if (std::count_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 1; }) >=
+        16) {
+        auto it =
+            std::find_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 1; });
+        cairo_surface_destroy(it->surface);
+        derived_.erase(it);
+    }
+    cairo_surface_t* t = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, sw_, sh_);
+    cairo_surface_flush(t);
+    cairo_surface_flush(surface_);
+    const unsigned char* src = cairo_image_surface_get_data(surface_);
+    unsigned char* dst = cairo_image_surface_get_data(t);
+    int ss = cairo_image_surface_get_stride(surface_), ds = cairo_image_surface_get_stride(t);
+    uint32_t tr = (rgb >> 16) & 255, tg = (rgb >> 8) & 255, tb = rgb & 255;
+    for (int y = 0; y < sh_; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(src + y * ss);
+        uint32_t* o = reinterpret_cast<uint32_t*>(dst + y * ds);
+        for (int x = 0; x < sw_; ++x) {
+            uint32_t p = row[x];
+            uint32_t r = (((p >> 16) & 255) * tr + 127) / 255;
+            uint32_t g = (((p >> 8) & 255) * tg + 127) / 255;
+            uint32_t b = ((p & 255) * tb + 127) / 255;
+            o[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(t);
+    derived_.push_back({rgb, 0, 0, false, false, 0, 1, t, 0, 0});
+    return t;
+}
+
+cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY,
+                                         long long frame) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    Derived* d = Find(2, rgb, w, h, flipX, flipY, 0);
+    if (!d) {
+        // Remember the request; a size that is asked for again is worth a copy.
+        derived_.push_back({rgb, w, h, flipX, flipY, 0, 2, nullptr, frame, 1});
+        return nullptr;
+    }
+    d->lastUsed = frame;
+    if (d->surface) return d->surface;
+    if (++d->requests < 2) return nullptr;
+    cairo_surface_t* src = Tinted(rgb);
+    d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
+    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, flipX ? w : 0, flipY ? h : 0);
+    cairo_scale(cr, (flipX ? -1.0 : 1.0) * w / sw_, (flipY ? -1.0 : 1.0) * h / sh_);
+    cairo_set_source_surface(cr, src, 0, 0);
+    // Built once, so the better (box-filtered when shrinking) filter is affordable here.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    d->surface = s;
+    return s;
+}
+
+void CairoTexture::Trim(long long frame, long long maxAge) {
+    std::erase_if(derived_, [&](Derived& d) {
+        if (d.kind != 2 || frame - d.lastUsed <= maxAge) return false;
+        if (d.surface) cairo_surface_destroy(d.surface);
+        return true;
+    });
+}
+
+std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface, bool crop) {
+    cairo_surface_t* aligned = cairo::CopyToAligned(surface);
+    int w = cairo_image_surface_get_width(aligned), h = cairo_image_surface_get_height(aligned);
+    if (!crop) return std::make_shared<CairoTexture>(aligned, 0, 0, w, h);
+    cairo_surface_flush(aligned);
+    const unsigned char* d = cairo_image_surface_get_data(aligned);
+    int stride = cairo_image_surface_get_stride(aligned);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(d + y * stride);
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) {  // nothing visible: keep a 1x1 transparent store
+        x0 = y0 = 0;
+        x1 = y1 = 0;
+    }
+    if (x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == h - 1)
+        return std::make_shared<CairoTexture>(aligned, 0, 0, w, h);
+    int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+    cairo_surface_t* c = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, cw, ch);
+    cairo_t* cr = cairo_create(c);
+    cairo_set_source_surface(cr, aligned, -x0, -y0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(c);
+    cairo_surface_destroy(aligned);
+    return std::make_shared<CairoTexture>(c, x0, y0, w, h);
+}
+
+CairoTexture* CairoTextureOf(const Sprite* sprite) {
+    if (!sprite || !sprite->texture) return nullptr;
+    return dynamic_cast<CairoTexture*>(sprite->texture.get());
+}
+
+}  // namespace engine

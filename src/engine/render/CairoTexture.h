@@ -1,0 +1,73 @@
+#pragma once
+// The Cairo back end's texture: premultiplied ARGB32 pixels, stored cropped to what is not
+// transparent (an SVG element kept in its document frame stores only its ink box) while
+// width()/height() report the logical size. It also keeps what the renderer derives from it
+// and reuses across frames: thresholded masks, tinted copies and pre-scaled copies.
+// Engine-internal; lives as long as the sprites sharing it.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class CairoTexture : public Texture {
+  public:
+    // Takes over one reference of `surface` (ARGB32), placed at (offsetX, offsetY) inside a
+    // logical texture of logicalWidth x logicalHeight.
+    CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
+                 int logicalHeight);
+    explicit CairoTexture(cairo_surface_t* surface);
+    ~CairoTexture() override;
+
+    int width() const override { return logicalW_; }
+    int height() const override { return logicalH_; }
+    float AlphaAt(int x, int y) const override;
+
+    cairo_surface_t* surface() const { return surface_; }
+    int offsetX() const { return ox_; }
+    int offsetY() const { return oy_; }
+    int storedWidth() const { return sw_; }
+    int storedHeight() const { return sh_; }
+    // Every pixel is white with some alpha: tinting is a colour fill through the alpha.
+    bool isWhite() const { return white_; }
+
+    // A8 surface, 255 where alpha > cutoff, same placement as surface().
+    cairo_surface_t* AlphaMask(float cutoff);
+    // Colours multiplied by `rgb` (alpha kept); `rgb` is 0xRRGGBB.
+    cairo_surface_t* Tinted(uint32_t rgb);
+    // The stored pixels (tinted by `rgb`) resampled to w x h, flipped as asked. Returns null
+    // the first time a size is asked for, so animated sizes do not build copies every frame.
+    cairo_surface_t* Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY, long long frame);
+    // Drops derived copies not used since `frame - maxAge`.
+    void Trim(long long frame, long long maxAge);
+
+    // Wraps a surface; crops away fully transparent borders when `crop` is set.
+    static std::shared_ptr<CairoTexture> FromSurface(cairo_surface_t* surface, bool crop);
+
+  private:
+    struct Derived {
+        uint32_t rgb;
+        int w, h;
+        bool fx, fy;
+        float cutoff;
+        int kind;  // 0 mask, 1 tint, 2 prescaled
+        cairo_surface_t* surface;
+        long long lastUsed;
+        int requests;
+    };
+    Derived* Find(int kind, uint32_t rgb, int w, int h, bool fx, bool fy, float cutoff);
+
+    cairo_surface_t* surface_;
+    int ox_, oy_, sw_, sh_, logicalW_, logicalH_;
+    bool white_ = false;
+    std::vector<Derived> derived_;
+};
+
+// The CairoTexture behind a sprite, or null when it has none (or another back end's).
+CairoTexture* CairoTextureOf(const Sprite* sprite);
+
+}  // namespace engine

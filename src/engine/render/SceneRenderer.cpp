@@ -1,0 +1,624 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/CairoSurface.h"
+#include "engine/render/CairoTexture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TexturePainter.h"
+#include "engine/ui/CanvasRenderer.h"
+
+namespace engine {
+namespace {
+
+SceneRenderer* g_live = nullptr;
+unsigned long long g_stamp = 0;
+
+struct IRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const IRect&) const = default;
+};
+IRect Intersect(IRect a, IRect b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// World -> device pixels of one camera.
+struct View {
+    cairo_matrix_t m;
+    double ppu;
+    IRect viewport;
+    Rect world;
+    ObjectId camera;
+};
+
+View MakeView(Camera* cam, int targetW, int targetH) {
+    View v;
+    const Rect& r = cam->viewportRect;
+    int vx = static_cast<int>(std::lround(r.x * targetW));
+    int vw = static_cast<int>(std::lround(r.width * targetW));
+    int vh = static_cast<int>(std::lround(r.height * targetH));
+    int vy = targetH - static_cast<int>(std::lround(r.y * targetH)) - vh;
+    v.viewport = Intersect({vx, vy, vw, vh}, {0, 0, targetW, targetH});
+    double size = std::max(cam->orthographicSize, 1e-4f);
+    v.ppu = vh / (2.0 * size);
+    Vec2 c = cam->transform()->position().xy();
+    cairo_matrix_init(&v.m, v.ppu, 0, 0, -v.ppu, vx + vw / 2.0 - c.x * v.ppu,
+                      vy + vh / 2.0 + c.y * v.ppu);
+    double hw = vw / (2.0 * v.ppu);
+    v.world = {static_cast<float>(c.x - hw), static_cast<float>(c.y - size),
+               static_cast<float>(2 * hw), static_cast<float>(2 * size)};
+    v.camera = cam->Id();
+    return v;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+           b.y <= a.y + a.height;
+}
+
+IRect DeviceBounds(const cairo_matrix_t& m, Rect r) {
+    double xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
+    double ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_matrix_transform_point(&m, &x, &y);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+    return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix,
+            static_cast<int>(std::ceil(y1)) + 1 - iy};
+}
+
+struct Item {
+    Renderer* r;
+    int layer, order;
+    unsigned long long stamp;
+    Rect bounds;
+    SpriteMaskInteraction interaction;
+    std::vector<SpriteMask*> masks;
+    bool isLine;
+};
+
+struct LineEntry {
+    ObjectId id;
+    unsigned generation;
+    uint32_t colour;  // 0: segment colours; else packed override | 0x1000000
+    Affine matrix;
+    size_t count;
+    bool Same(const LineEntry& o) const {
+        return id == o.id && generation == o.generation && colour == o.colour &&
+               matrix.a == o.matrix.a && matrix.b == o.matrix.b && matrix.c == o.matrix.c &&
+               matrix.d == o.matrix.d && matrix.tx == o.matrix.tx && matrix.ty == o.matrix.ty;
+    }
+};
+
+struct LineLayer {
+    cairo_surface_t* surface = nullptr;
+    IRect rect;
+    cairo_matrix_t view{};
+    std::vector<LineEntry> entries;
+    long long lastUsed = 0;
+    ~LineLayer() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+uint64_t K(ObjectId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+using LayerKey = std::tuple<uint64_t, int, std::vector<uint64_t>, int, int, uint64_t>;
+
+bool SameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 &&
+           a.y0 == b.y0;
+}
+
+LineEntry EntryOf(LineRenderer* l) {
+    LineEntry e;
+    e.id = l->Id();
+    e.generation = l->generation();
+    e.colour = l->propertyBlock().HasColor("_Color")
+                   ? (PackRgb(l->EffectiveColor()) |
+                      (static_cast<uint32_t>(std::lround(l->EffectiveColor().a * 255)) << 24) | 1u)
+                   : 0;
+    e.matrix = l->useWorldSpace ? Affine{} : l->transform()->LocalToWorldMatrix();
+    e.count = l->segments().size();
+    return e;
+}
+
+void DrawSegments(cairo_t* cr, const cairo_matrix_t& view, LineRenderer* l, size_t from, size_t to,
+                  int& counter) {
+    const auto& segs = l->segments();
+    bool override = l->propertyBlock().HasColor("_Color");
+    Color oc = l->EffectiveColor();
+    Affine world = l->useWorldSpace ? Affine{} : l->transform()->LocalToWorldMatrix();
+    double scale = std::sqrt(std::fabs(world.Determinant()));
+    cairo_matrix_t wm = cairo::ToCairo(world), full;
+    cairo_matrix_multiply(&full, &wm, &view);
+    double ppu = std::sqrt(std::fabs(view.xx * view.yy - view.xy * view.yx));
+    for (size_t i = from; i < to && i < segs.size(); ++i) {
+        const LineSegment& s = segs[i];
+        Color c = override ? oc : s.color;
+        if (c.a <= 0.f) continue;
+        double x0 = s.start.x, y0 = s.start.y, x1 = s.end.x, y1 = s.end.y;
+        cairo_matrix_transform_point(&full, &x0, &y0);
+        cairo_matrix_transform_point(&full, &x1, &y1);
+        double r = s.radius * scale * ppu;
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        if (s.capStart == s.capEnd) {
+            cairo_set_line_cap(cr, s.capStart ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+            cairo_set_line_width(cr, 2 * r);
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x1, y1);
+            cairo_stroke(cr);
+        } else {
+            // One capped end: a butt stroke plus a disc on that end, in one fill so that a
+            // translucent colour does not double up where they meet.
+            double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+            cairo_new_path(cr);
+            if (len > 1e-9) {
+                double nx = -dy / len * r, ny = dx / len * r;
+                cairo_move_to(cr, x0 + nx, y0 + ny);
+                cairo_line_to(cr, x1 + nx, y1 + ny);
+                cairo_line_to(cr, x1 - nx, y1 - ny);
+                cairo_line_to(cr, x0 - nx, y0 - ny);
+                cairo_close_path(cr);
+            }
+            double cx = s.capStart ? x0 : x1, cy = s.capStart ? y0 : y1;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+        }
+        ++counter;
+    }
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    long long pass = 0;
+    RenderStats stats;
+    std::map<LayerKey, std::unique_ptr<LineLayer>> layers;
+    CanvasRenderer canvas;
+    std::vector<Item> items;
+    std::vector<SpriteMask*> masks;
+
+    void Gather(bool bump);
+    void DrawCamera(cairo_t* cr, Camera* cam, int w, int h);
+    void DrawItem(cairo_t* cr, const View& v, const Item& it);
+    cairo_pattern_t* MaskPattern(cairo_t* cr, const View& v, const std::vector<SpriteMask*>& masks);
+    void DrawGroup(cairo_t* cr, const View& v, const Item* first, const Item* last);
+    void DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
+                       const Item* first, const Item* last);
+    void Trim();
+};
+
+void SceneRenderer::Impl::Gather(bool bump) {
+    if (bump) ++pass;
+    items.clear();
+    masks.clear();
+    if (!Engine::Exists()) return;
+    for (auto& go : Engine::Instance().objects()) {
+        if (!go->activeInHierarchy() || go->IsDestroyScheduled()) continue;
+        for (auto& c : go->components()) {
+            if (!c->enabled() || c->IsDestroyScheduled()) continue;
+            if (auto* m = dynamic_cast<SpriteMask*>(c.get())) {
+                if (m->sprite) masks.push_back(m);
+                continue;
+            }
+            auto* r = dynamic_cast<Renderer*>(c.get());
+            if (!r) continue;
+            if (r->lastSeenPass < pass - 1 || r->drawStamp == 0) r->drawStamp = ++g_stamp;
+            r->lastSeenPass = pass;
+            Item it{r,
+                    SortingLayerIndex(r->sortingLayerName),
+                    r->sortingOrder,
+                    r->drawStamp,
+                    {},
+                    r->maskInteraction,
+                    {},
+                    dynamic_cast<LineRenderer*>(r) != nullptr};
+            items.push_back(std::move(it));
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.layer, a.order, a.stamp) < std::tie(b.layer, b.order, b.stamp);
+    });
+    for (auto& it : items) {
+        if (it.interaction == SpriteMaskInteraction::None) continue;
+        if (it.r->clipMask.Id() != ObjectId{}) {
+            SpriteMask* m = it.r->clipMask.Get();
+            if (m && m->sprite && m->isActiveAndEnabled()) it.masks.push_back(m);
+            continue;
+        }
+        for (auto* m : masks) {
+            if (m->isCustomRangeActive) {
+                auto key = std::make_pair(it.layer, it.order);
+                auto front = std::make_pair(SortingLayerIndex(m->frontSortingLayerName),
+                                            m->frontSortingOrder);
+                auto back =
+                    std::make_pair(SortingLayerIndex(m->backSortingLayerName), m->backSortingOrder);
+                if (!(key > back && key <= front)) continue;
+            }
+            it.masks.push_back(m);
+        }
+    }
+}
+
+cairo_pattern_t* SceneRenderer::Impl::MaskPattern(cairo_t* cr, const View& v,
+                                                  const std::vector<SpriteMask*>& ms) {
+    auto single = [&](SpriteMask* m) -> cairo_pattern_t* {
+        CairoTexture* tex = CairoTextureOf(m->sprite.get());
+        if (!tex) return nullptr;
+        cairo_surface_t* a8 = tex->AlphaMask(m->alphaCutoff);
+        Affine local =
+            m->transform()->LocalToWorldMatrix() * SpriteTexelToLocal(*m->sprite) *
+            Affine{
+                1, 0, 0, 1, static_cast<float>(tex->offsetX()), static_cast<float>(tex->offsetY())};
+        cairo_matrix_t lm = cairo::ToCairo(local), dev;
+        cairo_matrix_multiply(&dev, &lm, &v.m);
+        if (cairo_matrix_invert(&dev) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(a8);
+        cairo_pattern_set_matrix(p, &dev);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+        return p;
+    };
+    if (ms.size() == 1) return single(ms[0]);
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    for (auto* m : ms)
+        if (cairo_pattern_t* p = single(m)) {
+            cairo_set_source(cr, p);
+            cairo_paint(cr);
+            cairo_pattern_destroy(p);
+        }
+    return cairo_pop_group(cr);
+}
+
+void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
+    ++stats.renderers;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r)) {
+        auto sprite = sr->sprite();
+        CairoTexture* tex = CairoTextureOf(sprite.get());
+        if (!tex) return;
+        Affine flip{sr->flipX ? -1.f : 1.f, 0, 0, sr->flipY ? -1.f : 1.f, 0, 0};
+        Affine local = sr->transform()->LocalToWorldMatrix() * flip * SpriteTexelToLocal(*sprite);
+        cairo_matrix_t lm = cairo::ToCairo(local), dev;
+        cairo_matrix_multiply(&dev, &lm, &v.m);
+        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass);
+        return;
+    }
+    if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
+        DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
+        return;
+    }
+    if (auto* ps = dynamic_cast<ParticleSystem*>(it.r)) {
+        Affine base = ps->simulateInWorldSpace ? Affine{} : ps->transform()->LocalToWorldMatrix();
+        Color tint = ps->EffectiveColor();
+        CairoTexture* tex = CairoTextureOf(ps->sprite.get());
+        for (const Particle& p : ps->particles()) {
+            float life = p.age / p.lifetime;
+            float fade = ps->fadeOut && life > 2.f / 3.f ? (1.f - life) * 3.f : 1.f;
+            Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b,
+                    p.color.a * tint.a * std::clamp(fade, 0.f, 1.f)};
+            if (c.a <= 0.003f) continue;
+            if (tex) {
+                Vec2 ws = ps->sprite->WorldSize();
+                float k = p.size / std::max(ws.y, 1e-4f);
+                Affine local = base * Affine::TRS(p.position, p.rotation, {k, k}) *
+                               SpriteTexelToLocal(*ps->sprite);
+                cairo_matrix_t lm = cairo::ToCairo(local), dev;
+                cairo_matrix_multiply(&dev, &lm, &v.m);
+                PaintTexture(cr, tex, ps->sprite->rect, dev, c, pass);
+            } else {
+                double x = p.position.x, y = p.position.y;
+                Vec2 q = base.Apply(p.position);
+                x = q.x;
+                y = q.y;
+                cairo_matrix_transform_point(&v.m, &x, &y);
+                cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+                cairo_new_path(cr);
+                cairo_arc(cr, x, y, std::max(0.5, p.size * 0.5 * v.ppu), 0, 2 * kPi);
+                cairo_fill(cr);
+            }
+        }
+    }
+}
+
+void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
+                                        const Item* first, const Item* last) {
+    auto& slot = layers[key];
+    if (!slot) slot = std::make_unique<LineLayer>();
+    LineLayer& L = *slot;
+    L.lastUsed = pass;
+    std::vector<LineEntry> now;
+    for (const Item* it = first; it != last; ++it)
+        now.push_back(EntryOf(static_cast<LineRenderer*>(it->r)));
+
+    bool incremental =
+        L.surface && L.rect == rect && SameMatrix(L.view, v.m) && L.entries.size() <= now.size();
+    for (size_t i = 0; incremental && i < L.entries.size(); ++i) {
+        const LineEntry& o = L.entries[i];
+        if (!o.Same(now[i]))
+            incremental = false;
+        else if (i + 1 < L.entries.size() ? now[i].count != o.count : now[i].count < o.count)
+            incremental = false;
+    }
+    if (!incremental) {
+        if (!L.surface || !(L.rect == rect)) {
+            if (L.surface) cairo_surface_destroy(L.surface);
+            L.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
+        } else {
+            cairo_t* c = cairo_create(L.surface);
+            cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(c);
+            cairo_destroy(c);
+        }
+        L.rect = rect;
+        L.view = v.m;
+        L.entries.clear();
+    }
+    cairo_t* lc = cairo_create(L.surface);
+    cairo_translate(lc, -rect.x, -rect.y);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_matrix_t layerView = v.m;
+    size_t start = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        auto* l = static_cast<LineRenderer*>(first[i].r);
+        size_t from = i < L.entries.size() ? L.entries[i].count : 0;
+        stats.segmentsCached += static_cast<int>(from);
+        if (from < now[i].count)
+            DrawSegments(lc, layerView, l, from, now[i].count, stats.segmentsDrawn);
+        stats.renderers++;
+        (void)start;
+    }
+    cairo_destroy(lc);
+    cairo_surface_mark_dirty(L.surface);
+    L.entries = std::move(now);
+    cairo_set_source_surface(cr, L.surface, rect.x, rect.y);
+}
+
+void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* first,
+                                    const Item* last) {
+    SpriteMaskInteraction inter = first->interaction;
+    const auto& ms = first->masks;
+    if (inter == SpriteMaskInteraction::VisibleInsideMask && ms.empty()) return;
+    if (inter == SpriteMaskInteraction::VisibleOutsideMask && ms.empty())
+        inter = SpriteMaskInteraction::None;
+    IRect clip = v.viewport;
+    if (inter == SpriteMaskInteraction::VisibleInsideMask) {
+        IRect u{0, 0, 0, 0};
+        bool any = false;
+        for (auto* m : ms) {
+            IRect b = DeviceBounds(v.m, m->bounds());
+            if (!any)
+                u = b;
+            else {
+                int x0 = std::min(u.x, b.x), y0 = std::min(u.y, b.y);
+                int x1 = std::max(u.x + u.w, b.x + b.w), y1 = std::max(u.y + u.h, b.y + b.h);
+                u = {x0, y0, x1 - x0, y1 - y0};
+            }
+            any = true;
+        }
+        clip = Intersect(clip, u);
+    }
+    if (clip.empty()) return;
+    bool allLines = std::all_of(first, last, [](const Item& i) { return i.isLine; });
+
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
+    cairo_clip(cr);
+    if (inter == SpriteMaskInteraction::None) {
+        for (const Item* it = first; it != last; ++it) {
+            if (it->isLine) {
+                // A line alone: its layer spans the viewport, composited over its bounds only.
+                LayerKey key{K(v.camera), 0, {}, it->layer, it->order, K(it->r->Id())};
+                DrawLineLayer(cr, v, key, clip, it, it + 1);
+                IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
+                if (!b.empty()) {
+                    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+                    cairo_fill(cr);
+                }
+            } else {
+                DrawItem(cr, v, *it);
+            }
+        }
+        cairo_restore(cr);
+        return;
+    }
+    cairo_pattern_t* maskPat = MaskPattern(cr, v, ms);
+    if (!maskPat) {
+        cairo_restore(cr);
+        return;
+    }
+    if (inter == SpriteMaskInteraction::VisibleInsideMask && allLines) {
+        std::vector<uint64_t> ids;
+        for (auto* m : ms) ids.push_back(K(m->Id()));
+        LayerKey key{K(v.camera), 1, ids, first->layer, first->order, 0};
+        DrawLineLayer(cr, v, key, clip, first, last);
+        cairo_mask(cr, maskPat);
+    } else {
+        cairo_push_group(cr);
+        for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
+        if (inter == SpriteMaskInteraction::VisibleOutsideMask) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            cairo_mask(cr, maskPat);
+            cairo_pop_group_to_source(cr);
+            cairo_paint(cr);
+        } else {
+            cairo_pop_group_to_source(cr);
+            cairo_mask(cr, maskPat);
+        }
+    }
+    cairo_pattern_destroy(maskPat);
+    cairo_restore(cr);
+}
+
+void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
+    View v = MakeView(cam, w, h);
+    if (v.viewport.empty()) return;
+    ++stats.cameras;
+    cairo_save(cr);
+    cairo_rectangle(cr, v.viewport.x, v.viewport.y, v.viewport.w, v.viewport.h);
+    cairo_clip(cr);
+    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo::SetSource(cr, cam->backgroundColor);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    std::vector<Item> visible;
+    visible.reserve(items.size());
+    unsigned mask = cam->cullingMask;
+    for (auto& it : items) {
+        int layer = it.r->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
+        Item copy = it;
+        copy.bounds = it.r->bounds();
+        if (copy.bounds.width <= 0 && copy.bounds.height <= 0) continue;
+        if (!Overlaps(copy.bounds, v.world)) continue;
+        visible.push_back(std::move(copy));
+    }
+    size_t i = 0;
+    while (i < visible.size()) {
+        size_t j = i + 1;
+        if (visible[i].interaction != SpriteMaskInteraction::None) {
+            while (j < visible.size() && visible[j].interaction == visible[i].interaction &&
+                   visible[j].masks == visible[i].masks)
+                ++j;
+        }
+        DrawGroup(cr, v, &visible[i], &visible[j]);
+        i = j;
+    }
+    cairo_restore(cr);
+}
+
+void SceneRenderer::Impl::Trim() {
+    for (auto it = layers.begin(); it != layers.end();)
+        if (pass - it->second->lastUsed > 2)
+            it = layers.erase(it);
+        else
+            ++it;
+    if (pass % 60 == 0) {
+        for (auto& it : items)
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r))
+                if (auto* t = CairoTextureOf(sr->sprite().get())) t->Trim(pass, 120);
+    }
+}
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
+    g_live = this;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (g_live == this) g_live = nullptr;
+}
+
+const RenderStats& SceneRenderer::stats() const {
+    return impl_->stats;
+}
+
+void SceneRenderer::ClearCaches() {
+    impl_->layers.clear();
+    impl_->canvas.Clear();
+}
+
+namespace {
+cairo_surface_t* TextureSurface(RenderTexture& rt) {
+    if (!rt.backend()) {
+        rt.set_backend(cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rt.width(), rt.height()),
+                       [](void* p) { cairo_surface_destroy(static_cast<cairo_surface_t*>(p)); });
+    }
+    return static_cast<cairo_surface_t*>(rt.backend());
+}
+std::vector<Camera*> SortedCameras() {
+    auto cams = Camera::allCameras();
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+}  // namespace
+
+void SceneRenderer::Render(FrameBuffer& target) {
+    impl_->stats = {};
+    impl_->Gather(true);
+    auto* surface = static_cast<cairo_surface_t*>(target.surface());
+    cairo_t* cr = cairo_create(surface);
+    // Nothing drawn yet reads as black, like an uncleared screen.
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    for (Camera* cam : SortedCameras()) {
+        if (cam->targetTexture) {
+            cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
+            cairo_t* tc = cairo_create(ts);
+            impl_->DrawCamera(tc, cam, cam->targetTexture->width(), cam->targetTexture->height());
+            cairo_destroy(tc);
+            cairo_surface_flush(ts);
+        } else {
+            impl_->DrawCamera(cr, cam, target.width(), target.height());
+        }
+    }
+    impl_->canvas.Draw(cr, target.width(), target.height(), impl_->pass, impl_->stats);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    impl_->Trim();
+}
+
+void SceneRenderer::RenderCamera(Camera* camera) {
+    if (!camera || !camera->targetTexture) return;
+    impl_->Gather(false);
+    cairo_surface_t* ts = TextureSurface(*camera->targetTexture);
+    cairo_t* tc = cairo_create(ts);
+    impl_->DrawCamera(tc, camera, camera->targetTexture->width(), camera->targetTexture->height());
+    cairo_destroy(tc);
+    cairo_surface_flush(ts);
+}
+
+bool SceneRenderer::SaveScreenshot(const std::string& path) {
+    FrameBuffer fb(Screen::width(), Screen::height());
+    if (g_live) {
+        g_live->Render(fb);
+    } else {
+        SceneRenderer temp;
+        temp.Render(fb);
+    }
+    if (!fb.SavePng(path)) {
+        Log::Error("Screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::RenderCameraNow(Camera* camera) {
+    if (g_live) {
+        g_live->RenderCamera(camera);
+        return;
+    }
+    SceneRenderer temp;
+    temp.RenderCamera(camera);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The software renderer (Cairo). Each Render() draws the running scene into a FrameBuffer:
+// every enabled camera in depth order (cameras with a targetTexture draw into that texture,
+// the others into the frame), then the interface canvases in Canvas sortingOrder over it.
+// It only reads the scene. Between frames it keeps what did not change: pre-scaled and
+// tinted sprite copies, mask alpha, the painted part of every line renderer (new segments
+// are added to a cached layer), and rasterised texts. One renderer per output; it must be
+// destroyed before the Engine.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Camera;
+class FrameBuffer;
+
+struct RenderStats {
+    int cameras = 0;
+    int renderers = 0;       // drawn world renderers (after culling)
+    int segmentsDrawn = 0;   // line segments rasterised this frame
+    int segmentsCached = 0;  // line segments shown from a cached layer
+    int graphics = 0;        // interface images and texts drawn
+    int textsRasterised = 0;
+};
+
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Screen::width()/height() should equal the target's size (the app keeps them equal).
+    void Render(FrameBuffer& target);
+    // Draws one camera into its render texture right away (no-op without one).
+    void RenderCamera(Camera* camera);
+    // Through the most recently created live renderer, or a temporary one.
+    static void RenderCameraNow(Camera* camera);
+    // Renders the scene as the player sees it (Screen size) with the live renderer (or a
+    // temporary one) and writes it as PNG; false (logged) when writing fails.
+    [[nodiscard]] static bool SaveScreenshot(const std::string& path);
+    void ClearCaches();
+    const RenderStats& stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

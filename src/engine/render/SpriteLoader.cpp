@@ -1,0 +1,303 @@
+#include "engine/render/SpriteLoader.h"
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/image/Image.h"
+#include "engine/render/CairoSurface.h"
+#include "engine/render/CairoTexture.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, SpritePtr>& Cache() {
+    static std::map<std::string, SpritePtr> c;
+    return c;
+}
+
+// Parsed SVG documents, so that cutting many elements out of one file parses it once.
+struct SvgDoc {
+    std::string key;
+    RsvgHandle* handle = nullptr;
+    double width = 0, height = 0;
+};
+std::list<SvgDoc>& Docs() {
+    static std::list<SvgDoc> d;
+    return d;
+}
+void ClearDocs() {
+    for (auto& d : Docs()) g_object_unref(d.handle);
+    Docs().clear();
+}
+
+const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
+                      const std::string& name) {
+    for (auto it = Docs().begin(); it != Docs().end(); ++it)
+        if (it->key == key) {
+            Docs().splice(Docs().begin(), Docs(), it);
+            return &Docs().front();
+        }
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(data, size, &err);
+    if (!h) {
+        Log::Error("SpriteLoader: cannot parse SVG " + name + ": " +
+                   (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        return nullptr;
+    }
+    SvgDoc doc{key, h};
+    gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
+    RsvgLength lw{}, lh{};
+    RsvgRectangle vb{};
+    rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasVb, &vb);
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &doc.width, &doc.height)) {
+        if (hasVb) {
+            doc.width = vb.width;
+            doc.height = vb.height;
+        }
+    }
+    if (doc.width <= 0 || doc.height <= 0) {
+        Log::Error("SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)");
+        g_object_unref(h);
+        return nullptr;
+    }
+    Docs().push_front(std::move(doc));
+    while (Docs().size() > 4) {
+        g_object_unref(Docs().back().handle);
+        Docs().pop_back();
+    }
+    return &Docs().front();
+}
+
+SpritePtr MakeSprite(std::shared_ptr<CairoTexture> tex, float ppu, Vec2 pivot,
+                     const std::string& name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->rect = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+    s->texture = std::move(tex);
+    s->pivot = pivot;
+    s->pixelsPerUnit = ppu > 0 ? ppu : 100.f;
+    return s;
+}
+
+std::string Key(const std::string& kind, const std::string& path, float a, float b, Vec2 pivot,
+                const std::string& extra = "") {
+    std::ostringstream o;
+    o << kind << '|' << path << '|' << a << '|' << b << '|' << pivot.x << ',' << pivot.y << '|'
+      << extra;
+    return o.str();
+}
+
+struct PngReader {
+    const uint8_t* data;
+    size_t size, pos;
+};
+cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->pos + length > r->size) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The element's ink box in pixels of the document rasterised at `scale`. librsvg measures
+// in the document's own units whatever viewport it gets, so measure at scale 1 and scale.
+bool MeasureElement(const SvgDoc& doc, const std::string& id, double scale, RsvgRectangle& ink,
+                    GError** err) {
+    RsvgRectangle unit{0, 0, doc.width, doc.height}, logical{};
+    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.c_str(), &unit, &ink, &logical, err))
+        return false;
+    ink.x *= scale;
+    ink.y *= scale;
+    ink.width *= scale;
+    ink.height *= scale;
+    return true;
+}
+
+std::string NormaliseId(const std::string& id) {
+    if (id.empty() || id[0] == '#') return id;
+    return "#" + id;
+}
+
+SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
+                    const std::string& name, int pixelWidth, float ppu, Vec2 pivot,
+                    const std::string& elementId, bool keepFrame) {
+    const SvgDoc* doc = OpenSvg(docKey, data, size, name);
+    if (!doc) return nullptr;
+    if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
+    double scale = pixelWidth / doc->width;
+    int fullW = pixelWidth, fullH = std::max(1, static_cast<int>(std::lround(doc->height * scale)));
+    RsvgRectangle viewport{0, 0, static_cast<double>(fullW), static_cast<double>(fullH)};
+    std::string id = NormaliseId(elementId);
+    GError* err = nullptr;
+    if (id.empty()) {
+        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, fullW, fullH);
+        cairo_t* cr = cairo_create(s);
+        bool ok = rsvg_handle_render_document(doc->handle, cr, &viewport, &err);
+        cairo_destroy(cr);
+        if (!ok) {
+            Log::Error("SpriteLoader: cannot render SVG " + name + ": " +
+                       (err ? err->message : "unknown error"));
+            if (err) g_error_free(err);
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
+        auto tex = CairoTexture::FromSurface(s, false);
+        cairo_surface_destroy(s);
+        return MakeSprite(tex, ppu, pivot, name);
+    }
+    if (!rsvg_handle_has_sub(doc->handle, id.c_str())) {
+        Log::Error("SpriteLoader: SVG " + name + " has no element " + id);
+        return nullptr;
+    }
+    RsvgRectangle ink{};
+    if (!MeasureElement(*doc, id, scale, ink, &err)) {
+        Log::Error("SpriteLoader: cannot measure " + id + " in " + name + ": " +
+                   (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        return nullptr;
+    }
+    // The element is rendered where it sits in the document; only its ink box is stored.
+    int x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 1);
+    int y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 1);
+    int x1 = std::min(fullW, static_cast<int>(std::ceil(ink.x + ink.width)) + 1);
+    int y1 = std::min(fullH, static_cast<int>(std::ceil(ink.y + ink.height)) + 1);
+    if (x1 <= x0 || y1 <= y0) {
+        Log::Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
+        x0 = y0 = 0;
+        x1 = y1 = 1;
+    }
+    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, -x0, -y0);
+    bool ok = rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
+    cairo_destroy(cr);
+    if (!ok) {
+        Log::Error("SpriteLoader: cannot render " + id + " of " + name + ": " +
+                   (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    std::shared_ptr<CairoTexture> tex =
+        keepFrame ? std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH)
+                  : std::make_shared<CairoTexture>(s, 0, 0, x1 - x0, y1 - y0);
+    return MakeSprite(tex, ppu, pivot, name + id);
+}
+
+}  // namespace
+
+SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) {
+    std::string key = Key("png", path, ppu, 0, pivot);
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto bytes = FileSystem::ReadFile(path);
+    if (!bytes) {
+        Log::Error("SpriteLoader: cannot read PNG " + path);
+        return nullptr;
+    }
+    PngReader r{bytes->data(), bytes->size(), 0};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPng, &r);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        Log::Error("SpriteLoader: cannot decode PNG " + path + ": " +
+                   cairo_status_to_string(cairo_surface_status(s)));
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    auto tex = CairoTexture::FromSurface(s, false);
+    cairo_surface_destroy(s);
+    auto sprite = MakeSprite(tex, ppu, pivot, path);
+    Cache()[key] = sprite;
+    return sprite;
+}
+
+SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float ppu, Vec2 pivot,
+                                const std::string& elementId, bool keepDocumentFrame) {
+    std::string key = Key("svg", path, static_cast<float>(pixelWidth), ppu, pivot,
+                          elementId + (keepDocumentFrame ? "|frame" : "|crop"));
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto bytes = FileSystem::ReadFile(path);
+    if (!bytes) {
+        Log::Error("SpriteLoader: cannot read SVG " + path);
+        return nullptr;
+    }
+    auto sprite = RenderSvg(bytes->data(), bytes->size(), "file:" + path, path, pixelWidth, ppu,
+                            pivot, elementId, keepDocumentFrame);
+    if (sprite) Cache()[key] = sprite;
+    return sprite;
+}
+
+SpritePtr SpriteLoader::FromSvgText(const std::string& svgText, const std::string& cacheKey,
+                                    int pixelWidth, float ppu, Vec2 pivot) {
+    std::string key = Key("svgtext", cacheKey, static_cast<float>(pixelWidth), ppu, pivot);
+    if (!cacheKey.empty())
+        if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto sprite =
+        RenderSvg(reinterpret_cast<const uint8_t*>(svgText.data()), svgText.size(),
+                  cacheKey.empty() ? "" : "text:" + cacheKey,
+                  cacheKey.empty() ? "<svg text>" : cacheKey, pixelWidth, ppu, pivot, "", true);
+    if (sprite && !cacheKey.empty()) Cache()[key] = sprite;
+    if (cacheKey.empty()) {
+        // Uncached text must not stay parsed under an empty key.
+        std::erase_if(Docs(), [](SvgDoc& d) {
+            if (!d.key.empty()) return false;
+            g_object_unref(d.handle);
+            return true;
+        });
+    }
+    return sprite;
+}
+
+SpritePtr SpriteLoader::FromImage(const Image& image, float ppu, Vec2 pivot,
+                                  const std::string& name) {
+    if (image.Empty()) {
+        Log::Error("SpriteLoader: empty image " + name);
+        return nullptr;
+    }
+    cairo_surface_t* s = cairo::ImageToSurface(image);
+    auto tex = std::make_shared<CairoTexture>(s);
+    return MakeSprite(tex, ppu, pivot, name);
+}
+
+SpritePtr SpriteLoader::White() {
+    static SpritePtr white = [] {
+        Image img(4, 4, Color32(255, 255, 255, 255));
+        return FromImage(img, 4.f, {0.5f, 0.5f}, "White");
+    }();
+    return white;
+}
+
+std::optional<Rect> SpriteLoader::SvgElementRect(const std::string& path, int pixelWidth,
+                                                 const std::string& elementId) {
+    auto bytes = FileSystem::ReadFile(path);
+    if (!bytes) return std::nullopt;
+    const SvgDoc* doc = OpenSvg("file:" + path, bytes->data(), bytes->size(), path);
+    if (!doc) return std::nullopt;
+    if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
+    double scale = pixelWidth / doc->width;
+    RsvgRectangle ink{};
+    std::string id = NormaliseId(elementId);
+    GError* err = nullptr;
+    if (!rsvg_handle_has_sub(doc->handle, id.c_str()) ||
+        !MeasureElement(*doc, id, scale, ink, &err)) {
+        if (err) g_error_free(err);
+        Log::Error("SpriteLoader: SVG " + path + " has no measurable element " + id);
+        return std::nullopt;
+    }
+    return Rect(static_cast<float>(ink.x), static_cast<float>(ink.y), static_cast<float>(ink.width),
+                static_cast<float>(ink.height));
+}
+
+void SpriteLoader::ClearCache() {
+    Cache().clear();
+    ClearDocs();
+}
+
+}  // namespace engine

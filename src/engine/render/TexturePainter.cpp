@@ -1,0 +1,93 @@
+#include "engine/render/TexturePainter.h"
+
+#include <cmath>
+
+namespace engine {
+
+uint32_t PackRgb(Color c) {
+    auto q = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    return (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
+}
+
+Affine SpriteTexelToLocal(const Sprite& s) {
+    Rect lb = s.LocalBounds();
+    float inv = 1.f / s.pixelsPerUnit;
+    return {inv, 0, 0, -inv, lb.x - s.rect.x * inv, lb.y + lb.height + s.rect.y * inv};
+}
+
+void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t& m, Color tint,
+                  long long frame) {
+    if (!tex || tint.a <= 0.001f) return;
+    // The stored part of the texture inside the source rectangle.
+    float sx0 = std::max(src.x, static_cast<float>(tex->offsetX()));
+    float sy0 = std::max(src.y, static_cast<float>(tex->offsetY()));
+    float sx1 =
+        std::min(src.x + src.width, static_cast<float>(tex->offsetX() + tex->storedWidth()));
+    float sy1 =
+        std::min(src.y + src.height, static_cast<float>(tex->offsetY() + tex->storedHeight()));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    bool whole = sx0 == tex->offsetX() && sy0 == tex->offsetY() &&
+                 sx1 == tex->offsetX() + tex->storedWidth() &&
+                 sy1 == tex->offsetY() + tex->storedHeight();
+    uint32_t rgb = PackRgb(tint);
+    bool maskTint = tex->isWhite() && rgb != 0xFFFFFF;
+    uint32_t key = maskTint ? 0xFFFFFF : rgb;
+
+    cairo_matrix_t stored = m;
+    cairo_matrix_translate(&stored, tex->offsetX(), tex->offsetY());
+
+    bool axisAligned = std::fabs(m.xy) < 1e-6 && std::fabs(m.yx) < 1e-6;
+    if (whole && axisAligned) {
+        double x0 = m.xx * sx0 + m.x0, x1 = m.xx * sx1 + m.x0;
+        double y0 = m.yy * sy0 + m.y0, y1 = m.yy * sy1 + m.y0;
+        int w = static_cast<int>(std::lround(std::fabs(x1 - x0)));
+        int h = static_cast<int>(std::lround(std::fabs(y1 - y0)));
+        if (cairo_surface_t* pre = tex->Prescaled(key, w, h, m.xx < 0, m.yy < 0, frame)) {
+            double dx = std::round(std::min(x0, x1)), dy = std::round(std::min(y0, y1));
+            if (maskTint) {
+                cairo_set_source_rgba(cr, tint.r, tint.g, tint.b, tint.a);
+                cairo_mask_surface(cr, pre, dx, dy);
+            } else {
+                cairo_set_source_surface(cr, pre, dx, dy);
+                if (tint.a >= 0.999f)
+                    cairo_paint(cr);
+                else
+                    cairo_paint_with_alpha(cr, tint.a);
+            }
+            return;
+        }
+    }
+    cairo_save(cr);
+    if (!whole) {
+        cairo_set_matrix(cr, &m);
+        cairo_rectangle(cr, sx0, sy0, sx1 - sx0, sy1 - sy0);
+        cairo_identity_matrix(cr);
+        cairo_clip(cr);
+    }
+    cairo_pattern_t* pat =
+        cairo_pattern_create_for_surface(maskTint ? tex->surface() : tex->Tinted(key));
+    cairo_matrix_t inv = stored;
+    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_destroy(pat);
+        cairo_restore(cr);
+        return;
+    }
+    cairo_pattern_set_matrix(pat, &inv);
+    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+    if (maskTint) {
+        cairo_set_source_rgba(cr, tint.r, tint.g, tint.b, tint.a);
+        cairo_mask(cr, pat);
+    } else {
+        cairo_set_source(cr, pat);
+        if (tint.a >= 0.999f)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, tint.a);
+    }
+    cairo_pattern_destroy(pat);
+    cairo_restore(cr);
+}
+
+}  // namespace engine

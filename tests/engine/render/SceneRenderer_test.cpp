@@ -1,0 +1,184 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "RenderTestSupport.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine::test {
+namespace {
+
+const Color32 kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kGreen{0, 255, 0};
+
+using SceneRendererTest = RenderFixture;
+
+TEST_F(SceneRendererTest, SortingOrderLayerAndAppearanceDecideWhatIsOnTop) {
+    SetSortingLayers({"Back", "Default", "Front"});
+    auto sq = Square(4);
+    // Higher order on top even though created first.
+    AddSprite("blueHigh", {-2.5f, 0}, sq, Color(0, 0, 1), 5);
+    AddSprite("redLow", {-2.5f, 0}, sq, Color(1, 0, 0), 1);
+    // Same order: the later one draws on top.
+    AddSprite("red", {2.5f, 0}, sq, Color(1, 0, 0), 0);
+    AddSprite("blue", {2.5f, 0}, sq, Color(0, 0, 1), 0);
+    // A sorting layer beats any order.
+    auto* front = AddSprite("greenFront", {0, 3.5f}, Square(2), Color(0, 1, 0), -100);
+    front->sortingLayerName = "Front";
+    auto* back = AddSprite("redBack", {0, 3.5f}, Square(2), Color(1, 0, 0), 100);
+    back->sortingLayerName = "Back";
+    Draw();
+    EXPECT_TRUE(Near(At({-2.5f, 0}), kBlue));
+    EXPECT_TRUE(Near(At({2.5f, 0}), kBlue));
+    EXPECT_TRUE(Near(At({0, 3.5f}), kGreen));
+    EXPECT_TRUE(Near(At({0, -4.5f}), kWhite));  // background
+    SetSortingLayers({"Default"});
+}
+
+TEST_F(SceneRendererTest, PropertyBlockTintsOneRendererWithoutTouchingTheSharedSprite) {
+    auto sq = Square(2, {255, 255, 255, 255});
+    auto* a = AddSprite("a", {-2, 0}, sq, Color::White());
+    AddSprite("b", {2, 0}, sq, Color::White());
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color(1, 0, 0));
+    a->SetPropertyBlock(block);
+    Draw();
+    EXPECT_TRUE(Near(At({-2, 0}), kRed));
+    EXPECT_TRUE(Near(At({2, 0}), kWhite));
+    // A coloured (not white) sprite is multiplied by the tint too.
+    auto grey = Square(2, {128, 128, 128, 255});
+    auto* g = AddSprite("g", {0, -3}, grey, Color(1, 0, 0));
+    (void)g;
+    Draw();
+    Draw();  // second frame takes the pre-scaled path
+    EXPECT_TRUE(Near(At({0, -3}), Color32(128, 0, 0), 4));
+}
+
+TEST_F(SceneRendererTest, StrokeOutsideItsMaskIsNotDrawn) {
+    // Mask: the left half of the view.
+    GameObject* maskGo = GameObject::Create("mask");
+    maskGo->transform()->set_position({-2.5f, 0, 0});
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    Image img(10, 20, Color32(255, 255, 255, 255));
+    mask->sprite = SpriteLoader::FromImage(img, 2.f);  // 5 x 10 units
+    GameObject* lineGo = GameObject::Create("line", maskGo->transform());
+    auto* line = lineGo->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->color = Color(1, 0, 0);
+    line->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    line->clipMask = mask;
+    line->AddLine({{-4, 0, 0}, {4, 0, 0}, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(At({-3, 0}), kRed));
+    EXPECT_TRUE(Near(At({3, 0}), kWhite));
+    // The cached layer keeps clipping as the line grows.
+    line->AddLine({{-4, 2, 0}, {4, 2, 0}, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(At({-3, 2}), kRed));
+    EXPECT_TRUE(Near(At({3, 2}), kWhite));
+    // Outside-mask renderers show only where the mask is not.
+    auto* outside = AddSprite("outside", {0, -3}, Square(8), Color(0, 0, 1));
+    outside->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    outside->clipMask = mask;
+    Draw();
+    EXPECT_TRUE(Near(At({-3, -3}), kWhite));
+    EXPECT_TRUE(Near(At({3, -3}), kBlue));
+}
+
+TEST_F(SceneRendererTest, MaskAlphaCutoffShapesTheClip) {
+    // Left half opaque, right half alpha 0.1 (below the 0.2 cutoff).
+    Image img(20, 20, Color32(255, 255, 255, 255));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) img.SetPixel(x, y, Color32(255, 255, 255, 25));
+    GameObject* maskGo = GameObject::Create("mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    mask->sprite = SpriteLoader::FromImage(img, 2.f);  // 10 x 10 units
+    auto* s = AddSprite("fill", {0, 0}, Square(10), Color(0, 0, 1));
+    s->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    Draw();
+    EXPECT_TRUE(Near(At({-2.5f, 0}), kBlue));
+    EXPECT_TRUE(Near(At({2.5f, 0}), kWhite));
+    EXPECT_TRUE(mask->Contains({-2.5f, 0}));
+    EXPECT_FALSE(mask->Contains({2.5f, 0}));
+    // With the mask gone, inside-mask renderers disappear.
+    maskGo->SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(At({-2.5f, 0}), kWhite));
+}
+
+// The same growing lines drawn incrementally (one renderer kept across frames) and from
+// scratch (a fresh renderer each time) must give identical pixels.
+TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
+    GameObject* maskGo = GameObject::Create("mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    Image img(20, 20, Color32(255, 255, 255, 255));
+    mask->sprite = SpriteLoader::FromImage(img, 2.5f);  // 8 x 8 units
+    std::vector<LineRenderer*> lines;
+    for (int k = 0; k < 3; ++k) {
+        GameObject* go = GameObject::Create("seg", maskGo->transform());
+        auto* l = go->AddComponent<LineRenderer>();
+        l->useWorldSpace = true;
+        l->color = Color(0.2f * k, 0.5f, 1 - 0.3f * k, 0.8f);
+        l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+        l->clipMask = mask;
+        lines.push_back(l);
+    }
+    GameObject* freeGo = GameObject::Create("free");
+    auto* freeLine = freeGo->AddComponent<LineRenderer>();
+    freeLine->useWorldSpace = true;
+    freeLine->color = Color(0, 0, 0, 0.6f);
+    for (int step = 0; step < 12; ++step) {
+        float t = step * 0.6f;
+        // Only the last renderer of the masked run grows, then a new one starts.
+        LineRenderer* l = lines[std::min(step / 4, 2)];
+        l->AddLine({{-4 + t, -3 + step * 0.5f, 0}, {-3 + t, -2.5f + step * 0.5f, 0}, 0.4f},
+                   step % 2 == 0, true);
+        freeLine->AddLine({{-5 + t, 4, 0}, {-4 + t, 3, 0}, 0.3f});
+        Draw();
+        const RenderStats st = renderer_->stats();
+        FrameBuffer fresh(100, 100);
+        SceneRenderer full;
+        full.Render(fresh);
+        ASSERT_EQ(fresh.ToImage(), fb_->ToImage()) << "step " << step;
+        if (step > 0) {
+            EXPECT_GT(st.segmentsCached, 0);
+        }
+    }
+    // Clear() starts over: nothing of the old segments may survive in the cache.
+    freeLine->Clear();
+    Draw();
+    EXPECT_TRUE(Near(At({-4.5f, 3.5f}), kWhite));
+}
+
+TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
+    GameObject* capGo = GameObject::Create("capture");
+    auto* cap = capGo->AddComponent<Camera>();
+    cap->orthographicSize = 5;
+    cap->depth = -1;
+    cap->backgroundColor = Color(0, 1, 0, 1);
+    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);  // shows x -10..10, y -5..5
+    AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
+    Draw();
+    Image img = cap->targetTexture->ReadPixels();
+    ASSERT_EQ(img.Width(), 40);
+    ASSERT_EQ(img.Height(), 20);
+    EXPECT_EQ(img.At(10, 10), Color32(255, 0, 0, 255));  // world (-5, 0)
+    EXPECT_EQ(img.At(30, 10), Color32(0, 255, 0, 255));  // world (5, 0): background
+    EXPECT_EQ(img.At(10, 1), Color32(0, 255, 0, 255));
+    // On-demand capture sees changes made after the frame.
+    cap->backgroundColor = Color(0, 0, 1, 1);
+    cap->Render();
+    EXPECT_EQ(cap->targetTexture->ReadPixels().At(30, 10), Color32(0, 0, 255, 255));
+}
+
+TEST_F(SceneRendererTest, CameraConvertsBetweenScreenAndWorld) {
+    camera_->transform()->set_position({10, 20, -10});
+    Vec3 w = camera_->ScreenToWorldPoint({100, 0, 0});
+    EXPECT_FLOAT_EQ(w.x, 15);
+    EXPECT_FLOAT_EQ(w.y, 15);
+    Vec3 s = camera_->WorldToScreenPoint({10, 20, 0});
+    EXPECT_FLOAT_EQ(s.x, 50);
+    EXPECT_FLOAT_EQ(s.y, 50);
+    EXPECT_EQ(Camera::main(), camera_);
+}
+
+}  // namespace
+}  // namespace engine::test
