@@ -1,0 +1,241 @@
+#include "game/_Game/Scripts/Gameplay/PaintContent.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Pool/PoolElement.h"
+#include "game/Framework/Pool/PoolManager.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
+#include "game/_Game/Scripts/Data/DataConfig.h"
+#include "game/_Game/Scripts/Gameplay/PaintController.h"
+#include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
+#include "game/_Game/Scripts/Gameplay/PointColor.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+Vec3 TouchWorldPoint() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {};
+    Vec3 p = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+    return {p.x, p.y, 0};
+}
+
+}  // namespace
+
+void PaintContent::OnInit(PaintController* controller) {
+    paintController = controller;
+    speedPen = DataConfig::speedPaint;
+    if (auto* m = mask.Get()) m->gameObject()->SetActive(false);
+
+    engine::GameObject* mp = engine::GameObject::Create("MovePoint", transform());
+    mp->transform()->set_localPosition({0, 0, 0});
+    movePoint = mp->transform();
+
+    if (PolygonControl* pc = polygonControl.Get()) {
+        pc->GenCollider(pc->parentPolygonCollider.Get());
+        pc->SetActive(false);
+    }
+}
+
+void PaintContent::SetPen(PenControl* penControl) {
+    if (!penControl) return;
+    engine::Transform* t = penControl->transform();
+    pen = t;
+    engine::Transform* mp = movePoint.Get();
+    PolygonControl* pc = polygonControl.Get();
+    if (!mp || !pc) return;
+    mp->set_position(pc->GetCenterPosition());
+    t->SetParent(mp, true);
+    engine::Tweens::DOLocalMove(t, {0, 0, 0}, 0.4f);
+}
+
+void PaintContent::StartGame() {
+    if (auto* m = mask.Get()) m->gameObject()->SetActive(true);
+    if (auto* mp = movePoint.Get()) endPoint = mp->position();
+    if (PolygonControl* pc = polygonControl.Get()) pc->SetActive(true);
+}
+
+void PaintContent::OnMouseButtonDown() {
+    const Vec3 touch = TouchWorldPoint();
+    if (auto* mp = movePoint.Get()) offsetMouseDown = mp->position().xy() - touch.xy();
+    isEnableMoving = std::get<0>(CheckRaycastHitCollider());
+}
+
+std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
+    const Vec3 touch = TouchWorldPoint();
+    if (!engine::Physics2D::OverlapPoint(touch.xy())) return {false, false, Vec3{}};
+
+    bool penOverRegion = false;
+    PolygonControl* pc = polygonControl.Get();
+    const Vec3 penPos = PenPosition();
+    if (pc) {
+        engine::Collider2D* outline = pc->parentPolygonCollider.Get();
+        for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll(penPos.xy())) {
+            if (hit != outline) continue;
+            // A zero-length ray hits where it starts: the pen position itself.
+            pc->DisableCollider(penPos.xy());
+            penOverRegion = true;
+        }
+    }
+    return {true, penOverRegion, Vec3{touch.x, touch.y, 0}};
+}
+
+void PaintContent::Update() {
+    if (!isEnableMoving) return;
+    data = CheckRaycastHitCollider();
+    const Vec3 hit = std::get<2>(data);
+    float x = offsetMouseDown.x + hit.x;
+    float y = offsetMouseDown.y + hit.y;
+    // Maximum first, then minimum: an inverted rectangle ends on its minimum.
+    if (x > maxPositionPaint.x) x = maxPositionPaint.x;
+    if (minPositionPaint.x > x) x = minPositionPaint.x;
+    if (y > maxPositionPaint.y) y = maxPositionPaint.y;
+    if (minPositionPaint.y > y) y = minPositionPaint.y;
+    targetPoint = {x, y, 0};
+    if (engine::Transform* mp = movePoint.Get())
+        mp->set_position(Vec3::Lerp(mp->position(), targetPoint, engine::mathf::Clamp01(speedPen)));
+}
+
+void PaintContent::OnMouseButtonHold() {
+    if (engine::Time::time() < targetTime) return;
+    targetTime = engine::Time::time() + renderRate;
+    if (!std::get<0>(data)) return;
+    UpdateBrushPaint(PenPosition());
+    if (!isCompletedPaint) CheckCompletePaint();
+}
+
+void PaintContent::UpdateBrushPaint(Vec3 position) {
+    const Vec3 d = position - endPoint;
+    if (d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f) return;
+    engine::Transform* parent = mask.Get();
+    engine::Transform* t = PoolManager::Instance()->SpawnObject(PoolType::PointColor);
+    PointColor* segment = t ? t->GetComponent<PointColor>() : nullptr;
+    if (!segment) return;
+    t->set_localScale({0.7f, 0.7f, 0.7f});
+    t->SetParent(parent, false);
+    segment->SetColor(currentColor);
+    t->set_position(position);
+    segment->SetSortingLayer(sortingLayer);
+    if (auto* l = segment->line.Get()) l->clipMask = Mask();
+    engine::Tweens::DOScale(t, 0.9f, 1.f);
+    segment->SetPoints(endPoint, position);
+    endPoint = position;
+}
+
+void PaintContent::CheckCompletePaint() {
+    PolygonControl* pc = polygonControl.Get();
+    if (!pc) return;
+    isCompletedPaint = pc->CountPercent() > 0.8f;
+    if (isCompletedPaint) SetActiveConfirmPaint();
+}
+
+void PaintContent::SetActiveConfirmPaint() {
+    if (auto* c = paintController.Get()) c->SetActiveHightlight(false);
+    auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
+    if (!screen) return;
+    engine::Ref<PaintContent> self(this);
+    screen->SetActiveButtonConfirmPaint([self] {
+        if (PaintContent* p = self.Get()) p->OnCompletePaint();
+    });
+}
+
+void PaintContent::OnCompletePaint() {
+    if (PolygonControl* pc = polygonControl.Get()) pc->SetActive(false);
+    if (auto* m = mask.Get()) m->gameObject()->SetActive(false);
+    if (auto* c = paintController.Get()) c->NextStep();
+}
+
+float PaintContent::FramingSize(float w, float h, int pixelWidth, int pixelHeight) {
+    const float aspect = pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.f;
+    if (w > h * aspect && pixelWidth > 0) h = w / float(pixelWidth) * float(pixelHeight);
+    return h * 0.5f + 2.f;
+}
+
+void PaintContent::ZoomIn() {
+    engine::SpriteMask* m = Mask();
+    engine::Camera* cam = engine::Camera::main();
+    if (!m || !m->sprite || !cam) return;
+    const engine::Rect b = m->sprite->LocalBounds();
+    const Vec3 p = m->transform()->position();
+    const float size = FramingSize(b.width, b.height, cam->pixelWidth(), cam->pixelHeight());
+    CameraManager* cameras = CameraManager::Instance();
+    cameras->SetOrthographicSizeTwoCam(size, 1.f, nullptr);
+    cameras->SetPositionTwoCam({p.x, p.y, -10.f}, 1.f, nullptr);
+}
+
+void PaintContent::DespawnStrokes() {
+    engine::Transform* m = mask.Get();
+    if (!m) return;
+    // Copy: giving a stroke back re-parents it, which edits the child list.
+    std::vector<engine::Ref<PoolElement>> strokes;
+    for (engine::Transform* child : m->children())
+        if (auto* e = child->GetComponent<PoolElement>()) strokes.emplace_back(e);
+    for (auto& s : strokes)
+        if (PoolElement* e = s.Get()) e->DespawnSelf();
+}
+
+void PaintContent::Clear() {
+    DespawnStrokes();
+    if (auto* m = mask.Get()) m->gameObject()->SetActive(true);
+    if (PolygonControl* pc = polygonControl.Get()) {
+        pc->SetActiveAllChildPolygon(true);
+        pc->SetActive(true);
+        pc->ResetCurrentCount();
+    }
+    isCompletedPaint = false;
+}
+
+void PaintContent::Undo() {
+    DespawnStrokes();
+    if (auto* m = mask.Get()) m->gameObject()->SetActive(false);
+    if (PolygonControl* pc = polygonControl.Get()) {
+        pc->SetActiveAllChildPolygon(true);
+        pc->SetActive(false);
+        pc->ResetCurrentCount();
+    }
+    isCompletedPaint = false;
+    ZoomIn();
+}
+
+void PaintContent::SetMinMaxPositionPen(Vec3 minWorldPosition, Vec3 maxWorldPosition) {
+    minPositionPaint = minWorldPosition;
+    maxPositionPaint = maxWorldPosition;
+}
+
+Vec3 PaintContent::GetPosition(Vec3 pos) const {
+    return {std::clamp(pos.x, std::min(minPositionPaint.x, maxPositionPaint.x),
+                       std::max(minPositionPaint.x, maxPositionPaint.x)),
+            std::clamp(pos.y, std::min(minPositionPaint.y, maxPositionPaint.y),
+                       std::max(minPositionPaint.y, maxPositionPaint.y)),
+            0};
+}
+
+engine::SpriteMask* PaintContent::Mask() const {
+    engine::Transform* m = mask.Get();
+    return m ? m->GetComponent<engine::SpriteMask>() : nullptr;
+}
+
+Vec3 PaintContent::PenPosition() const {
+    if (engine::Transform* p = pen.Get()) return p->position();
+    if (engine::Transform* mp = movePoint.Get()) return mp->position();
+    return {};
+}
+
+}  // namespace game

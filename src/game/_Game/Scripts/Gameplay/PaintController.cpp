@@ -1,0 +1,250 @@
+#include "game/_Game/Scripts/Gameplay/PaintController.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Gameplay/InputExtension.h"
+#include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
+#include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/PaintCommand.h"
+#include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTutorialKey = "TutorialShowed";
+}
+
+PaintContent* PaintController::Current() const {
+    if (index < 0 || index >= static_cast<int>(paintContents.size())) return nullptr;
+    return paintContents[index].Get();
+}
+
+void PaintController::OnInit(Level* owner) {
+    SetLevel(owner);
+    OnInit();
+}
+
+void PaintController::OnInit() {
+    isBlock = true;
+    for (auto& ref : paintContents)
+        if (PaintContent* region = ref.Get()) region->OnInit(this);
+
+    if (engine::AudioSource* old = _paintingSource.Get()) engine::Destroy(old->gameObject());
+    AudioManager* audio = AudioManager::Instance();
+    engine::AudioSource* source = audio ? audio->GetAudioSource() : nullptr;
+    if (source) {
+        source->transform()->SetParent(transform(), true);
+        source->playOnAwake = false;
+        source->set_loop(true);
+        source->set_clip(audio->GetClip(AudioType::PaintingSound));
+    }
+    _paintingSource = source;
+}
+
+void PaintController::StartGame() {
+    index = 0;
+    ShowColorPanel();
+    CalcucaltedMinMaxRange();
+}
+
+void PaintController::ShowColorPanel() {
+    PaintContent* region = Current();
+    if (region) region->ZoomIn();
+    isCommandAdded = false;
+    if (auto* popup = UIManager::Instance()->GetPopup<PopupColor>()) {
+        const ColorContent record =
+            index < static_cast<int>(levelColor.size()) ? levelColor[index] : ColorContent{};
+        engine::Ref<PaintController> self(this);
+        popup
+            ->SetDataColors(record,
+                            [self](engine::Color c) {
+                                if (PaintController* p = self.Get()) p->SetColor(c);
+                            })
+            ->OnShow();
+    }
+    if (PenControl* p = pen.Get()) p->HidePen();
+    if (Level* l = level.Get()) l->HighlightColorArea(index, true);
+    isDown = false;
+    isMouseDownlevel = false;
+}
+
+void PaintController::SetColor(engine::Color color) {
+    CheckShowTutorialPaint();
+    PaintContent* region = Current();
+    if (region) region->currentColor = color;
+    if (PenControl* p = pen.Get()) p->SetColorPen(color);
+    if (region) {
+        region->SetPen(pen.Get());
+        region->StartGame();
+    }
+    currentColor = color;
+    isBlock = false;
+    if (!isCommandAdded) {
+        if (Level* l = level.Get()) l->AddCommand(std::make_unique<PaintCommand>(index, this));
+        isCommandAdded = true;
+    }
+}
+
+void PaintController::NextStep() {
+    isBlock = true;
+    Level* l = level.Get();
+    if (l) l->SetColorBlueprint(index, currentColor);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundRandom(AudioType::EndLine);
+    EnableSoundPainting(false);
+    if (l) l->Haptic();
+    index = index + 1;
+    if (index <= static_cast<int>(paintContents.size()) - 1) {
+        ShowColorPanel();
+        return;
+    }
+    if (PenControl* p = pen.Get()) {
+        p->HidePen();
+        p->gameObject()->SetActive(false);
+    }
+    if (l) l->OnDonePaint();
+}
+
+void PaintController::Undo(int commandIndex) {
+    isBlock = true;
+    Level* l = level.Get();
+    const int count = static_cast<int>(paintContents.size());
+    if (l) l->HighlightColorArea(std::min(index, count - 1), false);
+    index = commandIndex;
+    if (l) {
+        l->SetColorBlueprint(index, engine::Color::White());
+        l->DisableTemplateColor(index);
+    }
+    if (PaintContent* region = Current()) region->Undo();
+    ShowColorPanel();
+    if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>())
+        screen->ResetButtonConfirmPaint();
+}
+
+void PaintController::SetActiveHightlight(bool isActice) {
+    if (Level* l = level.Get()) l->HighlightColorArea(index, isActice);
+}
+
+void PaintController::CalcucaltedMinMaxRange() {
+    UIManager* ui = UIManager::Instance();
+    auto [min, max] = ui->GetMinMaxPositionPaint();
+    if (!ui->minPos.IsValid() || !ui->maxPos.IsValid()) {
+        // Without the layout's markers the rectangle would collapse onto the origin and pin the
+        // pen there; an unbounded one keeps the region paintable.
+        engine::Log::Warning(
+            "PaintController: the paint area markers (UIManager minPos/maxPos) are not set; "
+            "the pen is not kept inside a rectangle");
+        min = {-1e6f, -1e6f, 0};
+        max = {1e6f, 1e6f, 0};
+    }
+    for (auto& ref : paintContents)
+        if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);
+}
+
+void PaintController::CheckShowTutorialPaint() {
+    if (GamePrefs::Store().GetInt(kTutorialKey, 0) != 1)
+        UIManager::Instance()->ShowPopup<TutorialPaintPopup>();
+}
+
+void PaintController::EnableSoundPainting(bool isEnable) {
+    engine::AudioSource* source = _paintingSource.Get();
+    if (!source) {
+        engine::Log::Error("Error roi ne");
+        return;
+    }
+    const DataUser* user = DataManager::Instance()->GetData<DataUser>();
+    if (user && !user->HasSound()) return;
+    if (isEnable)
+        source->Play();
+    else
+        source->Stop();
+}
+
+void PaintController::Update() {
+    if (isBlock) return;
+    if (engine::Input::GetMouseButtonDown(0)) {
+        if (InputExtension::IsPointerOverUIElement()) return;
+        OnPress();
+    } else if (engine::Input::GetMouseButtonUp(0)) {
+        OnRelease();
+    } else if (isDown) {
+        OnDrag();
+    }
+}
+
+void PaintController::OnPress() {
+    isDown = true;
+    if (engine::Camera* cam = engine::Camera::main()) {
+        const engine::Vec3 p = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+        if (engine::Collider2D* hit = engine::Physics2D::OverlapPoint(p.xy()))
+            isMouseDownlevel = hit->GetComponent<Level>() != nullptr;
+    }
+    if (PenControl* p = pen.Get()) p->StartMove(false);
+    if (PaintContent* region = Current()) region->OnMouseButtonDown();
+    EnableSoundPainting(true);
+}
+
+void PaintController::OnDrag() {
+    if (PenControl* p = pen.Get()) p->DragPaint();
+    if (isMouseDownlevel)
+        if (PaintContent* region = Current()) region->OnMouseButtonHold();
+}
+
+void PaintController::OnRelease() {
+    isDown = false;
+    if (PenControl* p = pen.Get()) p->EndMove();
+    if (PaintContent* region = Current()) region->isEnableMoving = false;
+    isMouseDownlevel = false;
+    EnableSoundPainting(false);
+}
+
+void PaintController::Disable() {
+    EnableSoundPainting(false);
+    isDown = false;
+}
+
+void PaintController::DisablePaint() {
+    if (!isBlock) OnRelease();
+}
+
+std::vector<engine::Color> PaintController::GetColors() const {
+    std::vector<engine::Color> colors;
+    colors.reserve(paintContents.size());
+    for (auto& ref : paintContents) {
+        const PaintContent* region = ref.Get();
+        colors.push_back(region ? region->GetCurrentColor() : engine::Color::White());
+    }
+    return colors;
+}
+
+engine::Routine PaintController::WaitToShow() {
+    co_await engine::EndOfFrame{};
+    ShowColorPanel();
+}
+
+void PaintController::Clear() {
+    for (auto& ref : paintContents)
+        if (PaintContent* region = ref.Get()) region->Clear();
+}
+
+void PaintController::OnDestroy() {
+    // The source was handed to this controller by the audio manager; nobody else ends it.
+    if (engine::AudioSource* source = _paintingSource.Get()) {
+        if (!source->transform()->IsChildOf(transform())) engine::Destroy(source->gameObject());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// Builds the colouring part of a level template from the level's definition: one PaintContent
+// per region, in document order, each with
+//  - a mask object ("Mask") carrying a SpriteMask whose sprite is the region's element cut out
+//    of the level SVG, placed where the element draws, so strokes laid under it are clipped to
+//    the region;
+//  - an outline object ("Outline") with the region's PolygonCollider2D and a PolygonControl
+//    whose decomposition options give pieces of similar size for the region's area;
+//  - a ColorContent with the region's correct colour and palette, appended to levelColor.
+// The regions are wired into the level's PaintController (created on the level object when the
+// level has none). The pen is taken from the level's tree when the controller has none yet.
+//
+// Call it while building the level template, after the level object exists. Missing sprites
+// are logged by the loader; such a region still plays, only unclipped strokes are not drawn.
+#include "game/_Game/Scripts/Data/LevelDefinition.h"
+
+namespace game {
+
+class Level;
+
+// Pixel width at which mask sprites are cut from the level SVG (whole-document width).
+inline constexpr int kPaintMaskPixelWidth = 1024;
+// Sorting order of every stroke segment (above the blueprint, below the pen).
+inline constexpr int kPaintStrokeSortingOrder = 50;
+// Least time between two stroke segments.
+inline constexpr float kPaintRenderRate = 0.02f;
+
+void BuildPaintRegions(Level& level, const LevelDefinition& definition);
+
+}  // namespace game
