@@ -3,9 +3,11 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
@@ -17,11 +19,8 @@
 namespace scenes {
 namespace {
 // What the scene builders share for the run; built by Boot, dropped by Shutdown.
-struct RunState {
-    std::shared_ptr<game::ContentCatalogue> catalogue;
-};
-RunState& State() {
-    static RunState s;
+BootContent& State() {
+    static BootContent s;
     return s;
 }
 }  // namespace
@@ -41,12 +40,18 @@ std::string Boot(const LaunchOptions& options) {
     if (!game::GamePrefs::Open(dataDir))
         engine::Log::Error("colorgame: progress will not be kept in this run");
 
-    auto& state = State();
-    state.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
+    auto& content = State();
+    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
+    // Clips are read here (headers only; samples decode on first play).
+    if (content.catalogue)
+        content.audio = game::AudioAsset::FromJson(
+            content.catalogue->Section("audio"),
+            [](const std::string& path) { return engine::AudioClip::Load(path); });
 
-    engine::SceneManager::RegisterScene(kLoadingScene, BuildLoadingScene);
     engine::SceneManager::RegisterScene(
-        kHomeScene, [](engine::Scene& scene) { BuildHomeScene(scene, State().catalogue); });
+        kLoadingScene, [](engine::Scene& scene) { BuildLoadingScene(scene, State()); });
+    engine::SceneManager::RegisterScene(
+        kHomeScene, [](engine::Scene& scene) { BuildHomeScene(scene, State()); });
     return kLoadingScene;
 }
 
@@ -55,7 +60,7 @@ bool AfterFrame(int&) {
 }
 
 void Shutdown() {
-    State() = RunState{};
+    State() = BootContent{};
     game::GamePrefs::Close();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/DataCurrency.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
@@ -20,15 +21,16 @@ T* AddBlock(game::DataManager* manager, const char* name) {
 }
 }  // namespace
 
-void BuildHomeScene(engine::Scene&, const std::shared_ptr<game::ContentCatalogue>& catalogue) {
+void BuildHomeScene(engine::Scene&, const BootContent& content) {
     auto* managerObject = engine::GameObject::Create("DataManager");
     auto* manager = managerObject->AddComponent<game::DataManager>();
     // The assets go in before the manager wakes: first-run payloads read them.
-    if (catalogue) {
-        catalogue->RegisterWith(*manager);
+    if (content.catalogue) {
+        content.catalogue->RegisterWith(*manager);
     } else {
         engine::Log::Error("Home_New: no content catalogue; data blocks start without content");
     }
+    if (content.audio) manager->assetsList.push_back(content.audio);
     AddBlock<game::DataUser>(manager, "DataUser");
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Manager/Master.h"
 #include "game/_Game/Scripts/Lib/SplineComponent.h"
 #include "game/_Game/Scripts/Loading/LitmitFps.h"
@@ -42,8 +43,11 @@ engine::SpritePtr SpriteOr(const std::string& relative, int pixelWidth, engine::
     return nullptr;
 }
 
-void BuildServices() {
+void BuildServices(const BootContent& content) {
     engine::GameObject::Create("Master")->AddComponent<game::Master>();
+    // Master initialises it; it keeps its object across scene loads.
+    auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<game::AudioManager>();
+    audio->audioAsset = content.audio;
     auto* remote = engine::GameObject::Create("RemoteConfig");
     remote->AddComponent<game::RemoteConfigControl>();
     // Ad code reads the remote settings for the whole run.
@@ -130,8 +134,8 @@ void BuildCanvas() {
 
 }  // namespace
 
-void BuildLoadingScene(engine::Scene&) {
-    BuildServices();
+void BuildLoadingScene(engine::Scene&, const BootContent& content) {
+    BuildServices(content);
     BuildCamera();
     BuildPencilLine();
     BuildCanvas();

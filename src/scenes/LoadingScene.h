@@ -3,6 +3,7 @@
 // the loading screen (a pencil drawing a line along a curve, a cycling "Loading..." label, a
 // falling pen), in portrait.
 #include "engine/core/Scene.h"
+#include "scenes/BootContent.h"
 
 namespace scenes {
 
@@ -10,6 +11,6 @@ inline constexpr const char* kLoadingScene = "Loading";
 
 // Builder registered under kLoadingScene. Artwork comes from the asset root; a missing file
 // is logged by the loader and replaced by a plain shape.
-void BuildLoadingScene(engine::Scene& scene);
+void BuildLoadingScene(engine::Scene& scene, const BootContent& content);
 
 }  // namespace scenes
