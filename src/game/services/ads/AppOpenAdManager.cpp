@@ -1,6 +1,7 @@
 #include "game/services/ads/AppOpenAdManager.h"
 
 #include "engine/core/GameObject.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/services/common/RemoteConfigControl.h"
 
 namespace game {
@@ -24,6 +25,11 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> actionDone) {
     auto done = [&actionDone] {
         if (actionDone) actionDone();
     };
+    if (AdsManager* mediation = AdsManager::instance.Get();
+        mediation && (mediation->isDebug || mediation->IsNoAds())) {
+        done();
+        return;
+    }
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get(); rc && rc->appOpenAds == 0) {
         rc->isStart = false;
         done();

@@ -3,8 +3,8 @@
 // application returns to the foreground.
 //
 // This build has no ad network yet: no ad is ever loaded, so ShowAdIfAvailable runs its
-// continuation at once (after the "appOpenAds" switch check). The flags that other ad code reads
-// (ResumeFromAds, ConfigResumeApp, isStart) behave as they will with a network.
+// continuation at once (after the test-mode / no-ads and "appOpenAds" checks). The flags that other
+// ad code reads (ResumeFromAds, ConfigResumeApp, isStart) behave as they will with a network.
 //
 // Lifetime: the first manager created becomes `instance` and survives scene loads; a second
 // one destroys its own scene object.
