@@ -9,6 +9,7 @@
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
+#include "scenes/HomeUiBuilder.h"
 
 namespace scenes {
 namespace {
@@ -34,6 +35,7 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     AddBlock<game::DataUser>(manager, "DataUser");
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");
+    BuildHomeUi(content.catalogue);
 }
 
 }  // namespace scenes

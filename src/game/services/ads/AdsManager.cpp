@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
 

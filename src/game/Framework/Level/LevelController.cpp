@@ -1,0 +1,148 @@
+#include "game/Framework/Level/LevelController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Pool/PoolManager.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+
+// Every call into Level lives in this file: OnInit, UpdatePen, DisableLevel, Clear,
+// DisableCurrentAction and the Icon renderer.
+
+namespace game {
+
+namespace {
+const std::vector<LevelContent>& EmptyList() {
+    static const std::vector<LevelContent> empty;
+    return empty;
+}
+}  // namespace
+
+void LevelController::Initiate() {
+    engine::Ref<LevelController> self(this);
+    DataLevel::SetLevelCountSource([self](ModeType mode) {
+        LevelController* c = self.Get();
+        return c ? c->GetCount(mode) : 0;
+    });
+}
+
+void LevelController::Start() {
+    StartRoutine(WaitForScreenAndSubscribe());
+}
+
+void LevelController::OnDestroy() {
+    if (auto* screen = subscribedScreen_.Get())
+        screen->OnShowReviewDone.RemoveListener(reviewListener_);
+}
+
+engine::Routine LevelController::WaitForScreenAndSubscribe() {
+    // _levelData is not reset here: a level loaded earlier in this frame owns it.
+    co_await engine::WaitUntil([] {
+        return UIManager::HasInstance() && UIManager::Instance()->GetScreen<ScreenInGame>();
+    });
+    ScreenInGame* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
+    if (auto* old = subscribedScreen_.Get()) old->OnShowReviewDone.RemoveListener(reviewListener_);
+    engine::Ref<LevelController> self(this);
+    reviewListener_ = screen->OnShowReviewDone.AddListener([self] {
+        if (auto* c = self.Get()) c->OnShowReviewDone();
+    });
+    subscribedScreen_ = screen;
+}
+
+void LevelController::OnShowReviewDone() {
+    Level* live = level.Get();
+    if (!live) return;
+    live->gameObject()->SetActive(true);
+    live->OnInit(_levelData.Type, _levelData.Id, _levelData.Sound);
+    live->UpdatePen();
+}
+
+const LevelAsset* LevelController::FindAsset(ModeType modeType) const {
+    for (const auto& asset : levelAssets)
+        if (asset && asset->modeType == modeType) return asset.get();
+    return nullptr;
+}
+
+void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
+    DestroyCurrentLevel();
+    const LevelAsset* asset = FindAsset(modeType);
+    if (!asset) {
+        engine::Log::Error("LevelController: no level catalogue for mode " + ToString(modeType));
+        return;
+    }
+    const LevelContent& content = asset->GetLevel(levelId);
+    engine::Transform* spawnedAt = PoolManager::Instance()->SpawnObject(
+        content.level, engine::Vec3{0, 0, 0}, 0.f, tfLevelContainer.Get());
+    engine::GameObject* go = spawnedAt ? spawnedAt->gameObject() : nullptr;
+    Level* spawned = go ? go->GetComponent<Level>() : nullptr;
+    if (!spawned) {
+        engine::Log::Error("LevelController: the template \"" + content.level.name +
+                           "\" gave no Level");
+        if (go) engine::Destroy(go);
+        return;
+    }
+    level = spawned;
+    go->SetActive(false);
+    _levelData.SetData(levelId, modeType, content.sound);
+    engine::SpritePtr icon;
+    if (auto* renderer = spawned->Icon.Get()) icon = renderer->sprite();
+    if (UIManager::HasInstance())
+        if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>())
+            screen->SetData(icon, modeType, content.description);
+}
+
+void LevelController::EnableCurrentLevel(bool isEnable) {
+    Level* live = level.Get();
+    if (!live) return;
+    live->gameObject()->SetActive(isEnable);
+    live->DisableCurrentAction(isEnable);
+}
+
+void LevelController::SetActiveLevel(bool) {
+    if (Level* live = level.Get()) live->gameObject()->SetActive(false);
+}
+
+void LevelController::DisableLevel() {
+    if (Level* live = level.Get()) live->DisableLevel();
+}
+
+void LevelController::DestroyCurrentLevel() {
+    if (Level* live = level.Get()) {
+        live->DisableLevel();
+        live->Clear();
+        // Destroyed, not returned to the pool: a level is never reused.
+        engine::Destroy(live->gameObject());
+        level.Reset();
+    }
+    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup("PopupColor");
+}
+
+void LevelController::UpdatePen() {
+    if (Level* live = level.Get()) live->UpdatePen();
+}
+
+const LevelContent* LevelController::GetLevelContent(int levelId, ModeType modeType) const {
+    const LevelAsset* asset = FindAsset(modeType);
+    return asset ? &asset->GetLevel(levelId) : nullptr;
+}
+
+int LevelController::GetCount(ModeType modeType) const {
+    const LevelAsset* asset = FindAsset(modeType);
+    return asset ? asset->GetCount() : 0;
+}
+
+const std::vector<LevelContent>& LevelController::GetListLevel(ModeType modeType) const {
+    const LevelAsset* asset = FindAsset(modeType);
+    return asset ? asset->levelsList : EmptyList();
+}
+
+engine::SpritePtr LevelController::GetSpriteCollection(ModeType modeType, int index) const {
+    const LevelAsset* asset = FindAsset(modeType);
+    if (!asset || index < 0 || index >= asset->GetCount() - 1) return nullptr;
+    return asset->levelsList[index].spriteReview;
+}
+
+}  // namespace game

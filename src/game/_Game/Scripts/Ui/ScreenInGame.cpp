@@ -1,0 +1,442 @@
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/Framework/Utility/FrameWorkUtility.h"
+#include "game/_Game/Scripts/Level/TutorialManager.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
+
+namespace game {
+
+// Hand-overs to the screens and popups the in-game screen opens. Each one that is not part of
+// this build yet answers "not available" (Has* false, the rest do nothing); the buttons check
+// availability first, so the player is never sent to a screen that does not exist.
+namespace handover {
+void InitLevelComplete(PopupLevelComplete*) {}
+void SetLevelName(PopupLevelComplete*, const std::string&) {}
+void HideLevelComplete(PopupLevelComplete*) {}
+void ShowLevelComplete(PopupLevelComplete*, const AudioClipPtr&) {
+    engine::Log::Warning("ScreenInGame: the level-completion popup is not available in this build");
+}
+void TriggerTutorial() {
+    TutorialManager::Instance()->TriggerIfCanShowTutorial();
+}
+bool HasRatingPrompt() {
+    return false;
+}
+void ShowRatingPrompt(std::function<void()>) {}
+bool HasNewPenScreen() {
+    return false;
+}
+void ShowNewPen(int, int, std::function<void()>) {}
+void DisableColorPanel() {}
+bool HasPenShop() {
+    return false;
+}
+void ShowPenShop(std::function<void()>) {}
+bool HasDetailPopup() {
+    return false;
+}
+void ShowDetail(const engine::SpritePtr&) {}
+bool HasAlbum() {
+    return false;
+}
+void ShowAlbum(std::function<void()>) {}
+}  // namespace handover
+
+namespace {
+constexpr float kSlideTime = 0.5f;
+
+void Click() {
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+}
+
+void ReleaseLevel() {
+    LevelController::Instance()->DisableLevel();
+}
+
+DataUser* Profile() {
+    return DataManager::Instance()->GetData<DataUser>();
+}
+
+// An interstitial request; without an ad manager the game simply goes on.
+void Interstitial(const std::string& placement, std::function<void()> done) {
+    if (auto* ads = AdsManager::instance.Get())
+        ads->ShowAdUnit(std::move(done), placement, nullptr, false);
+    else if (done)
+        done();
+}
+
+void RaisePopupShow(bool showing) {
+    if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(showing);
+}
+
+void RestoreBottomBanner() {
+    if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->DestroyBanner();
+    if (auto* ads = AdsManager::instance.Get()) {
+        ads->HideMRECs(false);
+        ads->ShowBanner(BannerPosition::BottomCenter);
+    }
+}
+
+// A target screen or popup that is not registered makes its button do nothing.
+bool Registered(bool present, const char* name) {
+    if (!present)
+        engine::Log::Info(std::string("ScreenInGame: ") + name +
+                          " is not available in this build; the button does nothing");
+    return present;
+}
+}  // namespace
+
+void ScreenInGame::OnInit() {
+    ScreenBase::OnInit();
+    AttachButtons();
+    handover::InitLevelComplete(popupLevelComplete.Get());
+    HideUI();
+    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
+    popupShowSource_.Reset();
+    if (auto* ads = AdsManager::instance.Get()) {
+        engine::Ref<ScreenInGame> self(this);
+        popupShowListener_ = ads->OnPopupShow.AddListener([self](bool showing) {
+            if (auto* s = self.Get()) s->HandlePopupShow(showing);
+        });
+        popupShowSource_ = ads;
+    }
+}
+
+void ScreenInGame::OnDestroy() {
+    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
+    for (auto& l : listeners_)
+        if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
+    listeners_.clear();
+}
+
+void ScreenInGame::AttachButtons() {
+    for (auto& l : listeners_)
+        if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
+    listeners_.clear();
+    engine::Ref<ScreenInGame> self(this);
+    auto bind = [&](const engine::Ref<engine::Button>& button, void (ScreenInGame::*handler)()) {
+        engine::Button* b = button.Get();
+        if (!b) return;
+        int id = b->onClick.AddListener([self, handler] {
+            if (auto* s = self.Get()) (s->*handler)();
+        });
+        listeners_.push_back({button, id});
+    };
+    bind(btnSound, &ScreenInGame::OnSoundButtonClicked);
+    bind(btnNextLevel, &ScreenInGame::OnNextLevelButtonClicked);
+    bind(btnBack, &ScreenInGame::OnBackButtonClicked);
+    bind(btnSkinPen, &ScreenInGame::OnSkinPenButtonClicked);
+    bind(btnUndo, &ScreenInGame::OnUndoClicked);
+    bind(btnDetail, &ScreenInGame::OnDetailButtonClicked);
+    bind(_btnPictureAlbum, &ScreenInGame::OnPictureAlbumButtonClicked);
+}
+
+void ScreenInGame::OnShow() {
+    ScreenBase::OnShow();
+    ShowUI();
+    GameManager::Instance()->EnableCurrentLevel(true);
+    const AdsManager* ads = AdsManager::instance.Get();
+    // Until the first-use gate opens the dots always show, whatever the profile says.
+    bool penDot = true, albumDot = true;
+    if (ads && ads->IsDone()) {
+        if (const DataUser* user = Profile()) {
+            penDot = user->GetNotificationNewPen();
+            albumDot = user->GetNotificationNewPicture();
+        }
+    }
+    if (auto* dot = penRedDot.Get()) dot->SetActive(penDot);
+    if (auto* dot = albumRedDot.Get()) dot->SetActive(albumDot);
+    RestoreBottomBanner();
+}
+
+void ScreenInGame::OnHide() {
+    HideUI();
+    ScreenBase::OnHide();
+}
+
+void ScreenInGame::Update() {
+    if (engine::Input::BackPressed())
+        if (auto* back = btnBack.Get()) back->onClick.Invoke();
+}
+
+void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
+                           const std::string& description) {
+    spriteReview = std::move(sprite);
+    if (auto* img = imgReview.Get()) img->sprite = spriteReview;
+    if (auto* text = _levelText.Get()) text->set_text(description);
+    if (auto* text = tmpLevel.Get()) {
+        const DataLevel* progress = DataManager::Instance()->GetData<DataLevel>();
+        const int number = progress ? progress->GetLevel(modeType) : 1;
+        text->set_text("关卡 " + std::to_string(number));
+    }
+    handover::SetLevelName(popupLevelComplete.Get(), description);
+    if (auto* avatar = _avatarImage.Get(); avatar && !_avatarSprites.empty())
+        avatar->sprite = FrameWorkUtility::PickRandom(_avatarSprites);
+}
+
+void ScreenInGame::ShowReviewImage() {
+    _isDisableAllButtons = true;
+    engine::RectTransform* rect =
+        imgReview ? imgReview->GetComponent<engine::RectTransform>() : nullptr;
+    if (previewDelay_) previewDelay_->Kill();
+    if (rect) {
+        engine::Tweens::Kill(rect);
+        rect->anchoredPosition = _cachedShowAnchoredPositionReviewImage;
+        rect->sizeDelta = _cachedShowSizeReviewImage;
+    }
+    engine::Ref<ScreenInGame> self(this);
+    engine::Ref<engine::RectTransform> rectRef(rect);
+    previewDelay_ = engine::Tweens::DelayedCall(
+        1.f,
+        [self, rectRef] {
+            ScreenInGame* s = self.Get();
+            if (!s) return;
+            auto finish = [self] {
+                if (auto* screen = self.Get()) {
+                    screen->OnShowReviewDone.Invoke();
+                    screen->_isDisableAllButtons = false;
+                }
+            };
+            engine::RectTransform* r = rectRef.Get();
+            if (!r) {
+                finish();
+                return;
+            }
+            engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
+                r, [](engine::RectTransform* t) { return t->anchoredPosition; },
+                [](engine::RectTransform* t, engine::Vec2 v) { t->anchoredPosition = v; },
+                _cachedHideAnchorPositionReviewImage, 1.f);
+            engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
+                r, [](engine::RectTransform* t) { return t->sizeDelta; },
+                [](engine::RectTransform* t, engine::Vec2 v) { t->sizeDelta = v; },
+                _cachedHideSizeReviewImage, 1.f)
+                ->OnComplete(finish);
+        },
+        /*ignoreTimeScale=*/true);
+    previewDelay_->SetTarget(Id());
+}
+
+void ScreenInGame::SlideX(engine::RectTransform* rect, float x) {
+    if (!rect) return;
+    engine::Tweens::Kill(rect);
+    engine::Tweens::ToOn<float, engine::RectTransform>(
+        rect, [](engine::RectTransform* t) { return t->anchoredPosition.x; },
+        [](engine::RectTransform* t, float v) { t->anchoredPosition.x = v; }, x, kSlideTime);
+}
+
+void ScreenInGame::SlideY(engine::RectTransform* rect, float y) {
+    if (!rect) return;
+    engine::Tweens::Kill(rect);
+    engine::Tweens::ToOn<float, engine::RectTransform>(
+        rect, [](engine::RectTransform* t) { return t->anchoredPosition.y; },
+        [](engine::RectTransform* t, float v) { t->anchoredPosition.y = v; }, y, kSlideTime);
+}
+
+void ScreenInGame::ShowUI() {
+    SlideY(rectReview.Get(), 0);
+    SlideX(leftPanel.Get(), 0);
+    SlideX(rightPanel.Get(), 0);
+    handover::HideLevelComplete(popupLevelComplete.Get());
+    handover::TriggerTutorial();
+    SetActiveFullButton(true);
+}
+
+void ScreenInGame::HideUI() {
+    SlideY(rectReview.Get(), 500);
+    SlideX(leftPanel.Get(), -250);
+    SlideX(rightPanel.Get(), 250);
+}
+
+void ScreenInGame::HidePopupLevel() {
+    ShowUI();
+    handover::HideLevelComplete(popupLevelComplete.Get());
+}
+
+void ScreenInGame::SetActiveFullButton(bool isActive) {
+    for (auto* b : {btnNextLevel.Get(), btnBack.Get(), btnConfirmPaint.Get(), btnSkinPen.Get(),
+                    btnUndo.Get(), btnSound.Get()})
+        if (b) b->interactable = isActive;
+}
+
+void ScreenInGame::OnDrawStart() {
+    SetActiveTapHint(false);
+}
+
+void ScreenInGame::SetActiveTapHint(bool isActive) {
+    if (auto* t = tfTap.Get()) t->gameObject()->SetActive(isActive);
+}
+
+void ScreenInGame::SetConfirmVisible(bool visible) {
+    if (auto* b = btnConfirmPaint.Get()) b->gameObject()->SetActive(visible);
+}
+
+void ScreenInGame::SetActiveButtonConfirmPaint(std::function<void()> onCompletePaint) {
+    engine::Button* button = btnConfirmPaint.Get();
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    engine::Ref<ScreenInGame> self(this);
+    button->onClick.AddListener([self, onCompletePaint] {
+        AudioManager::Instance()->PlaySound(AudioType::Stick);
+        if (onCompletePaint) onCompletePaint();
+        if (auto* s = self.Get()) s->SetConfirmVisible(false);
+    });
+    SetConfirmVisible(true);
+}
+
+void ScreenInGame::ResetButtonConfirmPaint() {
+    SetConfirmVisible(false);
+}
+
+void ScreenInGame::ShowPopupLevelComplete(AudioClipPtr soundEnding) {
+    HideUI();
+    if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(true);
+    auto& store = GamePrefs::Store();
+    if (store.HasKey("done_rate_us") || !handover::HasRatingPrompt()) {
+        // Without a rating prompt in the build nothing is offered, so the key stays unwritten
+        // and the prompt still comes once it exists.
+        handover::ShowLevelComplete(popupLevelComplete.Get(), soundEnding);
+        return;
+    }
+    engine::Ref<PopupLevelComplete> popup = popupLevelComplete;
+    handover::ShowRatingPrompt(
+        [popup, soundEnding] { handover::ShowLevelComplete(popup.Get(), soundEnding); });
+    store.SetInt("done_rate_us", 0);
+    (void)store.Save();  // a failed commit logs itself and stays pending
+}
+
+void ScreenInGame::OnNextButtonClicked() {
+    Click();
+    DataUser* user = Profile();
+    if (!user) {
+        engine::Log::Error("ScreenInGame: no DataUser block; the next level is loaded anyway");
+        handover::DisableColorPanel();
+        GameManager::Instance()->NextLevel();
+        ShowReviewImage();
+        return;
+    }
+    user->UpdateCurrentPictureUnlockProgress();
+    engine::Ref<ScreenInGame> self(this);
+    user->UpdateCurrentPenUnlockProgress([self](bool unlocked, int penId, int percent) {
+        ScreenInGame* s = self.Get();
+        if (!s) return;
+        if (unlocked && handover::HasNewPenScreen()) {
+            handover::ShowNewPen(penId, percent, [self] {
+                handover::DisableColorPanel();
+                GameManager::Instance()->NextLevel();
+                if (auto* screen = self.Get()) screen->OnShow();
+            });
+            s->OnHide();
+            return;
+        }
+        handover::DisableColorPanel();
+        GameManager::Instance()->NextLevel();
+        s->ShowReviewImage();
+    });
+}
+
+void ScreenInGame::HandlePopupShow(bool isShowingPopup) {
+    if (!isShowing) return;
+    if (isShowingPopup) {
+        if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(true);
+        if (auto* ads = AdsManager::instance.Get()) ads->HideBanner();
+        return;
+    }
+    RestoreBottomBanner();
+}
+
+void ScreenInGame::OnSoundButtonClicked() {
+    if (_isDisableAllButtons) return;
+    if (!Registered(UIManager::Instance()->GetPopup("PopupSetting"), "PopupSetting")) return;
+    ReleaseLevel();
+    Click();
+    RaisePopupShow(true);
+    UIManager::Instance()->ShowPopup("PopupSetting");
+}
+
+void ScreenInGame::OnNextLevelButtonClicked() {
+    if (_isDisableAllButtons) return;
+    ReleaseLevel();
+    SetConfirmVisible(false);
+    UIManager::Instance()->HidePopup("PopupColor");
+    OnNextButtonClicked();
+}
+
+void ScreenInGame::OnBackButtonClicked() {
+    if (_isDisableAllButtons) return;
+    // Leaving without a level list to land on would leave the player on an empty screen.
+    if (!Registered(UIManager::Instance()->GetScreen("ScreenSelectLevel"), "ScreenSelectLevel"))
+        return;
+    Click();
+    SetConfirmVisible(false);
+    LevelController::Instance()->DestroyCurrentLevel();
+    engine::Ref<ScreenInGame> self(this);
+    Interstitial("back", [self] {
+        UIManager* ui = UIManager::Instance();
+        ui->HidePopup("PopupColor");
+        if (auto* s = self.Get()) s->OnHide();
+        ui->ShowScreen("ScreenSelectLevel");
+    });
+}
+
+void ScreenInGame::OnSkinPenButtonClicked() {
+    if (_isDisableAllButtons) return;
+    if (!Registered(handover::HasPenShop(), "ScreenSkin")) return;
+    ReleaseLevel();
+    if (DataUser* user = Profile()) user->SetActiveNotificationNewPen(false);
+    Click();
+    handover::ShowPenShop([] { LevelController::Instance()->UpdatePen(); });
+    GameManager::Instance()->EnableCurrentLevel(false);
+    OnHide();
+}
+
+void ScreenInGame::OnUndoClicked() {
+    if (_isDisableAllButtons) return;
+    ReleaseLevel();
+    Click();
+    Interstitial("undo", [] {
+        if (OnUndoButtonClicked.Count() > 0) OnUndoButtonClicked.Invoke();
+    });
+}
+
+void ScreenInGame::OnDetailButtonClicked() {
+    if (_isDisableAllButtons) return;
+    if (!Registered(handover::HasDetailPopup(), "PopupDetail")) return;
+    Click();
+    handover::ShowDetail(spriteReview);
+}
+
+void ScreenInGame::OnPictureAlbumButtonClicked() {
+    if (_isDisableAllButtons) return;
+    if (!Registered(handover::HasAlbum(), "ScreenPaintingAlbum")) return;
+    ReleaseLevel();
+    if (DataUser* user = Profile()) user->SetActiveNotificationNewPicture(false);
+    Click();
+    AudioManager* audio = AudioManager::Instance();
+    _cachedMusicClip = audio->GetCurrentMusicClip();
+    audio->PlayMusic(AudioType::BG_MUSIC, 1.f, true);
+    engine::Ref<ScreenInGame> self(this);
+    handover::ShowAlbum([self] {
+        GameManager::Instance()->ReloadCurrentLevel();
+        ScreenInGame* s = self.Get();
+        if (!s) return;
+        s->OnShow();
+        AudioManager::Instance()->PlayMusic(s->_cachedMusicClip, 1.f, true);
+    });
+    GameManager::Instance()->EnableCurrentLevel(false);
+    OnHide();
+}
+
+}  // namespace game

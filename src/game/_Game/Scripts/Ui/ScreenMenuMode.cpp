@@ -1,0 +1,122 @@
+#include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace game {
+
+void ScreenMenuMode::OnInit() {
+    ScreenBase::OnInit();
+    ListItems.clear();
+    Gen();
+    if (auto* button = _settingButton.Get()) {
+        button->onClick.RemoveListener(settingListener_);
+        engine::Ref<ScreenMenuMode> self(this);
+        settingListener_ = button->onClick.AddListener([self] {
+            ScreenMenuMode* menu = self.Get();
+            if (!menu) return;
+            AudioManager::Instance()->PlaySound(AudioType::CLICK);
+            if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
+            UIManager::Instance()->ShowPopup("PopupSetting");
+            if (auto* b = menu->_settingButton.Get()) {
+                engine::Tweens::Kill(b);
+                b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+                engine::Tweens::DOScale(b->transform(), 1.f, 0.35f)->SetEase(engine::Ease::OutBack);
+            }
+        });
+    }
+}
+
+void ScreenMenuMode::OnShow() {
+    ScreenBase::OnShow();
+    if (auto* l = logo.Get()) {
+        engine::Tweens::ToOn<float, engine::RectTransform>(
+            l, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
+            [](engine::RectTransform* r, float y) { r->anchoredPosition.y = y; }, 45.f, 0.4f);
+    }
+    AudioManager::Instance()->PlayMusic(AudioType::BG_MUSIC, 1.f, true);
+    if (ListItems.empty()) {
+        Gen();
+        return;
+    }
+    for (auto& card : ListItems)
+        if (auto* c = card.Get()) c->AnimShow();
+    _isBlockedUpdate = false;
+}
+
+void ScreenMenuMode::OnHide() {
+    ScreenBase::OnHide();
+    if (auto* l = logo.Get()) l->anchoredPosition.y = 500;
+    _isBlockedUpdate = true;
+}
+
+void ScreenMenuMode::Gen() {
+    BuildCards(true);
+    if (ListItems.empty()) GenNormal();
+}
+
+void ScreenMenuMode::GenNormal() {
+    BuildCards(false);
+}
+
+void ScreenMenuMode::BuildCards(bool guarded) {
+    auto modes = DataManager::Instance()->GetAsset<ModeAsset>();
+    if (!modes) {
+        engine::Log::Error("ScreenMenuMode: no ModeAsset in the data manager; no cards");
+        return;
+    }
+    for (const ModeContent& content : modes->ListModes) {
+        try {
+            ItemMode* card = engine::InstantiateAs<ItemMode>(tfItemMode, tfContainer.Get());
+            if (!card) {
+                // Without the guard there is nobody to report to but the log either.
+                engine::Log::Error("ScreenMenuMode: the card template \"" + tfItemMode.name +
+                                   "\" gave no ItemMode");
+                if (guarded) return;
+                continue;
+            }
+            card->SetData(content, true, this);
+            ListItems.emplace_back(card);
+        } catch (const std::exception& e) {
+            if (!guarded) throw;
+            engine::Log::Error(std::string("ScreenMenuMode: building the cards failed: ") +
+                               e.what());
+            return;
+        }
+    }
+}
+
+std::vector<ModeContent> ScreenMenuMode::GetListMode() const {
+    std::vector<ModeContent> result;
+    for (const auto& ref : ListItems) {
+        const ItemMode* card = ref.Get();
+        if (!card) continue;
+        bool seen = false;
+        for (const auto& m : result) seen = seen || m.modeType == card->modeContent.modeType;
+        if (!seen) result.push_back(card->modeContent);
+    }
+    return result;
+}
+
+void ScreenMenuMode::PlayMode(const ModeContent& modeContent) {
+    OnHide();
+    AudioManager::Instance()->PlayMusic(modeContent.musicMode, 1.f, true);
+    GameManager::Instance()->Startgame(modeContent.modeType);
+    if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
+}
+
+void ScreenMenuMode::OnButtonSettingClicked() {
+    AudioManager::Instance()->PlayOnceShot(AudioType::CLICK);
+    if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
+    UIManager::Instance()->ShowPopup("PopupSetting");
+}
+
+}  // namespace game

@@ -1,0 +1,296 @@
+#include "scenes/HomeUiBuilder.h"
+
+#include <string>
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/UI/ButtonAnim.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Data/ContentCatalogue.h"
+#include "game/_Game/Scripts/Ui/Item/ItemMode.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
+
+namespace scenes {
+namespace {
+
+using engine::Vec2;
+
+constexpr engine::Color kPanelWhite{1.f, 1.f, 1.f, 0.92f};
+constexpr engine::Color kInk{0.24f, 0.22f, 0.35f, 1.f};
+constexpr engine::Color kAccent{1.f, 0.55f, 0.25f, 1.f};
+
+engine::SpritePtr Icon(const std::string& relative, int pixels = 160) {
+    return engine::SpriteLoader::FromSvg(engine::FileSystem::AssetPath(relative), pixels, 100.f);
+}
+
+engine::RectTransform* Rect(engine::GameObject* go) {
+    return go->GetComponent<engine::RectTransform>();
+}
+
+engine::GameObject* UiObject(const std::string& name, engine::Transform* parent, Vec2 anchor,
+                             Vec2 pivot, Vec2 position, Vec2 size) {
+    engine::GameObject* go = engine::CreateUIObject(name, parent);
+    go->set_layer(engine::kUILayer);
+    auto* rt = Rect(go);
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return go;
+}
+
+engine::GameObject* StretchedObject(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* go = engine::CreateUIObject(name, parent);
+    go->set_layer(engine::kUILayer);
+    Rect(go)->StretchToParent();
+    return go;
+}
+
+engine::UIImage* AddImage(engine::GameObject* go, engine::SpritePtr sprite,
+                          engine::Color color = engine::Color::White()) {
+    auto* img = go->AddComponent<engine::UIImage>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    img->preserveAspect = true;
+    return img;
+}
+
+engine::Text* AddText(engine::GameObject* go, const std::string& text, float size,
+                      engine::TextAnchor alignment, engine::Color color = kInk) {
+    auto* t = go->AddComponent<engine::Text>();
+    t->set_text(text);
+    t->fontSize = size;
+    t->alignment = alignment;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+struct IconButton {
+    engine::Button* button;
+    engine::GameObject* redDot;
+};
+
+// A round white tile with a coloured icon; `withRedDot` adds the hidden notification dot.
+IconButton MakeButton(const std::string& name, engine::Transform* parent, Vec2 anchor,
+                      Vec2 position, const std::string& icon, engine::Color iconColor,
+                      bool withRedDot = false, float size = 160) {
+    engine::GameObject* go = UiObject(name, parent, anchor, {0.5f, 0.5f}, position, {size, size});
+    auto* bg = AddImage(go, nullptr, kPanelWhite);
+    bg->cornerRadius = size * 0.5f;
+    bg->preserveAspect = false;
+    auto* button = go->AddComponent<engine::Button>();
+    button->targetGraphic = bg;
+    engine::GameObject* iconGo = UiObject("Icon", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {0, 0}, {size * 0.6f, size * 0.6f});
+    auto* iconImage = AddImage(iconGo, Icon(icon), iconColor);
+    iconImage->raycastTarget = false;
+    engine::GameObject* dot = nullptr;
+    if (withRedDot) {
+        dot = UiObject("RedDot", go->transform(), {1, 1}, {0.5f, 0.5f}, {-22, -22}, {44, 44});
+        AddImage(dot, Icon("ui/icons/red_dot.svg", 64))->raycastTarget = false;
+        dot->SetActive(false);
+    }
+    return {button, dot};
+}
+
+engine::CanvasGroup* AddGroup(engine::GameObject* go) {
+    return go->AddComponent<engine::CanvasGroup>();
+}
+
+game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
+    engine::GameObject* root = StretchedObject("ScreenInGame", canvas);
+    auto* screen = root->AddComponent<game::ScreenInGame>();
+    screen->cvGroup = AddGroup(root);
+    engine::Transform* t = root->transform();
+
+    // Top left: avatar, level name, level number.
+    engine::GameObject* avatar =
+        UiObject("Avatar", t, {0, 1}, {0.5f, 0.5f}, {110, -130}, {150, 150});
+    auto* avatarBg = AddImage(avatar, nullptr, kPanelWhite);
+    avatarBg->cornerRadius = 75;
+    avatarBg->preserveAspect = false;
+    avatarBg->raycastTarget = false;
+    engine::GameObject* avatarPic =
+        UiObject("Picture", avatar->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    screen->_avatarImage = AddImage(avatarPic, nullptr);
+    screen->_avatarImage->raycastTarget = false;
+    for (int i = 1; i <= 6; ++i)
+        if (auto s = Icon("ui/avatars/avatar_0" + std::to_string(i) + ".svg", 256))
+            screen->_avatarSprites.push_back(s);
+
+    engine::GameObject* name = UiObject("LevelName", t, {0, 1}, {0, 0.5f}, {205, -100}, {520, 70});
+    screen->_levelText = AddText(name, "", 50, engine::TextAnchor::MiddleLeft);
+    screen->_levelText->bold = true;
+    engine::GameObject* number =
+        UiObject("LevelNumber", t, {0, 1}, {0, 0.5f}, {205, -165}, {520, 60});
+    screen->tmpLevel = AddText(number, "关卡 1", 42, engine::TextAnchor::MiddleLeft, kAccent);
+
+    // Top right: the preview holder. The picture rests as a thumbnail in the corner and
+    // shows large below it while a level is being prepared.
+    engine::GameObject* review = UiObject("Review", t, {1, 1}, {1, 1}, {-40, 0}, {240, 260});
+    screen->rectReview = Rect(review);
+    engine::GameObject* thumbFrame =
+        UiObject("Frame", review->transform(), {1, 0.5f}, {0.5f, 0.5f}, {-90, 0}, {124, 124});
+    auto* frameImg = AddImage(thumbFrame, nullptr, kPanelWhite);
+    frameImg->cornerRadius = 18;
+    frameImg->preserveAspect = false;
+    frameImg->raycastTarget = false;
+    engine::GameObject* img = UiObject("ImgReview", review->transform(), {1, 0.5f}, {0.5f, 0.5f},
+                                       game::ScreenInGame::_cachedHideAnchorPositionReviewImage,
+                                       game::ScreenInGame::_cachedHideSizeReviewImage);
+    screen->imgReview = AddImage(img, nullptr);
+    screen->imgReview->raycastTarget = false;
+
+    // Left column: back, settings, pen shop, album. Right column: next, undo, detail.
+    engine::GameObject* left = UiObject("LeftPanel", t, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 900});
+    screen->leftPanel = Rect(left);
+    engine::GameObject* right = UiObject("RightPanel", t, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 900});
+    screen->rightPanel = Rect(right);
+    const Vec2 mid{0.5f, 0.5f};
+    screen->btnBack =
+        MakeButton("BtnBack", left->transform(), mid, {0, 300}, "ui/icons/back.svg", kInk).button;
+    screen->btnSound =
+        MakeButton("BtnSetting", left->transform(), mid, {0, 100}, "ui/icons/settings.svg", kInk)
+            .button;
+    IconButton pen = MakeButton("BtnSkinPen", left->transform(), mid, {0, -100}, "ui/icons/pen.svg",
+                                engine::Color{0.35f, 0.6f, 1.f, 1.f}, true);
+    screen->btnSkinPen = pen.button;
+    screen->penRedDot = pen.redDot;
+    IconButton album = MakeButton("BtnPictureAlbum", left->transform(), mid, {0, -300},
+                                  "ui/icons/album.svg", engine::Color{0.9f, 0.4f, 0.7f, 1.f}, true);
+    screen->_btnPictureAlbum = album.button;
+    screen->albumRedDot = album.redDot;
+    screen->btnNextLevel = MakeButton("BtnNextLevel", right->transform(), mid, {0, 100},
+                                      "ui/icons/next.svg", engine::Color{0.3f, 0.75f, 0.4f, 1.f})
+                               .button;
+    screen->btnUndo =
+        MakeButton("BtnUndo", right->transform(), mid, {0, -100}, "ui/icons/undo.svg", kInk).button;
+    screen->btnDetail =
+        MakeButton("BtnDetail", right->transform(), mid, {0, -300}, "ui/icons/detail.svg", kInk)
+            .button;
+
+    // Bottom: the confirm-paint button (shown on request) and the tap hint.
+    IconButton confirm = MakeButton("BtnConfirmPaint", t, {0.5f, 0}, {0, 330}, "ui/icons/check.svg",
+                                    engine::Color{0.3f, 0.75f, 0.4f, 1.f}, false, 200);
+    confirm.button->gameObject()->AddComponent<game::ButtonAnim>();
+    confirm.button->gameObject()->SetActive(false);
+    screen->btnConfirmPaint = confirm.button;
+
+    engine::GameObject* tap = UiObject("TapHint", t, {0.5f, 0}, {0.5f, 0.5f}, {0, 560}, {600, 220});
+    engine::GameObject* hand =
+        UiObject("Hand", tap->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {130, 130});
+    AddImage(hand, Icon("ui/icons/hand.svg"))->raycastTarget = false;
+    engine::GameObject* tapText =
+        UiObject("Text", tap->transform(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {600, 70});
+    AddText(tapText, "按住画面开始描画", 40, engine::TextAnchor::MiddleCenter);
+    screen->tfTap = tap->transform();
+    tap->SetActive(false);
+    return screen;
+}
+
+engine::Prefab ModeCardTemplate() {
+    const char* kName = "ItemMode";
+    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
+    return engine::Templates::Register(kName, [](engine::Transform* parent) {
+        engine::GameObject* card =
+            UiObject("ItemMode", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 560});
+        auto* item = card->AddComponent<game::ItemMode>();
+        auto* bg = AddImage(card, nullptr, kPanelWhite);
+        bg->cornerRadius = 40;
+        bg->preserveAspect = false;
+        item->btnMode = card->AddComponent<engine::Button>();
+        engine::GameObject* icon =
+            UiObject("Icon", card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 520});
+        item->imgIcon = AddImage(icon, nullptr);
+        item->imgIcon->raycastTarget = false;
+        return card;
+    });
+}
+
+game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas) {
+    engine::GameObject* root = StretchedObject("ScreenMenuMode", canvas);
+    auto* menu = root->AddComponent<game::ScreenMenuMode>();
+    menu->cvGroup = AddGroup(root);
+    engine::GameObject* logo =
+        UiObject("Logo", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, 500}, {760, 300});
+    AddImage(logo, Icon("ui/logo.svg", 760))->raycastTarget = false;
+    menu->logo = Rect(logo);
+    engine::GameObject* row =
+        UiObject("Cards", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1080, 620});
+    menu->tfContainer = row->transform();
+    menu->tfItemMode = ModeCardTemplate();
+    engine::GameObject* point =
+        UiObject("CenterPoint", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    menu->_rectPoint = Rect(point);
+    menu->_settingButton = MakeButton("BtnSetting", root->transform(), {1, 1}, {-110, -110},
+                                      "ui/icons/settings.svg", kInk)
+                               .button;
+    return menu;
+}
+
+}  // namespace
+
+HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
+    HomeUi out;
+
+    if (!game::AdsManager::instance)
+        engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+    if (!game::GoogleMobileAdsManager::instance)
+        engine::GameObject::Create("GoogleMobileAdsManager")
+            ->AddComponent<game::GoogleMobileAdsManager>();
+
+    engine::GameObject* levelsGo = engine::GameObject::Create("LevelController");
+    out.levels = levelsGo->AddComponent<game::LevelController>();
+    out.levels->tfLevelContainer =
+        engine::GameObject::Create("Levels", levelsGo->transform())->transform();
+    if (catalogue)
+        for (const auto& asset : catalogue->LevelAssets()) out.levels->levelAssets.push_back(asset);
+    else
+        engine::Log::Error("Home_New: no content catalogue; the level controller has no levels");
+
+    out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    out.gameManager->levelController = out.levels;
+
+    engine::GameObject* canvasGo = engine::CreateUIObject("Canvas", nullptr);
+    canvasGo->set_layer(engine::kUILayer);
+    auto* canvas = canvasGo->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {1080, 1920};
+    if (!engine::FindObjectOfType<engine::EventSystem>(true))
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    // Screens first, in the order the manager registers them; later screens draw on top.
+    out.inGame = BuildInGameScreen(canvasGo->transform());
+    out.menu = BuildMenuScreen(canvasGo->transform());
+
+    // Painting is bounded to the area between the side columns and below the top bar.
+    engine::GameObject* minPos =
+        UiObject("MinPos", canvasGo->transform(), {0, 0}, {0.5f, 0.5f}, {230, 420}, {10, 10});
+    engine::GameObject* maxPos =
+        UiObject("MaxPos", canvasGo->transform(), {1, 1}, {0.5f, 0.5f}, {-230, -300}, {10, 10});
+
+    engine::GameObject* uiGo = engine::GameObject::Create("UIManager");
+    out.ui = uiGo->AddComponent<game::UIManager>();
+    out.ui->rectTransform = Rect(canvasGo);
+    out.ui->minPos = Rect(minPos);
+    out.ui->maxPos = Rect(maxPos);
+    out.ui->arrScreens = {out.inGame, out.menu};
+    return out;
+}
+
+}  // namespace scenes

@@ -1,0 +1,34 @@
+#pragma once
+// The interface of the home scene "Home_New", laid out for a portrait phone (a 1080 x 1920
+// reference canvas): the UI manager with every screen and popup that exists so far, the game
+// manager and the level controller with its level container, and the ad managers when none
+// survives from an earlier scene.
+//
+// Call it while the home scene is being built (after the data manager). Everything it makes
+// belongs to the active scene, except the ad managers, which survive scene loads.
+#include <memory>
+
+namespace game {
+class ContentCatalogue;
+class GameManager;
+class LevelController;
+class ScreenInGame;
+class ScreenMenuMode;
+class UIManager;
+}  // namespace game
+
+namespace scenes {
+
+struct HomeUi {
+    game::UIManager* ui = nullptr;
+    game::ScreenInGame* inGame = nullptr;
+    game::ScreenMenuMode* menu = nullptr;
+    game::GameManager* gameManager = nullptr;
+    game::LevelController* levels = nullptr;
+};
+
+// `catalogue` may be null: the level controller then has no level catalogues (every load is
+// logged and skipped) and the interface still builds.
+HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue);
+
+}  // namespace scenes
