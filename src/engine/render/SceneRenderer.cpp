@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
@@ -115,12 +116,22 @@ struct LineEntry {
 
 struct LineLayer {
     cairo_surface_t* surface = nullptr;
+    // Masked layers keep the mask's coverage at layer resolution and the masked result, so a
+    // frame only blends finished pixels; only the area of new segments is re-masked.
+    cairo_surface_t* coverage = nullptr;  // A8
+    cairo_surface_t* masked = nullptr;    // ARGB32
+    std::vector<Affine> maskMatrices;
     IRect rect;
     cairo_matrix_t view{};
     std::vector<LineEntry> entries;
     long long lastUsed = 0;
-    ~LineLayer() {
-        if (surface) cairo_surface_destroy(surface);
+    ~LineLayer() { Drop(); }
+    void Drop() {
+        for (auto** p : {&surface, &coverage, &masked})
+            if (*p) {
+                cairo_surface_destroy(*p);
+                *p = nullptr;
+            }
     }
 };
 
@@ -147,8 +158,19 @@ LineEntry EntryOf(LineRenderer* l) {
     return e;
 }
 
+struct Dirty {
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    void Add(double x, double y, double r) {
+        x0 = std::min(x0, x - r);
+        y0 = std::min(y0, y - r);
+        x1 = std::max(x1, x + r);
+        y1 = std::max(y1, y + r);
+    }
+    bool empty() const { return x1 < x0; }
+};
+
 void DrawSegments(cairo_t* cr, const cairo_matrix_t& view, LineRenderer* l, size_t from, size_t to,
-                  int& counter) {
+                  int& counter, Dirty* dirty = nullptr) {
     const auto& segs = l->segments();
     bool override = l->propertyBlock().HasColor("_Color");
     Color oc = l->EffectiveColor();
@@ -165,6 +187,10 @@ void DrawSegments(cairo_t* cr, const cairo_matrix_t& view, LineRenderer* l, size
         cairo_matrix_transform_point(&full, &x0, &y0);
         cairo_matrix_transform_point(&full, &x1, &y1);
         double r = s.radius * scale * ppu;
+        if (dirty) {
+            dirty->Add(x0, y0, r + 2);
+            dirty->Add(x1, y1, r + 2);
+        }
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
         if (s.capStart == s.capEnd) {
             cairo_set_line_cap(cr, s.capStart ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
@@ -206,14 +232,37 @@ struct SceneRenderer::Impl {
     std::vector<SpriteMask*> masks;
 
     void Gather(bool bump);
+    void Stamp(Renderer* r);
+    void StampAll();
+    int hook = 0;
     void DrawCamera(cairo_t* cr, Camera* cam, int w, int h);
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
     cairo_pattern_t* MaskPattern(cairo_t* cr, const View& v, const std::vector<SpriteMask*>& masks);
     void DrawGroup(cairo_t* cr, const View& v, const Item* first, const Item* last);
     void DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
-                       const Item* first, const Item* last);
+                       const Item* first, const Item* last, cairo_pattern_t* mask = nullptr,
+                       const std::vector<SpriteMask*>* masks = nullptr);
     void Trim();
 };
+
+// A renderer that was not drawable in the previous frame counts as new: it draws over older
+// renderers of the same sorting order (a pooled object spawned again).
+void SceneRenderer::Impl::Stamp(Renderer* r) {
+    long long f = Time::frameCount();
+    if (r->lastSeenPass == f) return;
+    if (r->lastSeenPass < f - 1 || r->drawStamp == 0) r->drawStamp = ++g_stamp;
+    r->lastSeenPass = f;
+}
+
+void SceneRenderer::Impl::StampAll() {
+    if (!Engine::Exists()) return;
+    for (auto& go : Engine::Instance().objects()) {
+        if (!go->activeInHierarchy() || go->IsDestroyScheduled()) continue;
+        for (auto& c : go->components())
+            if (c->enabled() && !c->IsDestroyScheduled())
+                if (auto* r = dynamic_cast<Renderer*>(c.get())) Stamp(r);
+    }
+}
 
 void SceneRenderer::Impl::Gather(bool bump) {
     if (bump) ++pass;
@@ -230,8 +279,7 @@ void SceneRenderer::Impl::Gather(bool bump) {
             }
             auto* r = dynamic_cast<Renderer*>(c.get());
             if (!r) continue;
-            if (r->lastSeenPass < pass - 1 || r->drawStamp == 0) r->drawStamp = ++g_stamp;
-            r->lastSeenPass = pass;
+            Stamp(r);
             Item it{r,
                     SortingLayerIndex(r->sortingLayerName),
                     r->sortingOrder,
@@ -347,7 +395,8 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
 }
 
 void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
-                                        const Item* first, const Item* last) {
+                                        const Item* first, const Item* last, cairo_pattern_t* mask,
+                                        const std::vector<SpriteMask*>* masks) {
     auto& slot = layers[key];
     if (!slot) slot = std::make_unique<LineLayer>();
     LineLayer& L = *slot;
@@ -356,8 +405,22 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     for (const Item* it = first; it != last; ++it)
         now.push_back(EntryOf(static_cast<LineRenderer*>(it->r)));
 
-    bool incremental =
-        L.surface && L.rect == rect && SameMatrix(L.view, v.m) && L.entries.size() <= now.size();
+    std::vector<Affine> maskMats;
+    if (masks)
+        for (auto* m : *masks) maskMats.push_back(m->transform()->LocalToWorldMatrix());
+    auto sameMats = [&] {
+        if (maskMats.size() != L.maskMatrices.size()) return false;
+        for (size_t i = 0; i < maskMats.size(); ++i) {
+            const Affine &a = maskMats[i], &b = L.maskMatrices[i];
+            if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx ||
+                a.ty != b.ty)
+                return false;
+        }
+        return true;
+    };
+    bool incremental = L.surface && L.rect == rect && SameMatrix(L.view, v.m) &&
+                       L.entries.size() <= now.size() && sameMats() &&
+                       (mask != nullptr) == (L.masked != nullptr);
     for (size_t i = 0; incremental && i < L.entries.size(); ++i) {
         const LineEntry& o = L.entries[i];
         if (!o.Same(now[i]))
@@ -366,19 +429,24 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
             incremental = false;
     }
     if (!incremental) {
-        if (!L.surface || !(L.rect == rect)) {
-            if (L.surface) cairo_surface_destroy(L.surface);
-            L.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
-        } else {
-            cairo_t* c = cairo_create(L.surface);
-            cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+        L.Drop();
+        L.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
+        if (mask) {
+            L.coverage = cairo::CreateAlignedSurface(CAIRO_FORMAT_A8, rect.w, rect.h);
+            L.masked = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
+            cairo_t* c = cairo_create(L.coverage);
+            cairo_translate(c, -rect.x, -rect.y);
+            cairo_set_source(c, mask);
             cairo_paint(c);
             cairo_destroy(c);
+            cairo_surface_flush(L.coverage);
         }
         L.rect = rect;
         L.view = v.m;
+        L.maskMatrices = maskMats;
         L.entries.clear();
     }
+    Dirty dirty;
     cairo_t* lc = cairo_create(L.surface);
     cairo_translate(lc, -rect.x, -rect.y);
     cairo_matrix_t identity;
@@ -390,14 +458,34 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         size_t from = i < L.entries.size() ? L.entries[i].count : 0;
         stats.segmentsCached += static_cast<int>(from);
         if (from < now[i].count)
-            DrawSegments(lc, layerView, l, from, now[i].count, stats.segmentsDrawn);
+            DrawSegments(lc, layerView, l, from, now[i].count, stats.segmentsDrawn, &dirty);
         stats.renderers++;
         (void)start;
     }
     cairo_destroy(lc);
-    cairo_surface_mark_dirty(L.surface);
+    cairo_surface_flush(L.surface);
     L.entries = std::move(now);
-    cairo_set_source_surface(cr, L.surface, rect.x, rect.y);
+    if (L.masked && !dirty.empty()) {
+        // Re-mask only where segments were added (layer pixels).
+        int x0 = std::max(0, static_cast<int>(std::floor(dirty.x0)) - rect.x);
+        int y0 = std::max(0, static_cast<int>(std::floor(dirty.y0)) - rect.y);
+        int x1 = std::min(rect.w, static_cast<int>(std::ceil(dirty.x1)) - rect.x);
+        int y1 = std::min(rect.h, static_cast<int>(std::ceil(dirty.y1)) - rect.y);
+        if (x1 > x0 && y1 > y0) {
+            cairo_t* mc = cairo_create(L.masked);
+            cairo_rectangle(mc, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(mc);
+            // SOURCE with a mask would blend with the old pixels at soft mask edges.
+            cairo_set_operator(mc, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(mc);
+            cairo_set_operator(mc, CAIRO_OPERATOR_OVER);
+            cairo_set_source_surface(mc, L.surface, 0, 0);
+            cairo_mask_surface(mc, L.coverage, 0, 0);
+            cairo_destroy(mc);
+            cairo_surface_flush(L.masked);
+        }
+    }
+    cairo_set_source_surface(cr, L.masked ? L.masked : L.surface, rect.x, rect.y);
 }
 
 void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* first,
@@ -456,9 +544,9 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
     if (inter == SpriteMaskInteraction::VisibleInsideMask && allLines) {
         std::vector<uint64_t> ids;
         for (auto* m : ms) ids.push_back(K(m->Id()));
-        LayerKey key{K(v.camera), 1, ids, first->layer, first->order, 0};
-        DrawLineLayer(cr, v, key, clip, first, last);
-        cairo_mask(cr, maskPat);
+        LayerKey key{K(v.camera), 1, ids, first->layer, first->order, K(first->r->Id())};
+        DrawLineLayer(cr, v, key, clip, first, last, maskPat, &ms);
+        cairo_paint(cr);
     } else {
         cairo_push_group(cr);
         for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
@@ -531,10 +619,14 @@ void SceneRenderer::Impl::Trim() {
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
     g_live = this;
+    // Draw order must follow appearances even in frames that are not rendered (headless).
+    if (Engine::Exists())
+        impl_->hook = Engine::Instance().AddRenderHook([i = impl_.get()] { i->StampAll(); });
 }
 
 SceneRenderer::~SceneRenderer() {
     if (g_live == this) g_live = nullptr;
+    if (impl_->hook && Engine::Exists()) Engine::Instance().RemoveHook(impl_->hook);
 }
 
 const RenderStats& SceneRenderer::stats() const {

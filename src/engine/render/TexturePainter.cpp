@@ -44,18 +44,14 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         double y0 = m.yy * sy0 + m.y0, y1 = m.yy * sy1 + m.y0;
         int w = static_cast<int>(std::lround(std::fabs(x1 - x0)));
         int h = static_cast<int>(std::lround(std::fabs(y1 - y0)));
-        if (cairo_surface_t* pre = tex->Prescaled(key, w, h, m.xx < 0, m.yy < 0, frame)) {
+        // Pre-scaled copies carry the tint baked in: a plain blend is the cheapest draw.
+        if (cairo_surface_t* pre = tex->Prescaled(rgb, w, h, m.xx < 0, m.yy < 0, frame)) {
             double dx = std::round(std::min(x0, x1)), dy = std::round(std::min(y0, y1));
-            if (maskTint) {
-                cairo_set_source_rgba(cr, tint.r, tint.g, tint.b, tint.a);
-                cairo_mask_surface(cr, pre, dx, dy);
-            } else {
-                cairo_set_source_surface(cr, pre, dx, dy);
-                if (tint.a >= 0.999f)
-                    cairo_paint(cr);
-                else
-                    cairo_paint_with_alpha(cr, tint.a);
-            }
+            cairo_set_source_surface(cr, pre, dx, dy);
+            if (tint.a >= 0.999f)
+                cairo_paint(cr);
+            else
+                cairo_paint_with_alpha(cr, tint.a);
             return;
         }
     }

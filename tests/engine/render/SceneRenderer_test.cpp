@@ -137,7 +137,15 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
         FrameBuffer fresh(100, 100);
         SceneRenderer full;
         full.Render(fresh);
-        ASSERT_EQ(fresh.ToImage(), fb_->ToImage()) << "step " << step;
+        Image a = fresh.ToImage(), b = fb_->ToImage();
+        int diff = 0, fx = -1, fy = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (!(a.At(x, y) == b.At(x, y))) {
+                    if (!diff) fx = x, fy = y;
+                    ++diff;
+                }
+        ASSERT_EQ(diff, 0) << "step " << step << " first differing pixel " << fx << "," << fy;
         if (step > 0) {
             EXPECT_GT(st.segmentsCached, 0);
         }
