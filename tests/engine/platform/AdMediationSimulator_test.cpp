@@ -219,7 +219,7 @@ TEST_F(AdMediationTest, ClosingARewardedVideoEarlyForfeitsTheReward) {
     EXPECT_EQ(Count("REWARDED:reward:" + kReward), 0);
 }
 
-TEST_F(AdMediationTest, SameSeedGivesTheSameFillsAndRevenues) {
+TEST(AdMediationSimulator, SameSeedGivesTheSameFillsAndRevenues) {
     auto run = [](uint64_t seed) {
         AdMediationSimulatorConfig c;
         c.fill.seed = seed;
