@@ -8,26 +8,17 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/InputExtension.h"
 #include "game/_Game/Scripts/Level/DrawCommmand.h"
 #include "game/_Game/Scripts/Level/Level.h"
-#include "game/_Game/Scripts/Ui/ScreenInGame.h"
-#if __has_include("game/Framework/Audio/AudioManager.h")
-#include "game/Framework/Audio/AudioManager.h"
-#define COLORGAME_HAS_AUDIO_MANAGER 1
-#endif
-#if __has_include("game/_Game/Scripts/Camera/CameraManager.h")
-#include "game/_Game/Scripts/Camera/CameraManager.h"
-#define COLORGAME_HAS_CAMERA_MANAGER 1
-#endif
-#if __has_include("game/_Game/Scripts/Ui/PopupColor.h")
 #include "game/_Game/Scripts/Ui/PopupColor.h"
-#define COLORGAME_HAS_POPUP_COLOR 1
-#endif
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 namespace game {
 
@@ -39,28 +30,14 @@ bool SoundOn() {
     return !user || user->HasSound();
 }
 
-// Both game cameras glide together; without a camera manager (a bare test scene) the
-// callbacks still run so the phase goes on.
+// Both game cameras glide together over 1 s; `completed` runs when the move ends.
 void CamerasTo(float size, engine::Vec3 position, std::function<void()> completed) {
-#ifdef COLORGAME_HAS_CAMERA_MANAGER
     CameraManager::Instance()->SetOrthographicSizeTwoCam(size, 1.f, nullptr);
     CameraManager::Instance()->SetPositionTwoCam(position, 1.f, std::move(completed));
-#else
-    if (engine::Camera* cam = engine::Camera::main()) {
-        cam->orthographicSize = size;
-        cam->transform()->set_position(position);
-    }
-    if (completed) completed();
-#endif
 }
 
 engine::AudioSource* NewSource(engine::Transform* parent, bool loop) {
-#ifdef COLORGAME_HAS_AUDIO_MANAGER
     engine::AudioSource* src = AudioManager::Instance()->GetAudioSource();
-#else
-    engine::AudioSource* src =
-        engine::GameObject::Create("AudioSource")->AddComponent<engine::AudioSource>();
-#endif
     if (!src) return nullptr;
     src->transform()->SetParent(parent, false);
     src->playOnAwake = false;
@@ -82,10 +59,8 @@ void DrawController::OnInit() {
         if (p) p->OnInit(this);
     if (engine::AudioSource* old = _drawSource.Get()) engine::Destroy(old->gameObject());
     _drawSource = NewSource(transform(), true);
-#ifdef COLORGAME_HAS_AUDIO_MANAGER
     if (_drawSource)
         _drawSource->set_clip(AudioManager::Instance()->GetClip(AudioType::DrawingSound));
-#endif
     CompletedPathSource = NewSource(transform(), false);
     isBlock = true;
 }
@@ -161,9 +136,7 @@ void DrawController::NextPoint() {
     index += 1;
     EnableSoundDrawing(false);
     if (index > static_cast<int>(pathContents.size()) - 1) {
-#ifdef COLORGAME_HAS_AUDIO_MANAGER
         AudioManager::Instance()->PlaySoundRandom(AudioType::Praise);
-#endif
         if (l) l->OnDoneDraw();
         return;
     }
@@ -191,10 +164,8 @@ void DrawController::Undo(int undoIndex) {
     IsUndoClicked = true;
     isBlock = false;
     if (Level* l = level.Get()) l->HighlightColorArea(0, false);
-#ifdef COLORGAME_HAS_POPUP_COLOR
     if (UIManager::HasInstance())
         if (auto* popup = UIManager::Instance()->GetPopup<PopupColor>()) popup->DisablePanel();
-#endif
 }
 
 void DrawController::ZoomInOneStep(int pathIndex, std::function<void()> zoomInCompleted) {
@@ -225,12 +196,10 @@ float DrawController::ZoomOutWhenDone(std::function<void()> zoomInCompleted) {
 }
 
 void DrawController::PlaySoundCompleted() {
-#ifdef COLORGAME_HAS_AUDIO_MANAGER
     if (engine::AudioSource* src = CompletedPathSource.Get()) {
         src->set_clip(AudioManager::Instance()->GetRandomClip(AudioType::EndLine));
         src->Play();
     }
-#endif
 }
 
 void DrawController::EnableSoundDrawing(bool isEnable) {

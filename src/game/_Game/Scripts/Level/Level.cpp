@@ -10,19 +10,13 @@
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Lib/Color32Extensions.h"
-#include "game/_Game/Scripts/Ui/ScreenInGame.h"
-#if __has_include("game/_Game/Scripts/Camera/CameraManager.h")
-#include "game/_Game/Scripts/Camera/CameraManager.h"
-#define COLORGAME_HAS_CAMERA_MANAGER 1
-#endif
-#if __has_include("game/_Game/Scripts/Ui/PopupColor.h")
 #include "game/_Game/Scripts/Ui/PopupColor.h"
-#define COLORGAME_HAS_POPUP_COLOR 1
-#endif
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 namespace game {
 
@@ -80,9 +74,7 @@ void Level::OnDoneDraw() {
 }
 
 void Level::OnDonePaint() {
-#ifdef COLORGAME_HAS_CAMERA_MANAGER
     CameraManager::Instance()->SetOrthographicSizeTwoCam(10.f, 1.f, nullptr);
-#endif
     if (ScreenInGame* screen = InGameScreen()) screen->SetActiveFullButton(false);
     engine::Ref<Level> self(this);
     engine::Tweens::DelayedCall(
@@ -90,9 +82,7 @@ void Level::OnDonePaint() {
         [self] {
             Level* l = self.Get();
             if (!l) return;
-#ifdef COLORGAME_HAS_CAMERA_MANAGER
             CameraManager::Instance()->ActiveLevelCamera(true);
-#endif
             l->transform()->set_position(kLevelCameraSpot);
             if (ScreenInGame* screen = InGameScreen())
                 screen->ShowPopupLevelComplete(l->soundEnding);
@@ -188,10 +178,8 @@ void Level::ActiveLinerenderPath(int index, bool isEnable) {
     if (DrawController* d = draw.Get()) d->ActiveLinerenderPath(index, isEnable);
 }
 void Level::ClosePannelColor() {
-#ifdef COLORGAME_HAS_POPUP_COLOR
     if (UIManager::HasInstance())
         if (auto* popup = UIManager::Instance()->GetPopup<PopupColor>()) popup->DisablePanel();
-#endif
 }
 
 void Level::Subscribe() {

@@ -1,0 +1,364 @@
+#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteLoader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Framework/Pool/ColoredParticleSystem.h"
+#include "game/Framework/Pool/PoolAsset.h"
+#include "game/Framework/Pool/PoolElement.h"
+#include "game/_Game/Scripts/Data/ContentCatalogue.h"
+#include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Data/SkinAsset.h"
+#include "game/_Game/Scripts/Gameplay/BlueprintController.h"
+#include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/PaintRegionsBuilder.h"
+#include "game/_Game/Scripts/Gameplay/PathContent.h"
+#include "game/_Game/Scripts/Gameplay/Pen/Pen.h"
+#include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
+#include "game/_Game/Scripts/Gameplay/Point.h"
+#include "game/_Game/Scripts/Gameplay/TextEffect.h"
+#include "game/_Game/Scripts/Level/Level.h"
+
+namespace game {
+
+namespace {
+
+// Drawing order inside a level (higher draws later). Colouring strokes sit at
+// kPaintStrokeSortingOrder (50): above the region sprites, below the line art.
+constexpr int kRegionSpriteOrder = 10;
+constexpr int kRegionOverlayOrder = 30;
+constexpr int kStrokeTemplateOrder = 100;
+constexpr int kDecorationOrder = 110;
+constexpr int kGuideDotOrder = 120;
+constexpr int kMarkerOrder = 121;
+constexpr int kTracedLineOrder = 125;
+constexpr int kEffectOrder = 400;
+
+// The traced line matches the artwork's 14 px strokes (0.07 units either side).
+constexpr float kTracedLineRadius = 0.07f;
+const engine::Color kTracedLineColor{0x22 / 255.f, 0x22 / 255.f, 0x22 / 255.f, 1.f};
+// The pen rests beside the picture, lower right, visible at every zoom of the level.
+constexpr engine::Vec3 kPenParking{3.2f, -6.2f, 0};
+// Tip lifted off the paper while the pen rests.
+constexpr engine::Vec3 kPenRestOffset{0.15f, 0.25f, 0};
+// Effect sprites are rasterised at twice their authored size (they are seen zoomed in).
+constexpr float kFxPixelsPerUnit = 200.f;
+
+std::string Fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+std::string XmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// An SVG document with the level's frame holding one region outline (back in SVG units), so
+// its rendering lines up with the whole picture.
+std::string RegionSvg(const LevelDefinition& def, const RegionDefinition& region, bool overlay) {
+    const engine::Rect vb = def.ViewBox();
+    const engine::Affine toSvg = def.SvgToWorld().Inverse();
+    std::string d;
+    for (size_t i = 0; i < region.outline.size(); ++i) {
+        const engine::Vec2 p = toSvg.Apply(region.outline[i]);
+        d += (i == 0 ? "M " : " L ") + Fmt(p.x) + " " + Fmt(p.y);
+    }
+    d += " Z";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fmt(vb.width) +
+                      "\" height=\"" + Fmt(vb.height) + "\" viewBox=\"" + Fmt(vb.x) + " " +
+                      Fmt(vb.y) + " " + Fmt(vb.width) + " " + Fmt(vb.height) + "\">";
+    if (overlay) {
+        // Diagonal stripes: the highlight pattern of the region to colour.
+        svg +=
+            "<defs><pattern id=\"p\" width=\"28\" height=\"28\" patternUnits=\"userSpaceOnUse\" "
+            "patternTransform=\"rotate(45)\"><rect width=\"12\" height=\"28\" "
+            "fill=\"#8EC9FF\"/></pattern></defs><path d=\"" +
+            d + "\" fill=\"url(#p)\" stroke=\"#8EC9FF\" stroke-width=\"6\"/>";
+    } else {
+        svg += "<path d=\"" + d + "\" fill=\"#FFFFFF\"/>";
+    }
+    return svg + "</svg>";
+}
+
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr sprite, int order) {
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->set_sprite(std::move(sprite));
+    sr->sortingOrder = order;
+    return sr;
+}
+
+engine::GameObject* Child(const std::string& name, engine::Transform* parent) {
+    return engine::GameObject::Create(name, parent);
+}
+
+void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform* root, int px,
+                    float ppu) {
+    engine::GameObject* bpObj = Child("Blueprint", root);
+    auto* bp = level.gameObject()->AddComponent<BlueprintController>();
+    level.blueprint = bp;
+
+    const auto& strokes = def.Strokes();
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        DrawTemplate t;
+        engine::GameObject* go = Child("Stroke " + strokes[i].id, bpObj->transform());
+        AddSprite(
+            go,
+            engine::SpriteLoader::FromSvg(def.Path(), px, ppu, {0.5f, 0.5f}, "#" + strokes[i].id),
+            kStrokeTemplateOrder);
+        t.ListTemplates.push_back(go->transform());
+        // The decorations complete the line art, so they arrive with its last stroke.
+        if (i + 1 == strokes.size())
+            for (const std::string& group : def.DecorationGroups()) {
+                if (group != "decorations") continue;
+                engine::GameObject* deco = Child("Decorations", bpObj->transform());
+                AddSprite(
+                    deco,
+                    engine::SpriteLoader::FromSvg(def.Path(), px, ppu, {0.5f, 0.5f}, "#" + group),
+                    kDecorationOrder);
+                t.ListTemplates.push_back(deco->transform());
+            }
+        bp->drawTemplates.push_back(std::move(t));
+    }
+
+    const auto& regions = def.Regions();
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const RegionDefinition& r = regions[i];
+        PaintTemplate t;
+        const std::string key = def.Path() + "#" + r.id;
+        engine::GameObject* shape = Child("Region " + r.id, bpObj->transform());
+        t.ListSprites.push_back(AddSprite(
+            shape,
+            engine::SpriteLoader::FromSvgText(RegionSvg(def, r, false), key + ":white", px, ppu),
+            kRegionSpriteOrder + static_cast<int>(i)));
+        shape->SetActive(false);
+        engine::GameObject* overlay = Child("Overlay " + r.id, bpObj->transform());
+        t.ListDrawPattern.push_back(AddSprite(
+            overlay,
+            engine::SpriteLoader::FromSvgText(RegionSvg(def, r, true), key + ":overlay", px, ppu),
+            kRegionOverlayOrder + static_cast<int>(i)));
+        overlay->SetActive(false);
+        // A bonus group belongs to the last region: it shows when the picture is complete.
+        if (i + 1 == regions.size())
+            for (const std::string& group : def.DecorationGroups()) {
+                if (group != "bonus") continue;
+                engine::GameObject* bonus = Child("Bonus", bpObj->transform());
+                AddSprite(
+                    bonus,
+                    engine::SpriteLoader::FromSvg(def.Path(), px, ppu, {0.5f, 0.5f}, "#" + group),
+                    kDecorationOrder + 1);
+                bonus->SetActive(false);
+                t.ListBonus.push_back(bonus->transform());
+            }
+        bp->paintTemplates.push_back(std::move(t));
+    }
+}
+
+void BuildPaths(DrawController& draw, const LevelDefinition& def, engine::Transform* root) {
+    engine::GameObject* paths = Child("Paths", root);
+    for (const StrokeDefinition& s : def.Strokes()) {
+        engine::GameObject* go = Child("Path " + s.id, paths->transform());
+        auto* path = go->AddComponent<PathContent>();
+        path->splinePath = s.curve;
+        path->radius = kTracedLineRadius;
+        path->tfContainer = Child("Container", go->transform())->transform();
+        engine::GameObject* lineObj = Child("Line", go->transform());
+        auto* line = lineObj->AddComponent<engine::LineRenderer>();
+        line->color = kTracedLineColor;
+        line->sortingOrder = kTracedLineOrder;
+        path->lineRenderer2 = line;
+        draw.pathContents.push_back(path);
+    }
+}
+
+}  // namespace
+
+Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform* parent) {
+    const int px = kPicturePixelWidth;
+    const float ppu = def.PixelsPerUnit(px);
+
+    engine::GameObject* root = engine::GameObject::Create("Level", parent);
+    Level* level = root->AddComponent<Level>();
+    // The picture: a press counts as on the picture inside any region outline.
+    for (const RegionDefinition& r : def.Regions()) {
+        auto* collider = root->AddComponent<engine::PolygonCollider2D>();
+        collider->set_points(r.outline);
+    }
+
+    engine::GameObject* icon = Child("Icon", root->transform());
+    level->Icon = AddSprite(icon, engine::SpriteLoader::FromSvg(def.Path(), px, ppu), 0);
+    icon->SetActive(false);
+
+    auto* draw = root->AddComponent<DrawController>();
+    level->draw = draw;
+    BuildPaths(*draw, def, root->transform());
+    BuildBlueprint(*level, def, root->transform(), px, ppu);
+
+    engine::GameObject* holder = Child("PenHolder", root->transform());
+    holder->transform()->set_localPosition(kPenParking);
+    auto* pen = holder->AddComponent<PenControl>();
+    engine::GameObject* pencil = Child("Pencil", holder->transform());
+    pencil->transform()->set_localPosition(kPenRestOffset);
+    pen->tfPencil = pencil->transform();
+    draw->pen = pen;
+
+    BuildPaintRegions(*level, def);
+    return level;
+}
+
+engine::Prefab LevelTemplateBuilder::RegisterLevelTemplate(
+    const std::string& name, std::shared_ptr<const LevelDefinition> definition) {
+    if (engine::Templates::Has(name)) return engine::Templates::Get(name);
+    if (!definition) {
+        engine::Log::Error("LevelTemplateBuilder: " + name + " has no level definition");
+        return {};
+    }
+    return engine::Templates::Register(name, [definition](engine::Transform* parent) {
+        Level* level = Build(*definition, parent);
+        return level ? level->gameObject() : nullptr;
+    });
+}
+
+void LevelTemplateBuilder::RegisterPenTemplates(SkinAsset& skins, const std::string& assetDir) {
+    for (SkinContent& skin : skins.skinContents) {
+        if (skin.penPath.empty()) continue;  // a native-ad place, not a pen
+        skin.pen = Pen::RegisterTemplate(skin, assetDir);
+    }
+}
+
+void LevelTemplateBuilder::RegisterTracingTemplates(const PoolAsset& pools,
+                                                    const std::string& assetDir) {
+    auto file = [&assetDir](const std::string& rel) {
+        return assetDir.empty() ? rel : assetDir + "/" + rel;
+    };
+    for (const PoolData& row : pools.poolDataList) {
+        const std::string& name = row.prefab.name;
+        if (name.empty() || engine::Templates::Has(name)) continue;
+        const std::string sprite = row.sprite.empty() ? std::string() : file(row.sprite);
+        switch (row.poolType) {
+            case PoolType::Point:
+            case PoolType::StartPoint:
+            case PoolType::EndPoint: {
+                const bool dot = row.poolType == PoolType::Point;
+                engine::Templates::Register(name, [sprite, dot, name](engine::Transform* parent) {
+                    engine::GameObject* go = engine::GameObject::Create(name, parent);
+                    if (dot)
+                        go->AddComponent<Point>();
+                    else
+                        go->AddComponent<PoolElement>();
+                    AddSprite(go, engine::SpriteLoader::FromSvg(sprite, -1, kFxPixelsPerUnit / 2),
+                              dot ? kGuideDotOrder : kMarkerOrder);
+                    return go;
+                });
+                break;
+            }
+            case PoolType::FxEndPoint: {
+                const float life = row.timeLife > 0 ? row.timeLife : 0.6f;
+                engine::Templates::Register(name, [sprite, life, name](engine::Transform* parent) {
+                    engine::GameObject* go = engine::GameObject::Create(name, parent);
+                    auto* fx = go->AddComponent<ColoredParticleSystem>();
+                    auto* ps = go->AddComponent<engine::ParticleSystem>();
+                    ps->playOnAwake = false;
+                    ps->duration = life;
+                    ps->startLifetime = life;
+                    ps->burstCount = 14;
+                    ps->startSpeed = 3.f;
+                    ps->startSize = 0.3f;
+                    ps->shapeRadius = 0.1f;
+                    ps->randomColors = {{1.f, 0.82f, 0.25f, 1},
+                                        {1.f, 0.48f, 0.67f, 1},
+                                        {0.25f, 0.71f, 0.38f, 1},
+                                        {0.18f, 0.77f, 0.71f, 1}};
+                    if (!sprite.empty())
+                        ps->sprite = engine::SpriteLoader::FromSvg(sprite, -1, kFxPixelsPerUnit);
+                    ps->sortingOrder = kEffectOrder;
+                    fx->splash_PSList.push_back(ps);
+                    return go;
+                });
+                break;
+            }
+            case PoolType::TextEffect: {
+                std::vector<std::string> texts = row.texts;
+                auto sprites = std::make_shared<std::vector<engine::SpritePtr>>();
+                engine::Templates::Register(name, [texts, sprites,
+                                                   name](engine::Transform* parent) {
+                    if (sprites->empty())
+                        for (const std::string& t : texts) {
+                            // A pill with the word: the praise picture of the effect.
+                            const std::string svg =
+                                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" "
+                                "height=\"96\" viewBox=\"0 0 256 96\"><rect x=\"4\" y=\"8\" "
+                                "width=\"248\" height=\"80\" rx=\"40\" fill=\"#FF7BAC\" "
+                                "stroke=\"#222222\" stroke-width=\"6\"/><text x=\"128\" y=\"62\" "
+                                "text-anchor=\"middle\" font-family=\"sans-serif\" "
+                                "font-weight=\"bold\" font-size=\"38\" fill=\"#FFFFFF\">" +
+                                XmlEscape(t) + "</text></svg>";
+                            sprites->push_back(engine::SpriteLoader::FromSvgText(
+                                svg, "text_effect:" + t, 512, kFxPixelsPerUnit * 2));
+                        }
+                    engine::GameObject* go = engine::GameObject::Create(name, parent);
+                    go->AddComponent<PoolElement>();
+                    auto* effect = go->AddComponent<TextEffect>();
+                    engine::GameObject* floater = Child("Float", go->transform());
+                    engine::GameObject* pic = Child("Text", floater->transform());
+                    auto* sr = AddSprite(pic, sprites->empty() ? nullptr : sprites->front(),
+                                         kEffectOrder + 1);
+                    effect->_parent = floater->transform();
+                    effect->_textSpriteRenderer = sr;
+                    effect->_textSprites = *sprites;
+                    return go;
+                });
+                break;
+            }
+            default:
+                break;  // other kinds belong to their own phases
+        }
+    }
+}
+
+int LevelTemplateBuilder::RegisterAll(ContentCatalogue& catalogue, const PoolAsset* pools) {
+    if (pools) RegisterTracingTemplates(*pools, catalogue.AssetDir());
+    if (catalogue.skins) RegisterPenTemplates(*catalogue.skins, catalogue.AssetDir());
+    int count = 0;
+    for (const auto& asset : catalogue.LevelAssets()) {
+        if (!asset) continue;
+        for (LevelContent& content : asset->levelsList) {
+            const std::string name =
+                content.level.name.empty() ? content.svgPath : content.level.name;
+            engine::Prefab prefab = RegisterLevelTemplate(name, content.definition);
+            if (!prefab) continue;
+            content.level = prefab;
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace game
