@@ -39,7 +39,7 @@ engine::Prefab PoolManager::Lookup(PoolType poolType) const {
     return poolAsset->GetPoolElement(poolType);
 }
 
-engine::Transform* PoolManager::SpawnFrom(SpawnPool* pool, const engine::Prefab& prefab,
+engine::Transform* PoolManager::SpawnFrom(bool persistent, const engine::Prefab& prefab,
                                           const engine::Vec3* position, float rotation,
                                           engine::Transform* parent) {
     const engine::Prefab resolved = SpawnPool::Resolve(prefab);
@@ -47,6 +47,8 @@ engine::Transform* PoolManager::SpawnFrom(SpawnPool* pool, const engine::Prefab&
         engine::Log::Error("[error]Cant spawn, Missing prefab");
         return nullptr;
     }
+    // Looked up only now: a failed spawn must not create a pool either.
+    SpawnPool* pool = persistent ? PersistentSpawnPool() : SceneSpawnPool();
     engine::Transform* instance = position ? pool->Spawn(resolved, *position, rotation, parent)
                                            : pool->Spawn(resolved, parent);
     if (!instance) return nullptr;
@@ -78,21 +80,21 @@ PoolElement* PoolManager::SpawnPoolElement(PoolType poolType, engine::Vec3 posit
 }
 
 engine::Transform* PoolManager::SpawnObject(const engine::Prefab& prefab) {
-    return SpawnFrom(SceneSpawnPool(), prefab, nullptr, 0, nullptr);
+    return SpawnFrom(false, prefab, nullptr, 0, nullptr);
 }
 
 engine::Transform* PoolManager::SpawnObject(const engine::Prefab& prefab, engine::Vec3 position,
                                             float rotation) {
-    return SpawnFrom(SceneSpawnPool(), prefab, &position, rotation, nullptr);
+    return SpawnFrom(false, prefab, &position, rotation, nullptr);
 }
 
 engine::Transform* PoolManager::SpawnObject(const engine::Prefab& prefab, engine::Vec3 position,
                                             float rotation, engine::Transform* parent) {
-    return SpawnFrom(SceneSpawnPool(), prefab, &position, rotation, parent);
+    return SpawnFrom(false, prefab, &position, rotation, parent);
 }
 
 engine::Transform* PoolManager::SpawnDontDestroy(const engine::Prefab& prefab) {
-    return SpawnFrom(PersistentSpawnPool(), prefab, nullptr, 0, nullptr);
+    return SpawnFrom(true, prefab, nullptr, 0, nullptr);
 }
 
 engine::Transform* PoolManager::AssignPool(engine::Transform* clone, SpawnPool* pool) {

@@ -70,7 +70,7 @@ class PoolManager : public MonoSingleton<PoolManager> {
     SpawnPool* PersistentSpawnPool();
 
   private:
-    engine::Transform* SpawnFrom(SpawnPool* pool, const engine::Prefab& prefab,
+    engine::Transform* SpawnFrom(bool persistent, const engine::Prefab& prefab,
                                  const engine::Vec3* position, float rotation,
                                  engine::Transform* parent);
     engine::Prefab Lookup(PoolType poolType) const;

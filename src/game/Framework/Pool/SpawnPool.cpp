@@ -77,6 +77,7 @@ engine::Transform* SpawnPool::SpawnInternal(const engine::Prefab& prefab, engine
             go->transform()->set_position(*position);
             go->transform()->set_rotation(rotation);
         }
+        inst->spawnSerial = nextSpawnSerial_++;
         spawned_[Key(go)] = inst;
         go->SetActive(true);
     }
@@ -167,6 +168,8 @@ void SpawnPool::DespawnAll() {
     std::vector<Instance*> out;
     out.reserve(spawned_.size());
     for (auto& [key, inst] : spawned_) out.push_back(inst);
+    std::sort(out.begin(), out.end(),
+              [](const Instance* a, const Instance* b) { return a->spawnSerial < b->spawnSerial; });
     for (Instance* inst : out) {
         if (!inst->go) {
             Forget(inst);

@@ -43,7 +43,8 @@ class SpawnPool : public engine::Component {
     bool IsSpawned(const engine::Transform* instance) const;
     // Takes a handed-out instance back; false (nothing done) when it is not one.
     bool Despawn(engine::Transform* instance);
-    // Takes back every handed-out instance.
+    // Takes back every handed-out instance, in the order they were handed out (so the next
+    // spawns reuse the oldest first).
     void DespawnAll();
 
     int CountSpawned(const engine::Prefab& prefab) const;
@@ -63,7 +64,8 @@ class SpawnPool : public engine::Component {
     };
     struct Instance {
         engine::Ref<engine::GameObject> go;
-        uint64_t key = 0;  // id of the root object, kept for when it is gone
+        uint64_t key = 0;          // id of the root object, kept for when it is gone
+        uint64_t spawnSerial = 0;  // order of the last spawn
         std::string prefabName;
         std::vector<NodeState> nodes;  // root first
         std::vector<std::pair<engine::Ref<engine::Component>, bool>> enabled;
@@ -86,6 +88,7 @@ class SpawnPool : public engine::Component {
     std::unordered_map<uint64_t, Instance*> spawned_;
     std::map<std::string, PrefabPool> byPrefab_;
     size_t pruneAt_ = 64;
+    uint64_t nextSpawnSerial_ = 1;
 };
 
 }  // namespace game
