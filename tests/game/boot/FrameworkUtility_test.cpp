@@ -7,9 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "game/Framework/Pool/PoolElement.h"
+#include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Lib/Color32Extensions.h"
 #include "game/_Game/Scripts/Lib/ExtensionGameObject.h"
@@ -24,7 +27,6 @@ namespace {
 
 class FrameworkUtilityTest : public ::testing::Test {
   protected:
-    void TearDown() override { GameobjectExtension::SetDespawnHandler(nullptr); }
     engine::Engine engine;
 };
 
@@ -115,20 +117,24 @@ TEST_F(FrameworkUtilityTest, DestroyAndDespawnChildren) {
     EXPECT_EQ(empty->transform()->childCount(), 0);
 
     auto* holder = GameObject::Create("holder");
-    engine::Ref<GameObject> a = GameObject::Create("a", holder->transform());
-    engine::Ref<GameObject> b = GameObject::Create("pooled", holder->transform());
-    std::vector<std::string> despawned;
-    GameobjectExtension::SetDespawnHandler([&](GameObject* go) {
-        if (go->name() != "pooled") return false;
-        despawned.push_back(go->name());
-        go->transform()->SetParent(nullptr);  // what a pool does with what it takes back
-        return true;
-    });
+    engine::Ref<GameObject> plain = GameObject::Create("plain", holder->transform());
+    const engine::Prefab mark =
+        engine::Templates::Register("UtilityMark", [](engine::Transform* p) {
+            auto* go = GameObject::Create("mark", p);
+            go->AddComponent<game::PoolElement>();
+            return go;
+        });
+    engine::Ref<engine::Transform> pooled =
+        game::PoolManager::Instance()->SpawnObject(mark, {}, 0, holder->transform());
+    ASSERT_TRUE(pooled.IsValid());
+    ASSERT_EQ(holder->transform()->childCount(), 2);
     GameobjectExtension::DespawnAllChild(holder);
     engine.Frame(0.02f);
-    EXPECT_FALSE(a.IsValid());
-    EXPECT_TRUE(b.IsValid());
-    EXPECT_EQ(despawned, std::vector<std::string>{"pooled"});
+    EXPECT_FALSE(plain.IsValid());
+    ASSERT_TRUE(pooled.IsValid()) << "a pooled child goes back to its pool";
+    EXPECT_FALSE(pooled->gameObject()->activeSelf());
+    EXPECT_NE(pooled->parent(), holder->transform());
+    EXPECT_EQ(game::PoolManager::Instance()->SpawnObject(mark), pooled.Get()) << "reused";
 
     GameObject::Create("x", holder->transform());
     GameObject::Create("y", holder->transform());
@@ -136,7 +142,6 @@ TEST_F(FrameworkUtilityTest, DestroyAndDespawnChildren) {
     EXPECT_EQ(holder->transform()->childCount(), 2) << "destroyed at the end of the frame";
     engine.Frame(0.02f);
     EXPECT_EQ(holder->transform()->childCount(), 0);
-    EXPECT_TRUE(b.IsValid());
 }
 
 TEST_F(FrameworkUtilityTest, SetLayerRecursivelyReachesEveryDescendant) {

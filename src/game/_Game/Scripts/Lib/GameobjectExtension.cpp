@@ -2,12 +2,11 @@
 
 #include <vector>
 
+#include "game/Framework/Pool/PoolElement.h"
+#include "game/Framework/Pool/PoolManager.h"
+
 namespace game {
 namespace {
-GameobjectExtension::DespawnHandler& Handler() {
-    static GameobjectExtension::DespawnHandler h;
-    return h;
-}
 // A copy: despawning reparents children, which changes the live list.
 std::vector<engine::Ref<engine::GameObject>> Children(engine::GameObject* go) {
     std::vector<engine::Ref<engine::GameObject>> out;
@@ -26,13 +25,12 @@ void GameobjectExtension::DespawnAllChild(engine::GameObject* gameObject) {
     for (auto& ref : Children(gameObject)) {
         engine::GameObject* child = ref.Get();
         if (!child) continue;
-        if (Handler() && Handler()(child)) continue;
-        engine::Destroy(child);
+        if (child->GetComponent<PoolElement>()) {
+            PoolManager::Instance()->DespawnObject(child->transform());
+        } else {
+            engine::Destroy(child);
+        }
     }
-}
-
-void GameobjectExtension::SetDespawnHandler(DespawnHandler handler) {
-    Handler() = std::move(handler);
 }
 
 }  // namespace game
