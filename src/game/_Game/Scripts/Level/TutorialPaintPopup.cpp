@@ -94,6 +94,8 @@ void TutorialPaintPopup::OnInit() {
 }
 
 void TutorialPaintPopup::OnShow() {
+    // A routine does not run on an inactive object, and OnHide leaves it inactive.
+    gameObject()->SetActive(true);
     StartRoutine(ShowRoutine());
 }
 

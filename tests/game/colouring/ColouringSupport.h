@@ -1,0 +1,122 @@
+#pragma once
+// A colouring phase on a shipped level, without the tracing part: the interface (palette,
+// tutorial popup, an in-game screen with its confirm button), the ad manager in its no-SDK
+// state, the pool of stroke segments, a main camera, and a Level whose regions come from
+// BuildPaintRegions. Tests drive it with injected pointer input and a fixed dt.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/Pool/PoolManager.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Gameplay/PaintController.h"
+#include "game/_Game/Scripts/Gameplay/PaintRegionsBuilder.h"
+#include "game/_Game/Scripts/Gameplay/PointColor.h"
+#include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace colouringtest {
+
+constexpr float kDt = 1.f / 60.f;
+
+inline std::string ShippedLevel(const std::string& relative) {
+    return std::string(COLORGAME_SOURCE_DIR) + "/assets/levels/" + relative;
+}
+
+class ColouringFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game::GamePrefs::OpenInMemory();
+        engine::Input::Reset();
+        engine::Screen::SetSize(1080, 1920);
+
+        engine::GameObject* camGo = engine::GameObject::Create("Main Camera");
+        camGo->set_tag("MainCamera");
+        camGo->transform()->set_position({0, 0, -10});
+        camera = camGo->AddComponent<engine::Camera>();
+        camera->orthographicSize = 8;
+
+        engine::GameObject* canvasGo = engine::CreateUIObject("Canvas", nullptr);
+        canvasGo->AddComponent<engine::Canvas>();
+
+        ads = engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
+        game::AdsManager::forceAdsPosition.clear();
+
+        pools = engine::GameObject::Create("Pools")->AddComponent<game::PoolManager>();
+        pools->poolAsset = std::make_shared<game::PoolAsset>();
+        pools->poolAsset->poolDataList = {
+            {game::PoolType::PointColor, game::PointColor::RegisterTemplate()}};
+
+        ui = engine::GameObject::Create("UI")->AddComponent<game::UIManager>();
+        palette = game::PopupColor::Create(canvasGo->transform());
+        tutorial = game::TutorialPaintPopup::Create(canvasGo->transform());
+        engine::GameObject* screenGo =
+            engine::CreateUIObject("ScreenInGame", canvasGo->transform());
+        screen = screenGo->AddComponent<game::ScreenInGame>();
+        engine::GameObject* confirmGo = engine::CreateUIObject("Confirm", screenGo->transform());
+        confirm = confirmGo->AddComponent<engine::Button>();
+        screen->btnConfirmPaint = confirm;
+        ui->arrPopups = {palette, tutorial};
+        ui->arrScreens = {screen};
+        engine.Frame(kDt);  // the UI manager registers and hides everything on its start
+        confirmGo->SetActive(false);
+
+        auto loaded = game::LevelDefinition::Load(ShippedLevel(levelFile));
+        ASSERT_TRUE(loaded.ok()) << loaded.Describe();
+        definition = loaded.level;
+        engine::GameObject* levelGo = engine::GameObject::Create("Level");
+        level = levelGo->AddComponent<game::Level>();
+        // The picture's own collider: a press that starts here paints.
+        auto* picture = levelGo->AddComponent<engine::PolygonCollider2D>();
+        picture->SetPath(0, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+        game::BuildPaintRegions(*level, *definition);
+        paint = level->paint.Get();
+        ASSERT_NE(paint, nullptr);
+        paint->OnInit(level);
+    }
+
+    void Run(float seconds) { engine.RunFor(seconds, kDt); }
+    void Frames(int n) { engine.Run(n, kDt); }
+
+    engine::Vec2 ScreenOf(engine::Vec2 world) const {
+        engine::Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0});
+        return {s.x, s.y};
+    }
+    game::PaintContent* Region(int i) const { return paint->paintContents[i].Get(); }
+    bool ConfirmOffered() const { return confirm->gameObject()->activeSelf(); }
+    game::ItemColor* Item(int i) const { return palette->itemColors[i].Get(); }
+    // Taps the palette's button `i` as the event system would.
+    void Pick(int i) { Item(i)->btnColor->Click(); }
+
+    std::string levelFile = "RAINTBOW/01.svg";
+    engine::Engine engine;
+    engine::Camera* camera = nullptr;
+    game::AdsManager* ads = nullptr;
+    game::PoolManager* pools = nullptr;
+    game::UIManager* ui = nullptr;
+    game::PopupColor* palette = nullptr;
+    game::TutorialPaintPopup* tutorial = nullptr;
+    game::ScreenInGame* screen = nullptr;
+    engine::Button* confirm = nullptr;
+    std::shared_ptr<const game::LevelDefinition> definition;
+    game::Level* level = nullptr;
+    game::PaintController* paint = nullptr;
+};
+
+}  // namespace colouringtest
