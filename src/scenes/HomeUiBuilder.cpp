@@ -255,18 +255,6 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
         engine::GameObject::Create("GoogleMobileAdsManager")
             ->AddComponent<game::GoogleMobileAdsManager>();
 
-    engine::GameObject* levelsGo = engine::GameObject::Create("LevelController");
-    out.levels = levelsGo->AddComponent<game::LevelController>();
-    out.levels->tfLevelContainer =
-        engine::GameObject::Create("Levels", levelsGo->transform())->transform();
-    if (catalogue)
-        for (const auto& asset : catalogue->LevelAssets()) out.levels->levelAssets.push_back(asset);
-    else
-        engine::Log::Error("Home_New: no content catalogue; the level controller has no levels");
-
-    out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-    out.gameManager->levelController = out.levels;
-
     engine::GameObject* canvasGo = engine::CreateUIObject("Canvas", nullptr);
     canvasGo->set_layer(engine::kUILayer);
     auto* canvas = canvasGo->AddComponent<engine::Canvas>();
@@ -290,6 +278,21 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     out.ui->minPos = Rect(minPos);
     out.ui->maxPos = Rect(maxPos);
     out.ui->arrScreens = {out.inGame, out.menu};
+
+    // Made after the UI manager on purpose: its start runs after the UI manager's start has
+    // loaded the first level, the order in which the level data must survive.
+    engine::GameObject* levelsGo = engine::GameObject::Create("LevelController");
+    out.levels = levelsGo->AddComponent<game::LevelController>();
+    out.levels->tfLevelContainer =
+        engine::GameObject::Create("Levels", levelsGo->transform())->transform();
+    if (catalogue)
+        for (const auto& asset : catalogue->LevelAssets()) out.levels->levelAssets.push_back(asset);
+    else
+        engine::Log::Error("Home_New: no content catalogue; the level controller has no levels");
+
+    out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    out.gameManager->levelController = out.levels;
+
     return out;
 }
 

@@ -81,6 +81,8 @@ class HomeFlow : public ::testing::Test {
     void Build(std::vector<game::ModeType> modes = {game::ModeType::RAINTBOW,
                                                     game::ModeType::HUGGY},
                int levelsPerMode = 5) {
+        // As a scene builder runs: nothing wakes before the whole home is wired.
+        engine::ConstructionScope scope;
         auto* managerObject = engine::GameObject::Create("DataManager");
         data = managerObject->AddComponent<game::DataManager>();
         auto modeAsset = std::make_shared<game::ModeAsset>();

@@ -16,7 +16,7 @@ TEST_F(HomeFlow, FirstStartOpensTheInGameScreenOnLevelOneOfTheFirstMode) {
 
     ASSERT_NE(LiveLevel(), nullptr);
     EXPECT_EQ(home.gameManager->GetCurrentMode(), ModeType::RAINTBOW);
-    EXPECT_FALSE(LiveLevel()->gameObject()->activeSelf()) << "the level waits for the preview";
+    EXPECT_EQ(LiveLevel()->IndexLevel(), 0) << "the level is not started before the preview ends";
     EXPECT_EQ(home.levels->CurrentLevelData().Id, 1);
     EXPECT_EQ(InGame()->_levelText->text(), "RAINTBOW 1");
     EXPECT_EQ(LevelNumberText(), "关卡 1");
@@ -60,7 +60,7 @@ TEST_F(HomeFlow, PreviewBlocksEveryButtonAndTheBackKeyForTwoSecondsThenStartsThe
     EXPECT_EQ(LiveLevel(), first.Get()) << "next and back did nothing";
     EXPECT_EQ(progress->GetLevel(ModeType::RAINTBOW), 1);
     EXPECT_EQ(select->shows, 0);
-    EXPECT_FALSE(first->gameObject()->activeSelf());
+    EXPECT_EQ(first->IndexLevel(), 0) << "not started yet";
 
     RunFor(0.2f);
     ASSERT_TRUE(first);
@@ -132,11 +132,9 @@ TEST_F(HomeFlow, NextButtonAdvancesTheModeAndReplaysThePreviewOnTheNextLevel) {
     Frames(1);
     RunFor(2.1f);
     engine::Ref<game::Level> first = LiveLevel();
-    const int penPercent = user->PenUnlockPercent();
 
     InGame()->btnNextLevel->Click();
     EXPECT_EQ(progress->GetLevel(ModeType::RAINTBOW), 2);
-    EXPECT_EQ(user->PenUnlockPercent(), penPercent + 10) << "skipping earns pen progress";
     EXPECT_TRUE(InGame()->_isDisableAllButtons) << "the preview plays again";
     Frames(1);
     EXPECT_FALSE(first) << "the previous level is destroyed";

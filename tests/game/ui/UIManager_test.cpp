@@ -81,7 +81,10 @@ TEST_F(UIManagerTest, DuplicatesKeepTheFirstRegistrationAndStillInitialise) {
         EXPECT_EQ(g->alpha, 0.f);
         EXPECT_FALSE(g->blocksRaycasts);
     }
-    EXPECT_EQ(log.Count("Invalid screen name"), 1) << "popup duplicates are skipped silently";
+    int registrationErrors = 0;
+    for (const auto& e : log.Entries())
+        registrationErrors += e.text.rfind("Invalid screen name", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(registrationErrors, 1) << "popup duplicates are skipped silently";
 }
 
 TEST_F(UIManagerTest, ShowHideAndGetWorkByClassAndOnlyShowScreenLogsAMiss) {

@@ -121,11 +121,16 @@ bool AdsManager::IsNoAds() const {
 }
 
 bool AdsManager::CheckInternet() const {
-    return true;
+    if (!engine::Platform::Exists()) return true;
+    return engine::Platform::Get().reachability().IsReachable();
 }
 
 void AdsManager::ShowToast(const std::string& text) const {
-    engine::Log::Info("Toast: " + text);
+    if (!engine::Platform::Exists()) {
+        engine::Log::Warning("AdsManager: no platform to show the toast \"" + text + "\"");
+        return;
+    }
+    engine::Platform::Get().toast().Show(text);
 }
 
 }  // namespace game
