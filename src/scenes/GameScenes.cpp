@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/Pool/PoolAsset.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
 #include "scenes/DataDirectory.h"
@@ -43,10 +44,12 @@ std::string Boot(const LaunchOptions& options) {
     auto& content = State();
     content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
     // Clips are read here (headers only; samples decode on first play).
-    if (content.catalogue)
+    if (content.catalogue) {
         content.audio = game::AudioAsset::FromJson(
             content.catalogue->Section("audio"),
             [](const std::string& path) { return engine::AudioClip::Load(path); });
+        content.pools = game::PoolAsset::FromJson(content.catalogue->Section("pools"));
+    }
 
     engine::SceneManager::RegisterScene(
         kLoadingScene, [](engine::Scene& scene) { BuildLoadingScene(scene, State()); });

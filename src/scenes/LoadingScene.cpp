@@ -14,6 +14,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Manager/Master.h"
+#include "game/Framework/Pool/PoolManager.h"
 #include "game/_Game/Scripts/Lib/SplineComponent.h"
 #include "game/_Game/Scripts/Loading/LitmitFps.h"
 #include "game/_Game/Scripts/Loading/LoadingControl.h"
@@ -48,6 +49,9 @@ void BuildServices(const BootContent& content) {
     // Master initialises it; it keeps its object across scene loads.
     auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<game::AudioManager>();
     audio->audioAsset = content.audio;
+    // Survives scene loads on its own; the home scene spawns levels and marks through it.
+    engine::GameObject::Create("PoolManager")->AddComponent<game::PoolManager>()->poolAsset =
+        content.pools;
     auto* remote = engine::GameObject::Create("RemoteConfig");
     remote->AddComponent<game::RemoteConfigControl>();
     // Ad code reads the remote settings for the whole run.
