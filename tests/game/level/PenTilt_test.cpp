@@ -64,7 +64,6 @@ TEST_F(PenTest, QuickReleaseCancelsThePressInSoTheNextPressDoesNotTilt) {
     pen->StartMove(true);
     engine.RunFor(0.3f, kDt);
     EXPECT_FLOAT_EQ(Tilt(), afterQuick);
-    EXPECT_FALSE(pen->canRotate && afterQuick != Tilt());
 }
 
 TEST_F(PenTest, ColouringTiltNeedsAMoveOfTheThreshold) {

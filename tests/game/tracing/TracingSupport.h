@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -20,6 +22,7 @@
 #include "engine/platform/DeviceSimulators.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Data/GamePrefs.h"
@@ -62,12 +65,16 @@ class LevelScene : public ::testing::Test {
         engine::Input::Reset();
         platform = std::make_unique<engine::Platform>();
         game::GamePrefs::OpenInMemory();
+        engine::FileSystem::SetAssetRoot(AssetDir());
         catalogue = game::ContentCatalogue::Load(AssetDir());
         {
             engine::ConstructionScope scope;
             auto* root = engine::GameObject::Create("DataManager");
             data = root->AddComponent<game::DataManager>();
             data->assetsList = catalogue->Assets();
+            data->assetsList.push_back(game::AudioAsset::FromJson(
+                catalogue->Section("audio"),
+                [](const std::string& path) { return engine::AudioClip::Load(path); }));
             user = engine::GameObject::Create("DataUser", root->transform())
                        ->AddComponent<game::DataUser>();
             data->gameDatasList.push_back(user);
@@ -83,6 +90,7 @@ class LevelScene : public ::testing::Test {
             pools->poolAsset = game::PoolAsset::FromJson(catalogue->Section("pools"));
         }
         game::LevelTemplateBuilder::RegisterTracingTemplates(*pools->poolAsset, AssetDir());
+        game::LevelTemplateBuilder::RegisterPenTemplates(*catalogue->skins, AssetDir());
         engine.Frame(kDt);
     }
     void TearDown() override {
