@@ -1,0 +1,176 @@
+// Level load (SVG file -> live level object: parse, rasterise the picture, the strokes and the
+// region sprites, build paths, guide, blueprint, pen and regions) and one tracing frame while
+// the pointer is held on the picture (engine update alone, and update plus a 540 x 960 render).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteLoader.h"
+#include "game/Framework/Audio/AudioAsset.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/Pool/PoolAsset.h"
+#include "game/Framework/Pool/PoolManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
+#include "game/_Game/Scripts/Data/ContentCatalogue.h"
+#include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "game/_Game/Scripts/Gameplay/PathContent.h"
+#include "game/_Game/Scripts/Level/Level.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+const std::string kAssets = std::string(COLORGAME_SOURCE_DIR) + "/assets";
+// A typical shipped level and the two busiest ones (8 strokes / 8 regions, 9 / 8).
+const char* kLevels[] = {"levels/RAINTBOW/01.svg", "levels/SPRUNKI/01.svg",
+                         "levels/RAINTBOW/02.svg"};
+
+struct Scene {
+    Scene() {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Screen::SetSize(540, 960);
+        engine::FileSystem::SetAssetRoot(kAssets);
+        game::GamePrefs::OpenInMemory();
+        catalogue = game::ContentCatalogue::Load(kAssets);
+        engine::ConstructionScope scope;
+        auto* root = engine::GameObject::Create("DataManager");
+        auto* data = root->AddComponent<game::DataManager>();
+        data->assetsList = catalogue->Assets();
+        data->assetsList.push_back(game::AudioAsset::FromJson(
+            catalogue->Section("audio"),
+            [](const std::string& p) { return engine::AudioClip::Load(p); }));
+        data->gameDatasList.push_back(engine::GameObject::Create("DataUser", root->transform())
+                                          ->AddComponent<game::DataUser>());
+        auto* camObj = engine::GameObject::Create("Main Camera");
+        camObj->set_tag("MainCamera");
+        camera = camObj->AddComponent<engine::Camera>();
+        camObj->transform()->set_position({0, 0, -10});
+        engine::GameObject::Create("CameraManager")
+            ->AddComponent<game::CameraManager>()
+            ->_cameraMain = camera;
+        pools = engine::GameObject::Create("PoolManager")->AddComponent<game::PoolManager>();
+        pools->poolAsset = game::PoolAsset::FromJson(catalogue->Section("pools"));
+    }
+    ~Scene() { game::GamePrefs::Close(); }
+    engine::Engine engine;
+    engine::Platform platform;
+    std::shared_ptr<game::ContentCatalogue> catalogue;
+    engine::Camera* camera = nullptr;
+    game::PoolManager* pools = nullptr;
+};
+
+Scene& TheScene() {
+    static Scene* scene = [] {
+        auto* s = new Scene();
+        game::LevelTemplateBuilder::RegisterAll(*s->catalogue, s->pools->poolAsset.get());
+        s->engine.Frame(kDt);
+        return s;
+    }();
+    return *scene;
+}
+
+game::Level* Load(const std::string& rel) {
+    game::LevelLoadResult loaded = game::LevelDefinition::Load(kAssets + "/" + rel);
+    if (!loaded.ok()) return nullptr;
+    engine::ConstructionScope scope;
+    return game::LevelTemplateBuilder::Build(*loaded.level, nullptr);
+}
+
+// Cold: the sprite cache is emptied first, so every picture is rasterised by librsvg again.
+void BM_LevelLoadCold(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string rel = kLevels[state.range(0)];
+    for (auto _ : state) {
+        engine::SpriteLoader::ClearCache();
+        game::Level* level = Load(rel);
+        benchmark::DoNotOptimize(level);
+        state.PauseTiming();
+        if (level) {
+            level->OnInit(game::ModeType::RAINTBOW, 0, nullptr);
+            s.engine.Frame(kDt);
+            level->Clear();
+            engine::DestroyImmediate(level->gameObject());
+        }
+        s.engine.Frame(kDt);
+        state.ResumeTiming();
+    }
+    state.SetLabel(rel);
+}
+BENCHMARK(BM_LevelLoadCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Warm: the pictures come from the sprite cache (a replay of the same level); includes
+// OnInit, which builds the guide from the pool.
+void BM_LevelLoadWarm(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string rel = kLevels[state.range(0)];
+    for (auto _ : state) {
+        game::Level* level = Load(rel);
+        if (level) level->OnInit(game::ModeType::RAINTBOW, 0, nullptr);
+        state.PauseTiming();
+        s.engine.Frame(kDt);
+        if (level) {
+            level->Clear();
+            engine::DestroyImmediate(level->gameObject());
+        }
+        s.engine.Frame(kDt);
+        state.ResumeTiming();
+    }
+    state.SetLabel(rel);
+}
+BENCHMARK(BM_LevelLoadWarm)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// One frame of tracing with the pointer held: input, draw controller, one new line segment,
+// pen and tweens. With range(0) = 1 the frame is also rendered at 540 x 960.
+void BM_TracingFrame(benchmark::State& state) {
+    Scene& s = TheScene();
+    game::Level* level = Load(kLevels[0]);
+    level->OnInit(game::ModeType::RAINTBOW, 0, nullptr);
+    level->UpdatePen();
+    s.engine.RunFor(1.2f, kDt);
+    game::DrawController* draw = level->draw.Get();
+    auto press = [&] {
+        const engine::Vec3 p = s.camera->WorldToScreenPoint({-0.7f, 0.7f, 0});
+        engine::Input::FeedPointerDown({p.x, p.y});
+        s.engine.Frame(kDt);
+    };
+    press();
+    engine::FrameBuffer frame(540, 960);
+    engine::SceneRenderer renderer;
+    const bool render = state.range(0) == 1;
+    for (auto _ : state) {
+        s.engine.Frame(kDt);
+        if (render) renderer.Render(frame);
+        game::PathContent* path = draw->pathContents[draw->index < 5 ? draw->index : 0].Get();
+        if (path->isCompletedPath || draw->isBlock) {
+            // Keep tracing the first stroke: undo it and press again.
+            state.PauseTiming();
+            engine::Input::FeedPointerUp({0, 0});
+            s.engine.Frame(kDt);
+            while (!level->commands.empty()) level->Undo();
+            s.engine.RunFor(1.1f, kDt);
+            press();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(render ? "update + render 540x960" : "update");
+}
+BENCHMARK(BM_TracingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
