@@ -19,7 +19,9 @@
 #include "game/Framework/UI/ButtonAnim.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
+#include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/Item/ItemMode.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
 #include "game/services/ads/AdsManager.h"
@@ -86,10 +88,10 @@ struct IconButton {
     engine::GameObject* redDot;
 };
 
-// A round white tile with a coloured icon; `withRedDot` adds the hidden notification dot.
+// A round white tile with the icon's own artwork; `withRedDot` adds the hidden notification dot.
 IconButton MakeButton(const std::string& name, engine::Transform* parent, Vec2 anchor,
-                      Vec2 position, const std::string& icon, engine::Color iconColor,
-                      bool withRedDot = false, float size = 160) {
+                      Vec2 position, const std::string& icon, bool withRedDot = false,
+                      float size = 160) {
     engine::GameObject* go = UiObject(name, parent, anchor, {0.5f, 0.5f}, position, {size, size});
     auto* bg = AddImage(go, nullptr, kPanelWhite);
     bg->cornerRadius = size * 0.5f;
@@ -98,7 +100,7 @@ IconButton MakeButton(const std::string& name, engine::Transform* parent, Vec2 a
     button->targetGraphic = bg;
     engine::GameObject* iconGo = UiObject("Icon", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                           {0, 0}, {size * 0.6f, size * 0.6f});
-    auto* iconImage = AddImage(iconGo, Icon(icon), iconColor);
+    auto* iconImage = AddImage(iconGo, Icon(icon));
     iconImage->raycastTarget = false;
     engine::GameObject* dot = nullptr;
     if (withRedDot) {
@@ -133,6 +135,7 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     for (int i = 1; i <= 6; ++i)
         if (auto s = Icon("ui/avatars/avatar_0" + std::to_string(i) + ".svg", 256))
             screen->_avatarSprites.push_back(s);
+    if (!screen->_avatarSprites.empty()) screen->_avatarImage->sprite = screen->_avatarSprites[0];
 
     engine::GameObject* name = UiObject("LevelName", t, {0, 1}, {0, 0.5f}, {205, -100}, {520, 70});
     screen->_levelText = AddText(name, "", 50, engine::TextAnchor::MiddleLeft);
@@ -154,40 +157,39 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     engine::GameObject* img = UiObject("ImgReview", review->transform(), {1, 0.5f}, {0.5f, 0.5f},
                                        game::ScreenInGame::_cachedHideAnchorPositionReviewImage,
                                        game::ScreenInGame::_cachedHideSizeReviewImage);
-    screen->imgReview = AddImage(img, nullptr);
+    // Transparent until a level hands over its picture.
+    screen->imgReview = AddImage(img, nullptr, engine::Color::Clear());
     screen->imgReview->raycastTarget = false;
 
-    // Left column: back, settings, pen shop, album. Right column: next, undo, detail.
+    // Left column: back, settings, pen shop, album. Right column, below the large preview:
+    // next, undo, detail.
     engine::GameObject* left = UiObject("LeftPanel", t, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 900});
     screen->leftPanel = Rect(left);
     engine::GameObject* right = UiObject("RightPanel", t, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 900});
     screen->rightPanel = Rect(right);
     const Vec2 mid{0.5f, 0.5f};
     screen->btnBack =
-        MakeButton("BtnBack", left->transform(), mid, {0, 300}, "ui/icons/back.svg", kInk).button;
+        MakeButton("BtnBack", left->transform(), mid, {0, 300}, "ui/icons/back.svg").button;
     screen->btnSound =
-        MakeButton("BtnSetting", left->transform(), mid, {0, 100}, "ui/icons/settings.svg", kInk)
-            .button;
-    IconButton pen = MakeButton("BtnSkinPen", left->transform(), mid, {0, -100}, "ui/icons/pen.svg",
-                                engine::Color{0.35f, 0.6f, 1.f, 1.f}, true);
+        MakeButton("BtnSetting", left->transform(), mid, {0, 100}, "ui/icons/settings.svg").button;
+    IconButton pen =
+        MakeButton("BtnSkinPen", left->transform(), mid, {0, -100}, "ui/icons/pen.svg", true);
     screen->btnSkinPen = pen.button;
     screen->penRedDot = pen.redDot;
     IconButton album = MakeButton("BtnPictureAlbum", left->transform(), mid, {0, -300},
-                                  "ui/icons/album.svg", engine::Color{0.9f, 0.4f, 0.7f, 1.f}, true);
+                                  "ui/icons/album.svg", true);
     screen->_btnPictureAlbum = album.button;
     screen->albumRedDot = album.redDot;
-    screen->btnNextLevel = MakeButton("BtnNextLevel", right->transform(), mid, {0, 100},
-                                      "ui/icons/next.svg", engine::Color{0.3f, 0.75f, 0.4f, 1.f})
-                               .button;
+    screen->btnNextLevel =
+        MakeButton("BtnNextLevel", right->transform(), mid, {0, -100}, "ui/icons/next.svg").button;
     screen->btnUndo =
-        MakeButton("BtnUndo", right->transform(), mid, {0, -100}, "ui/icons/undo.svg", kInk).button;
+        MakeButton("BtnUndo", right->transform(), mid, {0, -300}, "ui/icons/undo.svg").button;
     screen->btnDetail =
-        MakeButton("BtnDetail", right->transform(), mid, {0, -300}, "ui/icons/detail.svg", kInk)
-            .button;
+        MakeButton("BtnDetail", right->transform(), mid, {0, -500}, "ui/icons/detail.svg").button;
 
     // Bottom: the confirm-paint button (shown on request) and the tap hint.
-    IconButton confirm = MakeButton("BtnConfirmPaint", t, {0.5f, 0}, {0, 330}, "ui/icons/check.svg",
-                                    engine::Color{0.3f, 0.75f, 0.4f, 1.f}, false, 200);
+    IconButton confirm =
+        MakeButton("BtnConfirmPaint", t, {0.5f, 0}, {0, 330}, "ui/icons/check.svg", false, 200);
     confirm.button->gameObject()->AddComponent<game::ButtonAnim>();
     confirm.button->gameObject()->SetActive(false);
     screen->btnConfirmPaint = confirm.button;
@@ -238,9 +240,9 @@ game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas) {
     engine::GameObject* point =
         UiObject("CenterPoint", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     menu->_rectPoint = Rect(point);
-    menu->_settingButton = MakeButton("BtnSetting", root->transform(), {1, 1}, {-110, -110},
-                                      "ui/icons/settings.svg", kInk)
-                               .button;
+    menu->_settingButton =
+        MakeButton("BtnSetting", root->transform(), {1, 1}, {-110, -110}, "ui/icons/settings.svg")
+            .button;
     return menu;
 }
 
@@ -278,6 +280,12 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     out.ui->minPos = Rect(minPos);
     out.ui->maxPos = Rect(maxPos);
     out.ui->arrScreens = {out.inGame, out.menu};
+    // Popups over the screens.
+    auto* palette =
+        game::PopupColor::Create(canvasGo->transform(), nullptr, Icon("ui/icons/hand.svg"));
+    auto* tutorial = game::TutorialPaintPopup::Create(canvasGo->transform(), catalogue.get(),
+                                                      Icon("ui/icons/check.svg"));
+    out.ui->arrPopups = {palette, tutorial};
 
     // Made after the UI manager on purpose: its start runs after the UI manager's start has
     // loaded the first level, the order in which the level data must survive.

@@ -14,6 +14,7 @@
 #include "game/Framework/UI/UIManager.h"
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
 
@@ -40,7 +41,9 @@ bool HasNewPenScreen() {
     return false;
 }
 void ShowNewPen(int, int, std::function<void()>) {}
-void DisableColorPanel() {}
+void DisableColorPanel() {
+    if (auto* palette = UIManager::Instance()->GetPopup<PopupColor>()) palette->DisablePanel();
+}
 bool HasPenShop() {
     return false;
 }
@@ -175,7 +178,10 @@ void ScreenInGame::Update() {
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
                            const std::string& description) {
     spriteReview = std::move(sprite);
-    if (auto* img = imgReview.Get()) img->sprite = spriteReview;
+    if (auto* img = imgReview.Get()) {
+        img->sprite = spriteReview;
+        img->color = spriteReview ? engine::Color::White() : engine::Color::Clear();
+    }
     if (auto* text = _levelText.Get()) text->set_text(description);
     if (auto* text = tmpLevel.Get()) {
         const DataLevel* progress = DataManager::Instance()->GetData<DataLevel>();
