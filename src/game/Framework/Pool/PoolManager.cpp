@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Pool/PoolElement.h"
 
 namespace game {
@@ -30,7 +31,10 @@ SpawnPool* PoolManager::PersistentSpawnPool() {
     return poolDontDestroy.Get();
 }
 
-engine::Prefab PoolManager::Lookup(PoolType poolType) const {
+engine::Prefab PoolManager::Lookup(PoolType poolType) {
+    // A manager made before the home scene finds the catalogue once the data manager has it.
+    if (!poolAsset && DataManager::HasInstance())
+        poolAsset = DataManager::Instance()->GetAsset<PoolAsset>();
     if (!poolAsset) {
         // No catalogue reads like a catalogue without the row.
         engine::Log::Error("Missing Prefab of " + ToString(poolType) + "!!!");

@@ -9,6 +9,7 @@
 // object went with its scene) is created on first use: the scene pool as a root object of the
 // active scene, the persistent one as a root object kept across scene loads.
 //
+// Without poolAsset the manager uses the data manager's PoolAsset, once there is one.
 // The manager's own object survives scene loads (Initiate). Main thread only.
 #include <memory>
 
@@ -73,7 +74,7 @@ class PoolManager : public MonoSingleton<PoolManager> {
     engine::Transform* SpawnFrom(bool persistent, const engine::Prefab& prefab,
                                  const engine::Vec3* position, float rotation,
                                  engine::Transform* parent);
-    engine::Prefab Lookup(PoolType poolType) const;
+    engine::Prefab Lookup(PoolType poolType);
 };
 
 }  // namespace game
