@@ -118,6 +118,10 @@ BENCHMARK(BM_LevelLoadCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_LevelLoadWarm(benchmark::State& state) {
     Scene& s = TheScene();
     const std::string rel = kLevels[state.range(0)];
+    if (game::Level* first = Load(rel)) {  // fills the sprite cache
+        first->Clear();
+        engine::DestroyImmediate(first->gameObject());
+    }
     for (auto _ : state) {
         game::Level* level = Load(rel);
         if (level) level->OnInit(game::ModeType::RAINTBOW, 0, nullptr);
@@ -152,6 +156,11 @@ void BM_TracingFrame(benchmark::State& state) {
     engine::FrameBuffer frame(540, 960);
     engine::SceneRenderer renderer;
     const bool render = state.range(0) == 1;
+    // The renderer's first frames fill its caches (pre-scaled sprites, the line layer).
+    for (int i = 0; i < 10; ++i) {
+        s.engine.Frame(kDt);
+        if (render) renderer.Render(frame);
+    }
     for (auto _ : state) {
         s.engine.Frame(kDt);
         if (render) renderer.Render(frame);
