@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "progress/ProgressTestSupport.h"
+#include "game/progress/ProgressTestSupport.h"
 
 using game::DataLevel;
 using game::LevelData;

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
-#include "progress/ProgressTestSupport.h"
+#include "game/progress/ProgressTestSupport.h"
 
 using game::DataUser;
 using game::GameUnlockMethod;
