@@ -2,7 +2,8 @@
 // A colouring phase on a shipped level, without the tracing part: the interface (palette,
 // tutorial popup, an in-game screen with its confirm button), the ad manager in its no-SDK
 // state, the pool of stroke segments, a main camera, and a Level whose regions come from
-// BuildPaintRegions. Tests drive it with injected pointer input and a fixed dt.
+// the level template builder (its regions from BuildPaintRegions). Tests drive it with injected
+// pointer input and a fixed dt.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/PaintRegionsBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
@@ -80,12 +82,10 @@ class ColouringFixture : public ::testing::Test {
         auto loaded = game::LevelDefinition::Load(ShippedLevel(levelFile));
         ASSERT_TRUE(loaded.ok()) << loaded.Describe();
         definition = loaded.level;
-        engine::GameObject* levelGo = engine::GameObject::Create("Level");
-        level = levelGo->AddComponent<game::Level>();
-        // The picture's own collider: a press that starts here paints.
-        auto* picture = levelGo->AddComponent<engine::PolygonCollider2D>();
-        picture->SetPath(0, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
-        game::BuildPaintRegions(*level, *definition);
+        // The level as the game builds it from its SVG: picture colliders, blueprint, pen
+        // holder, and the regions of BuildPaintRegions.
+        level = game::LevelTemplateBuilder::Build(*definition, nullptr);
+        ASSERT_NE(level, nullptr);
         paint = level->paint.Get();
         ASSERT_NE(paint, nullptr);
         paint->OnInit(level);

@@ -68,6 +68,9 @@ void PaintContent::SetPen(PenControl* penControl) {
     // Placed even without a pen: painting then follows the move point itself.
     mp->set_position(pc->GetCenterPosition());
     if (!t) return;
+    // A pick quicker than the pen's glide to its rest (HidePen) would otherwise be overridden
+    // by that glide, and the pen would park outside the region it is meant to paint.
+    engine::Tweens::Kill(t);
     t->SetParent(mp, true);
     engine::Tweens::DOLocalMove(t, {0, 0, 0}, 0.4f);
 }

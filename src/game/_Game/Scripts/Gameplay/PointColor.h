@@ -17,7 +17,7 @@ class PointColor : public PoolElement {
   public:
     engine::Ref<engine::LineRenderer> line;
     int positionCount = 2;
-    float width = 0.5f;  // full line width in world units
+    float width = 0.7f;  // full line width in world units
 
     // The line's "_Color" through its property block (the shared material stays as it is).
     void SetColor(engine::Color color);

@@ -1,5 +1,7 @@
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +18,7 @@ constexpr float kPopInInterval = 0.15f;
 constexpr float kPopInDuration = 0.5f;
 constexpr float kFirstHandDelay = 0.8f;
 constexpr float kLaterHandDelay = 8.f;
+constexpr float kItemSize = 150.f;
 }  // namespace
 
 void PopupColor::OnInit() {
@@ -33,6 +36,7 @@ PopupColor* PopupColor::SetDataColors(const ColorContent& colors,
 void PopupColor::GenItems() {
     engine::Transform* container = tfContainer.Get();
     if (!container) return;
+    CentreRow(colorContent.colors.size());
     for (size_t i = 0; i < colorContent.colors.size(); ++i) {
         ItemColor* item = engine::InstantiateAs<ItemColor>(tfItemColor, container);
         if (!item) continue;
@@ -42,6 +46,18 @@ void PopupColor::GenItems() {
         item->SetAction(onBtnColorSelected);
         itemColors.emplace_back(item);
     }
+}
+
+void PopupColor::CentreRow(size_t count) {
+    engine::Transform* container = tfContainer.Get();
+    auto* row = container ? container->GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    auto* rect = container ? dynamic_cast<engine::RectTransform*>(container) : nullptr;
+    if (!row || !rect || count == 0) return;
+    // The row lays out from the left; padding it keeps a short palette in the middle.
+    const float content = count * kItemSize + (count - 1) * row->spacing.x;
+    const float side = std::max(20.f, (rect->rect().width - content) * 0.5f);
+    row->padding.left = side;
+    row->padding.right = side;
 }
 
 void PopupColor::OnShow() {
@@ -141,10 +157,10 @@ engine::Prefab PopupColor::RegisterItemTemplate(engine::SpritePtr discSprite) {
         engine::GameObject* go = engine::CreateUIObject("ItemColor", parent);
         go->set_layer(engine::kUILayer);
         auto* rt = static_cast<engine::RectTransform*>(go->transform());
-        rt->sizeDelta = {150, 150};
+        rt->sizeDelta = {kItemSize, kItemSize};
         auto* img = go->AddComponent<engine::UIImage>();
         img->sprite = discSprite;
-        if (!discSprite) img->cornerRadius = 75;
+        if (!discSprite) img->cornerRadius = kItemSize * 0.5f;
         auto* button = go->AddComponent<engine::Button>();
         button->targetGraphic = img;
         auto* item = go->AddComponent<ItemColor>();

@@ -51,6 +51,7 @@ class PopupColor : public PopupBase {
 
   private:
     void KillPending();
+    void CentreRow(size_t count);
 };
 
 }  // namespace game
