@@ -1,0 +1,18 @@
+#include "game/_Game/Scripts/Ui/PopupLose.h"
+
+#include "game/Framework/UI/UIManager.h"
+
+namespace game {
+
+void PopupLose::OnBtnHomeClick() {
+    UIManager* ui = UIManager::Instance();
+    OnHide();
+    ui->HideScreen("ScreenInGame");
+    ui->ShowScreen("ScreenHome");
+}
+
+void PopupLose::OnBtnReplayClick() {
+    OnHide();
+}
+
+}  // namespace game
