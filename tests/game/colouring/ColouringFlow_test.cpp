@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/PathContent.h"
 #include "game/_Game/Scripts/Level/DrawCommmand.h"
 #include "game/_Game/Scripts/Level/IDrawHandle.h"
 #include "game/colouring/ColouringSupport.h"
@@ -260,6 +262,46 @@ TEST_F(ColouringTest, UndoWalksBackRegionByRegionIntoTracing) {
     Input::FeedPointerDown(ScreenOf({0, 1.5f}));
     Frames(3);
     EXPECT_FALSE(paint->isDown) << "blocked until colouring starts again";
+}
+
+// The whole way: trace every stroke, pick a colour, then undo twice from the palette.
+TEST_F(ColouringTest, UndoFromThePaletteGoesBackIntoTracingAndColouringStartsAgain) {
+    TutorialSeen();
+    level->OnInit(ModeType::RAINTBOW, 0, nullptr);
+    Run(1.2f);
+    auto traceFrom = [&](int first) {
+        const int n = static_cast<int>(level->draw->pathContents.size());
+        for (int i = first; i < n; ++i) {
+            Input::FeedPointerDown(ScreenOf({0, 0}));
+            for (int f = 0; f < 3000 && !level->draw->pathContents[i]->isCompletedPath; ++f)
+                Frames(1);
+            Input::FeedPointerUp(ScreenOf({0, 0}));
+            Run(1.1f);
+        }
+        Run(1.2f);  // the final zoom-out, then the palette
+    };
+    const int strokes = static_cast<int>(definition->Strokes().size());
+    traceFrom(0);
+    ASSERT_EQ(palette->CanvasGroup()->alpha, 1.f) << "colouring did not start";
+    ASSERT_EQ(level->commands.size(), size_t(strokes));
+
+    Pick(0);
+    ASSERT_EQ(level->commands.size(), size_t(strokes + 1));
+    level->Undo();  // region 0: reset, palette again
+    EXPECT_EQ(palette->CanvasGroup()->alpha, 1.f);
+    EXPECT_EQ(paint->index, 0);
+    level->Undo();  // the last stroke: back into tracing
+    EXPECT_EQ(palette->CanvasGroup()->alpha, 0.f) << "the palette closes";
+    EXPECT_EQ(level->draw->index, strokes - 1);
+    EXPECT_TRUE(paint->isBlock);
+    EXPECT_FALSE(level->draw->pathContents[strokes - 1]->isCompletedPath);
+
+    traceFrom(strokes - 1);
+    EXPECT_EQ(palette->CanvasGroup()->alpha, 1.f) << "finishing the stroke reopens the palette";
+    EXPECT_EQ(paint->index, 0);
+    Pick(1);
+    EXPECT_FALSE(paint->isBlock);
+    EXPECT_EQ(level->commands.size(), size_t(strokes + 1));
 }
 
 TEST_F(ColouringTest, LastRegionEndsThePaintingAndGradesFromThePicks) {
