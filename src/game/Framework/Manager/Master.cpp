@@ -16,7 +16,8 @@ engine::Routine Master::StartUp() {
     isMasterLoaded = false;
     isMasterReady = false;
     // Reading Instance finds or creates the manager, so this ends at its first test.
-    co_await engine::WaitUntil([] { return AudioManager::Instance() != nullptr; });
+    engine::WaitUntil audioPresent([] { return AudioManager::Instance() != nullptr; });
+    co_await audioPresent;  // a named awaitable: see LoadingControl on g++ 12 temporaries
     AudioManager::Instance()->OnInit();
     engine::Log::SetConsoleEnabled(true);
     isMasterReady = true;
