@@ -324,6 +324,31 @@ TEST_F(ColouringTest, LastRegionEndsThePaintingAndGradesFromThePicks) {
     EXPECT_EQ(level->GetLevelPoint(), LevelPoint::A);  // 3 of 4
 }
 
+// The layout's markers are interface objects; the pen's rectangle is where the camera shows
+// them in the world when colouring starts.
+TEST_F(ColouringTest, PaintAreaMarkersBoundThePenInWorldUnits) {
+    engine::Transform* canvas = palette->transform()->parent();
+    auto marker = [&](Vec2 anchor, Vec2 offset) {
+        GameObject* go = CreateUIObject("Marker", canvas);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->anchoredPosition = offset;
+        return rt;
+    };
+    ui->minPos = marker({0, 0}, {0, 0});  // bottom-left corner of the screen
+    ui->maxPos = marker({1, 1}, {0, 0});  // top-right corner
+    Frames(1);
+    paint->CalcucaltedMinMaxRange();
+    const Rect view = camera->WorldViewRect();
+    PaintContent* region = Region(0);
+    EXPECT_NEAR(region->minPositionPaint.x, view.x, 0.05f);
+    EXPECT_NEAR(region->minPositionPaint.y, view.y, 0.05f);
+    EXPECT_NEAR(region->maxPositionPaint.x, view.x + view.width, 0.05f);
+    EXPECT_NEAR(region->maxPositionPaint.y, view.y + view.height, 0.05f);
+    EXPECT_EQ(region->GetPosition({100, -100, 3}),
+              (Vec3{region->maxPositionPaint.x, region->minPositionPaint.y, 0}));
+}
+
 TEST_F(ColouringTest, PaintingSoundNeedsItsSource) {
     LogCapture logs;
     paint->_paintingSource.Reset();

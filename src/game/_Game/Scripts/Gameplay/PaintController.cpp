@@ -9,6 +9,8 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
@@ -138,6 +140,22 @@ void PaintController::SetActiveHightlight(bool isActice) {
     if (Level* l = level.Get()) l->HighlightColorArea(index, isActice);
 }
 
+namespace {
+
+// The markers are interface objects. Under a screen-space canvas their positions are canvas
+// units; the game world sees them where the main camera shows that screen point now (the
+// whole picture, when colouring starts).
+engine::Vec3 MarkerWorldPosition(engine::RectTransform* marker, engine::Vec3 reported) {
+    engine::Canvas* canvas = marker ? marker->GetComponentInParent<engine::Canvas>() : nullptr;
+    engine::Camera* cam = engine::Camera::main();
+    if (!canvas || !cam) return reported;
+    const engine::Vec2 screen = canvas->CanvasToScreen(marker->position().xy());
+    const engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return {world.x, world.y, 0};
+}
+
+}  // namespace
+
 void PaintController::CalcucaltedMinMaxRange() {
     UIManager* ui = UIManager::Instance();
     auto [min, max] = ui->GetMinMaxPositionPaint();
@@ -149,6 +167,9 @@ void PaintController::CalcucaltedMinMaxRange() {
             "the pen is not kept inside a rectangle");
         min = {-1e6f, -1e6f, 0};
         max = {1e6f, 1e6f, 0};
+    } else {
+        min = MarkerWorldPosition(ui->minPos.Get(), min);
+        max = MarkerWorldPosition(ui->maxPos.Get(), max);
     }
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);
