@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -160,9 +161,22 @@ struct EndOfFrame {
 };
 
 // Resumes on the first routine step at which `pred` is true (tested from the next step on).
+//
+// g++ 12 destroys temporaries created inside a co_await expression twice. A lambda written
+// inline in `co_await WaitUntil([...] {...})` is such a temporary: harmless when it captures
+// only pointers, references or Refs, a double free when it captures a shared_ptr or a
+// string. The constructor refuses such temporaries at compile time; name the lambda first
+// (`auto ready = [request] {...}; co_await WaitUntil(ready);`) or capture a raw pointer.
 struct WaitUntil {
     std::function<bool()> pred;
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F, class = std::enable_if_t<!std::is_base_of_v<WaitUntil, std::decay_t<F>>>>
+    explicit WaitUntil(F&& p) : pred(std::forward<F>(p)) {
+        static_assert(
+            std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+            "A temporary predicate with owning captures is destroyed twice by "
+            "g++ 12 inside co_await: name it in a local variable first, or capture "
+            "only pointers/references/Refs");
+    }
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) {
         auto* s = h.promise().state;
@@ -172,10 +186,29 @@ struct WaitUntil {
         s->frame = detail::FrameNow();
     }
     void await_resume() const noexcept {}
+
+  protected:
+    struct Prechecked {};
+    WaitUntil(Prechecked, std::function<bool()> p) : pred(std::move(p)) {}
 };
 
+// Resumes once `pred` turns false; the same rule about temporaries applies.
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> p) : WaitUntil([p = std::move(p)] { return !p(); }) {}
+    template <class F, class = std::enable_if_t<!std::is_base_of_v<WaitUntil, std::decay_t<F>>>>
+    explicit WaitWhile(F&& p)
+        : WaitUntil(Prechecked{},
+                    std::function<bool()>(Negate<std::decay_t<F>>{std::forward<F>(p)})) {
+        static_assert(
+            std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+            "See WaitUntil: name an owning predicate in a local variable first");
+    }
+
+  private:
+    template <class F>
+    struct Negate {
+        F f;
+        bool operator()() { return !f(); }
+    };
 };
 
 }  // namespace engine

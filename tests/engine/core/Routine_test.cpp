@@ -144,3 +144,22 @@ TEST(Routine, StartOnInactiveObjectDoesNothing) {
     EXPECT_FALSE(host->StartRoutine(Forever(&ticks)));
     EXPECT_EQ(ticks, 0);
 }
+
+namespace {
+Routine WaitWhileFlag(bool* f, bool* d) {
+    co_await WaitWhile([f] { return *f; });
+    *d = true;
+}
+}  // namespace
+
+TEST(Routine, WaitWhileResumesOnceThePredicateTurnsFalse) {
+    Engine engine;
+    auto* host = GameObject::Create("h")->AddComponent<Host>();
+    bool holding = true, done = false;
+    host->StartRoutine(WaitWhileFlag(&holding, &done));
+    engine.Run(3, 0.02f);
+    EXPECT_FALSE(done);
+    holding = false;
+    engine.Frame(0.02f);
+    EXPECT_TRUE(done);
+}
