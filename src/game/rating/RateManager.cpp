@@ -143,7 +143,8 @@ engine::Routine RateManager::InitReview(bool force) {
                 request->success = ok;
                 request->info = info;
             })));
-    co_await engine::WaitUntil([request] { return request->done; });
+    // The wait sees the outcome through a plain pointer; `request` keeps it alive.
+    co_await engine::WaitUntil([r = request.get()] { return r->done; });
     if (!request->success) {
         engine::Log::Warning("RateManager: the review flow could not be requested");
         if (force) DirectlyOpen();
@@ -169,7 +170,7 @@ engine::Routine RateManager::LaunchReview() {
             launch->done = true;
             launch->success = ok;
         })));
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    co_await engine::WaitUntil([l = launch.get()] { return l->done; });
     _playReviewInfo = {};
     if (!launch->success) DirectlyOpen();
 }

@@ -49,7 +49,8 @@ engine::Routine ReviewClient::RequestReview() {
                 request->success = ok;
                 request->info = info;
             })));
-    co_await engine::WaitUntil([request] { return request->done; });
+    // The wait sees the outcome through a plain pointer; `request` keeps it alive.
+    co_await engine::WaitUntil([r = request.get()] { return r->done; });
     if (!request->success) {
         engine::Log::Warning("ReviewClient: the review flow could not be requested");
         OpenStorePage(StoreAppLink());
@@ -67,7 +68,7 @@ engine::Routine ReviewClient::RequestReview() {
                                             launch->done = true;
                                             launch->success = ok;
                                         })));
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    co_await engine::WaitUntil([l = launch.get()] { return l->done; });
     playReviewInfo = {};
     reviewManager = nullptr;
     if (!launch->success) {
