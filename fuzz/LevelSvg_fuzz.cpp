@@ -1,0 +1,76 @@
+// Fuzzes the level loader (LevelDefinition::Parse) with arbitrary SVG text.
+//
+// Besides "no crash, no hang, no sanitizer report": a level the loader accepts must be one
+// the game can play, so its geometry is checked the way the level builder uses it — every
+// stroke has a finite, positive length and finite points along it; every region is a
+// counter-clockwise outline of at least three finite vertices with positive area, whose
+// colour is on its palette, and it splits into convex collider pieces.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/physics2d/ConvexDecomposition.h"
+#include "engine/physics2d/Polygon.h"
+#include "game/_Game/Scripts/Data/LevelDefinition.h"
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "level fuzz: accepted level is unusable: %s\n", what.c_str());
+    std::abort();
+}
+
+bool Finite(engine::Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+bool Finite(const engine::Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+
+void CheckLevel(const game::LevelDefinition& level) {
+    const engine::Vec2 size = level.WorldSize();
+    if (!Finite(size)) Fail("world size is not finite");
+    for (const game::StrokeDefinition& s : level.Strokes()) {
+        const float length = s.curve.Length();
+        if (!std::isfinite(length) || length <= 0) Fail("stroke " + s.id + " length");
+        if (!Finite(s.bounds)) Fail("stroke " + s.id + " bounds");
+        for (float t : {0.f, 0.5f, 1.f})
+            if (!Finite(s.curve.PositionAt(t))) Fail("stroke " + s.id + " position");
+    }
+    for (const game::RegionDefinition& r : level.Regions()) {
+        if (r.outline.size() < 3) Fail("region " + r.id + " has fewer than 3 vertices");
+        for (engine::Vec2 p : r.outline)
+            if (!Finite(p)) Fail("region " + r.id + " vertex not finite");
+        if (!Finite(r.bounds)) Fail("region " + r.id + " bounds");
+        const float area = engine::Polygon::SignedArea(r.outline);
+        if (!(area > 0)) Fail("region " + r.id + " is not counter-clockwise with area");
+        bool onPalette = false;
+        for (const engine::Color& c : r.palette) onPalette = onPalette || c == r.correctColor;
+        if (!onPalette) Fail("region " + r.id + " colour not on its palette");
+        (void)engine::ConvexDecomposition::Decompose(r.outline);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetConsoleEnabled(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    game::LevelLoadResult r = game::LevelDefinition::Parse(text, "fuzz.svg");
+    if (r.ok()) {
+        if (!r.problems.empty()) Fail("accepted with problems: " + r.Describe());
+        CheckLevel(*r.level);
+    } else if (r.problems.empty()) {
+        Fail("rejected without a reason");
+    }
+    return 0;
+}
