@@ -42,10 +42,10 @@ engine::Routine LoadingControl::Loading(std::string id, float time) {
     co_await engine::WaitForSeconds(kFirstWait);
     async = engine::SceneManager::LoadSceneAsync(id);
     async->allowSceneActivation = false;
-    // The engine reports exactly 0.9 once a held-back load has finished loading. The awaitable
+    // The engine reports exactly 0.9 once a held-back load has finished loading. The predicate
     // is a named local: g++ 12 may destroy a temporary with captures in a co_await twice.
-    engine::WaitUntil loaded([op = async] { return op->progress() == 0.9f; });
-    co_await loaded;
+    auto isLoaded = [op = async] { return op->progress() == 0.9f; };
+    co_await engine::WaitUntil(isLoaded);
     StartLoading = true;
     co_await engine::WaitForSeconds(time);
 
