@@ -10,6 +10,7 @@
 #include "game/Framework/Data/DataUser.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "scenes/HomeUiBuilder.h"
+#include "scenes/HomeWorld.h"
 
 namespace scenes {
 namespace {
@@ -35,6 +36,8 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     AddBlock<game::DataUser>(manager, "DataUser");
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");
+    // The world first: the interface hands its capture camera to the camera manager.
+    BuildHomeWorld();
     BuildHomeUi(content.catalogue);
 }
 

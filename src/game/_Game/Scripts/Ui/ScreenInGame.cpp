@@ -15,39 +15,66 @@
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Ui/ScreenNewPen.h"
+#include "game/_Game/Scripts/Ui/ScreenSkin.h"
+#include "game/rating/RateUs.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
 
 namespace game {
 
-// Hand-overs to the screens and popups the in-game screen opens. Each one that is not part of
-// this build yet answers "not available" (Has* false, the rest do nothing); the buttons check
-// availability first, so the player is never sent to a screen that does not exist.
+// Hand-overs to the screens and popups the in-game screen opens. A screen or popup that is
+// not registered with the UI manager answers "not available" (Has* false, the rest do
+// nothing); the buttons check availability first, so the player is never sent to a screen
+// that does not exist.
 namespace handover {
-void InitLevelComplete(PopupLevelComplete*) {}
-void SetLevelName(PopupLevelComplete*, const std::string&) {}
-void HideLevelComplete(PopupLevelComplete*) {}
-void ShowLevelComplete(PopupLevelComplete*, const AudioClipPtr&) {
-    engine::Log::Warning("ScreenInGame: the level-completion popup is not available in this build");
+void InitLevelComplete(PopupLevelComplete* popup) {
+    if (popup) popup->OnInit();
+}
+void SetLevelName(PopupLevelComplete* popup, const std::string& name) {
+    if (popup) popup->SetLevelName(name);
+}
+void HideLevelComplete(PopupLevelComplete* popup) {
+    if (popup) popup->OnHide();
+}
+void ShowLevelComplete(PopupLevelComplete* popup, const AudioClipPtr& soundEnding) {
+    if (!popup) {
+        engine::Log::Warning(
+            "ScreenInGame: the level-completion popup is not available in this build");
+        return;
+    }
+    popup->OnShow(soundEnding);
 }
 void TriggerTutorial() {
     TutorialManager::Instance()->TriggerIfCanShowTutorial();
 }
 bool HasRatingPrompt() {
-    return false;
+    return UIManager::Instance()->GetPopup<RateUs>() != nullptr;
 }
-void ShowRatingPrompt(std::function<void()>) {}
+void ShowRatingPrompt(std::function<void()> then) {
+    if (auto* rate = UIManager::Instance()->ShowPopup<RateUs>())
+        rate->actionCallback = std::move(then);
+}
 bool HasNewPenScreen() {
-    return false;
+    return UIManager::Instance()->GetScreen<ScreenNewPen>() != nullptr;
 }
-void ShowNewPen(int, int, std::function<void()>) {}
+void ShowNewPen(int penId, int percent, std::function<void()> next) {
+    if (auto* screen = UIManager::Instance()->GetScreen<ScreenNewPen>())
+        screen->SetNextButtonAction(std::move(next))
+            ->UpdatePenProgress(true, penId, percent)
+            ->OnShow();
+}
 void DisableColorPanel() {
     if (auto* palette = UIManager::Instance()->GetPopup<PopupColor>()) palette->DisablePanel();
 }
 bool HasPenShop() {
-    return false;
+    return UIManager::Instance()->GetScreen<ScreenSkin>() != nullptr;
 }
-void ShowPenShop(std::function<void()>) {}
+void ShowPenShop(std::function<void()> onHide) {
+    if (auto* shop = UIManager::Instance()->ShowScreen<ScreenSkin>())
+        shop->HideCallback(std::move(onHide));
+}
 bool HasDetailPopup() {
     return false;
 }
