@@ -247,6 +247,8 @@ game::PopupLevelComplete* BuildCompletionPopup(game::ScreenInGame* screen,
     popup->listFxs = StreamTemplates();
 
     screen->popupLevelComplete = popup;
+    // The in-game screen initialises its popup too; attaching twice replaces the handlers.
+    popup->OnInit();
     return popup;
 }
 
