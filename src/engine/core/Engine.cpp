@@ -267,6 +267,17 @@ void Engine::ScheduleDestroy(Component* c) {
     componentDestroyQueue_.push_back(c->Id());
 }
 
+void Engine::RetireComponent(Component* c) {
+    routines_.StopAll(c);
+    tweens_->Kill(c->Id());
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+}
+
 void Engine::DestroyObjectTree(GameObject* go) {
     // Children first: their OnDestroy may still look at the parent.
     auto kids = go->transform()->children();
@@ -276,15 +287,7 @@ void Engine::DestroyObjectTree(GameObject* go) {
         if (auto* k = static_cast<GameObject*>(ObjectRegistry::Lookup(id))) DestroyObjectTree(k);
     for (size_t i = go->components_.size(); i-- > 0;) {
         Component* c = go->components_[i].get();
-        if (c->destroyed_) continue;
-        routines_.StopAll(c);
-        tweens_->Kill(c->Id());
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
-        }
-        c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (!c->destroyed_) RetireComponent(c);
     }
     tweens_->Kill(go->Id());
     go->transform()->DetachFromParent();
@@ -309,14 +312,7 @@ void Engine::CommitDestroys() {
         for (auto id : comps) {
             auto* c = static_cast<Component*>(ObjectRegistry::Lookup(id));
             if (!c || c->destroyed_) continue;
-            routines_.StopAll(c);
-            tweens_->Kill(c->Id());
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
-            c->destroyed_ = true;
-            if (c->awoken_) c->OnDestroy();
+            RetireComponent(c);
             GameObject* go = c->gameObject_;
             auto& v = go->components_;
             auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });

@@ -79,6 +79,8 @@ class Engine {
     void ProcessSceneLoads();
     void SwitchScene(const std::string& name);
     void DestroyObjectTree(GameObject* go);
+    // Stops the component's routines and tweens and runs OnDisable/OnDestroy once.
+    void RetireComponent(Component* c);
     void CallHooks(std::vector<std::pair<int, Hook>>& hooks);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
