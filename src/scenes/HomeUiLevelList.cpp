@@ -52,9 +52,10 @@ engine::Prefab CellTemplate() {
         item->_btnUnlock->targetGraphic = shade;
         Picture(Node("LockIcon", lock->transform(), {0.5f, 0.5f}, {0, 40}, {130, 130}),
                 Svg("ui/icons/lock.svg", 128));
-        engine::GameObject* ad = Node("AdBadge", lock->transform(), {0.5f, 0}, {0, 44}, {150, 64});
-        Panel(ad, kBlue, 32, false);
-        Picture(Node("Icon", ad->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}),
+        // The watch-ad mark sits in the corner so the number stays readable under the shade.
+        engine::GameObject* ad = Node("AdBadge", lock->transform(), {1, 1}, {-46, -46}, {76, 76});
+        Panel(ad, kBlue, 38, false);
+        Picture(Node("Icon", ad->transform(), {0.5f, 0.5f}, {0, 0}, {50, 50}),
                 Svg("ui/icons/ad.svg", 64));
         item->_goLock = lock;
         return cell;
