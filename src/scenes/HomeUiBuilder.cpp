@@ -26,6 +26,8 @@
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
+#include "scenes/HomeUiLevelList.h"
+#include "scenes/HomeUiShop.h"
 
 namespace scenes {
 namespace {
@@ -286,6 +288,9 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     auto* tutorial = game::TutorialPaintPopup::Create(canvasGo->transform(), catalogue.get(),
                                                       Icon("ui/icons/check.svg"));
     out.ui->arrPopups = {palette, tutorial};
+    // The level list and the pen screens, each registering itself with the manager.
+    AddLevelListUi(out.ui, canvasGo->transform());
+    AddShopUi(out.ui, canvasGo->transform());
 
     // Made after the UI manager on purpose: its start runs after the UI manager's start has
     // loaded the first level, the order in which the level data must survive.
