@@ -1,4 +1,5 @@
 #include "scenes/HomeUiBuilder.h"
+#include "scenes/HomeUiCompletion.h"
 
 #include <string>
 
@@ -306,6 +307,7 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     out.gameManager->levelController = out.levels;
 
+    BuildHomeUiCompletion(out, catalogue);
     return out;
 }
 
