@@ -12,6 +12,8 @@
 #include "game/Framework/Pool/PoolAsset.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
+#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "scenes/Autoplay.h"
 #include "scenes/DataDirectory.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
@@ -49,20 +51,23 @@ std::string Boot(const LaunchOptions& options) {
             content.catalogue->Section("audio"),
             [](const std::string& path) { return engine::AudioClip::Load(path); });
         content.pools = game::PoolAsset::FromJson(content.catalogue->Section("pools"));
+        game::LevelTemplateBuilder::RegisterAll(*content.catalogue, content.pools.get());
     }
 
     engine::SceneManager::RegisterScene(
         kLoadingScene, [](engine::Scene& scene) { BuildLoadingScene(scene, State()); });
     engine::SceneManager::RegisterScene(
         kHomeScene, [](engine::Scene& scene) { BuildHomeScene(scene, State()); });
+    StartAutoplay(options);
     return kLoadingScene;
 }
 
-bool AfterFrame(int&) {
-    return true;
+bool AfterFrame(int& exitCode) {
+    return StepAutoplay(exitCode);
 }
 
 void Shutdown() {
+    StopAutoplay();
     State() = BootContent{};
     game::GamePrefs::Close();
 }

@@ -1,0 +1,138 @@
+#include "scenes/AutoplayScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Framework/UI/PopupBase.h"
+#include "game/_Game/Scripts/Level/Level.h"
+
+namespace scenes::autoplay {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// The outermost canvas above `t`: canvas space is the root canvas's space.
+engine::Canvas* RootCanvasOf(const engine::Transform* t) {
+    engine::Canvas* root = nullptr;
+    for (; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) root = c;
+    return root;
+}
+
+bool IsInside(const engine::GameObject* hit, const engine::GameObject* owner) {
+    for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == owner) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<Vec2> ScreenPointOf(const engine::RectTransform* rect) {
+    if (!rect) return std::nullopt;
+    engine::Canvas* canvas = RootCanvasOf(rect);
+    if (!canvas) return std::nullopt;
+    Vec2 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    return canvas->CanvasToScreen(centre);
+}
+
+std::optional<Vec2> WorldToScreen(Vec3 world) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return std::nullopt;
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    return Vec2{s.x, s.y};
+}
+
+std::optional<Vec3> ScreenToWorld(Vec2 screen) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return std::nullopt;
+    const Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return Vec3{w.x, w.y, 0};
+}
+
+bool OnScreen(Vec2 s, float margin) {
+    return s.x >= margin && s.y >= margin && s.x <= engine::Screen::width() - margin &&
+           s.y <= engine::Screen::height() - margin;
+}
+
+std::optional<Vec2> TapPointOf(const engine::Button* button) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable())
+        return std::nullopt;
+    // Still popping in (or sliding a scale tween): a player waits for it to settle.
+    if (std::abs(button->transform()->localScale().x) < 0.9f) return std::nullopt;
+    auto* rect = dynamic_cast<const engine::RectTransform*>(button->transform());
+    std::optional<Vec2> at = ScreenPointOf(rect);
+    if (!at || !OnScreen(*at)) return std::nullopt;
+    if (!IsInside(engine::EventSystem::RaycastAt(*at), button->gameObject())) return std::nullopt;
+    return at;
+}
+
+bool IsShowing(const game::PopupBase* popup) {
+    if (!popup) return false;
+    const engine::CanvasGroup* group = popup->CanvasGroup();
+    if (!group) return popup->gameObject()->activeInHierarchy();
+    return popup->gameObject()->activeInHierarchy() && group->alpha > 0.01f &&
+           group->blocksRaycasts;
+}
+
+namespace {
+// The cheap test (a physics query) before the interface hit test, which walks every canvas.
+bool LandsOnLevel(const engine::Camera& cam, Vec2 screen) {
+    if (!OnScreen(screen)) return false;
+    const Vec3 world = cam.ScreenToWorldPoint({screen.x, screen.y, 0});
+    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
+    if (!hit || !hit->GetComponent<game::Level>()) return false;
+    return engine::EventSystem::RaycastAt(screen) == nullptr;
+}
+}  // namespace
+
+bool PressLandsOnLevel(Vec2 screen) {
+    engine::Camera* cam = engine::Camera::main();
+    return cam && LandsOnLevel(*cam, screen);
+}
+
+bool OverAnyCollider(Vec2 screen) {
+    if (!OnScreen(screen)) return false;
+    std::optional<Vec3> world = ScreenToWorld(screen);
+    return world && engine::Physics2D::OverlapPoint(world->xy()) != nullptr;
+}
+
+std::optional<Vec2> FindPressPoint(Vec2 near) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return std::nullopt;
+    if (LandsOnLevel(*cam, near)) return near;
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    constexpr int kColumns = 27, kRows = 48;
+    // Nearest first: the first grid point that lands is the answer.
+    std::vector<std::pair<float, Vec2>> grid;
+    grid.reserve(kColumns * kRows);
+    for (int gy = 1; gy < kRows; ++gy)
+        for (int gx = 1; gx < kColumns; ++gx) {
+            const Vec2 p{w * gx / kColumns, h * gy / kRows};
+            grid.emplace_back(Vec2::Distance(p, near), p);
+        }
+    std::sort(grid.begin(), grid.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, p] : grid)
+        if (LandsOnLevel(*cam, p)) return p;
+    return std::nullopt;
+}
+
+}  // namespace scenes::autoplay
