@@ -12,7 +12,6 @@
 #include "game/Framework/Pool/PoolAsset.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
-#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "scenes/Autoplay.h"
 #include "scenes/DataDirectory.h"
 #include "scenes/HomeScene.h"
@@ -51,7 +50,6 @@ std::string Boot(const LaunchOptions& options) {
             content.catalogue->Section("audio"),
             [](const std::string& path) { return engine::AudioClip::Load(path); });
         content.pools = game::PoolAsset::FromJson(content.catalogue->Section("pools"));
-        game::LevelTemplateBuilder::RegisterAll(*content.catalogue, content.pools.get());
     }
 
     engine::SceneManager::RegisterScene(
