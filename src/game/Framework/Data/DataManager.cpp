@@ -67,6 +67,28 @@ void DataManager::SetAsideUnreadable(const std::string& key, const std::string& 
                        (committed ? "" : " (the backup is not committed yet)"));
 }
 
+void DataManager::KeepCopyOfPartlyRead(const std::string& key, const std::string& reason) {
+    auto& prefs = Prefs();
+    const std::string text = prefs.GetString(key);
+    // The newest backup already holding this text means an earlier run kept it (the block
+    // was not saved since): one copy is enough.
+    std::string newest;
+    for (int n = 1;; ++n) {
+        std::string k = key + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+        if (!prefs.HasKey(k)) break;
+        newest = std::move(k);
+    }
+    if (!newest.empty() && prefs.GetString(newest) == text) return;
+    const std::string backup = BackupKeyFor(key);
+    prefs.SetString(backup, text);
+    const bool committed = prefs.Save();
+    engine::Log::Warning("DataManager: part of the stored value of \"" + key +
+                         "\" cannot be read (" + reason +
+                         "); the block keeps the rest and the "
+                         "full text is kept under \"" +
+                         backup + "\"" + (committed ? "" : " (the copy is not committed yet)"));
+}
+
 std::optional<StoredJson> DataManager::LoadJson(const std::string& key) {
     auto& prefs = Prefs();
     if (!prefs.HasKey(key)) return std::nullopt;
@@ -80,6 +102,7 @@ std::optional<StoredJson> DataManager::LoadJson(const std::string& key) {
         SetAsideUnreadable(key, r.reason);
         return std::nullopt;
     }
+    if (!r.loss.empty()) KeepCopyOfPartlyRead(key, r.loss);
     if (r.empty) {
         // Nothing we write decodes to nothing; a present-but-empty value would leave a block
         // without payload that HasData reports as stored.

@@ -14,6 +14,10 @@
 // moved to the backup key "<key>.corrupt" (or "<key>.corrupt.2", ".3"... when an older backup
 // exists), the key itself is removed and committed, an error naming the key and the reason is
 // logged, and LoadData reports "nothing stored", so the block starts anew through NewData.
+// A value that is readable but loses part of itself on the way (a member of another type or
+// out of range, a list element of another type, a member written twice) loads with the rest,
+// and a copy of its full text goes to the same backup key (once: not again while the newest
+// backup holds the same text), with a warning naming the member.
 //
 // Lifetime: a component of the home scene; its lists hold weak handles to the blocks and
 // shared handles to the assets. SaveData/LoadData/HasData/Prefs are static: they work on the
@@ -81,12 +85,17 @@ class DataManager : public MonoSingleton<DataManager> {
         std::optional<StoredJson> j = LoadJson(key);
         if (!j) return std::nullopt;
         T value{};
+        std::string loss;
         try {
             from_json(*j, value);
+            StoredJson reread;
+            to_json(reread, value);
+            loss = DescribeReadLoss(*j, reread);
         } catch (const std::exception& e) {
             SetAsideUnreadable(key, std::string("its record cannot be read: ") + e.what());
             return std::nullopt;
         }
+        if (!loss.empty()) KeepCopyOfPartlyRead(key, loss);
         return value;
     }
     static bool HasData(const std::string& key);
@@ -110,6 +119,7 @@ class DataManager : public MonoSingleton<DataManager> {
 
   private:
     static void SetAsideUnreadable(const std::string& key, const std::string& reason);
+    static void KeepCopyOfPartlyRead(const std::string& key, const std::string& reason);
     bool blocksStarted_ = false;
 };
 

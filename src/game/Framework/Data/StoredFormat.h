@@ -65,12 +65,22 @@ struct DecodeResult {
     bool empty = false;
     StoredJson json;
     std::string reason;  // why the text is unreadable, when !ok
+    // When ok: why `json` does not hold everything the text does ("" when it does). A member
+    // written twice in one object is read with its last value; the earlier one is lost.
+    std::string loss;
 };
 DecodeResult DecodeStoredText(std::string_view storedText);
 
 // Deepest nesting of arrays/objects in a JSON text (strings are skipped), scanning stops
 // once `limit` is exceeded. Works on any text, valid JSON or not.
 int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
+
+// Why reading `stored` into a record dropped part of it, or "" when nothing was dropped.
+// `reread` is the record written back (to_json). Only members the record declares are
+// compared (present in both, not null in `stored`): one whose stored value differs was of
+// another type or out of range, or lost list elements. Members the record does not declare
+// are ignored, as reading does.
+std::string DescribeReadLoss(const StoredJson& stored, const StoredJson& reread);
 
 template <class T>
 EncodeResult EncodeRecord(const T& record) {
