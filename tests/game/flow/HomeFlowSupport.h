@@ -29,22 +29,13 @@
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
+#include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 #include "game/services/ads/AdsManager.h"
 #include "scenes/HomeUiBuilder.h"
 
 namespace flowtest {
 
 constexpr float kDt = 1.f / 60.f;
-
-// Stands for the level list until that screen is built; registered as "ScreenSelectLevel".
-class ScreenSelectLevel : public game::ScreenBase {
-  public:
-    int shows = 0;
-    void OnShow() override {
-        ScreenBase::OnShow();
-        ++shows;
-    }
-};
 
 inline float Alpha(const engine::Ref<engine::CanvasGroup>& g) {
     return g ? g->alpha : -1.f;
@@ -99,10 +90,8 @@ class HomeFlow : public ::testing::Test {
         home = scenes::BuildHomeUi(nullptr);
         for (auto m : modes) home.levels->levelAssets.push_back(MakeLevels(m, levelsPerMode));
 
-        auto* selectGo = engine::CreateUIObject("ScreenSelectLevel", nullptr);
-        select = selectGo->AddComponent<ScreenSelectLevel>();
-        select->cvGroup = selectGo->AddComponent<engine::CanvasGroup>();
-        home.ui->arrScreens.push_back(select);
+        for (auto& s : home.ui->arrScreens)
+            if (auto* real = dynamic_cast<game::ScreenSelectLevel*>(s.Get())) select = real;
     }
 
     void Frames(int n = 1) { engine_->Run(n, kDt); }
@@ -120,7 +109,7 @@ class HomeFlow : public ::testing::Test {
     game::DataUser* user = nullptr;
     game::DataLevel* progress = nullptr;
     scenes::HomeUi home;
-    ScreenSelectLevel* select = nullptr;
+    game::ScreenSelectLevel* select = nullptr;
 
   private:
     template <class T>

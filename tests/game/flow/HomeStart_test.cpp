@@ -59,7 +59,8 @@ TEST_F(HomeFlow, PreviewBlocksEveryButtonAndTheBackKeyForTwoSecondsThenStartsThe
     EXPECT_EQ(undos, 0);
     EXPECT_EQ(LiveLevel(), first.Get()) << "next and back did nothing";
     EXPECT_EQ(progress->GetLevel(ModeType::RAINTBOW), 1);
-    EXPECT_EQ(select->shows, 0);
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->isShowing);
     EXPECT_EQ(first->IndexLevel(), 0) << "not started yet";
 
     RunFor(0.2f);
@@ -80,7 +81,8 @@ TEST_F(HomeFlow, PreviewBlocksEveryButtonAndTheBackKeyForTwoSecondsThenStartsThe
     engine::Input::FeedKeyUp(engine::KeyCode::Escape);
     Frames(1);
     EXPECT_FALSE(first) << "back destroys the level";
-    EXPECT_EQ(select->shows, 1);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isShowing);
     EXPECT_FALSE(InGame()->isShowing);
     EXPECT_EQ(Alpha(select->cvGroup), 1.f);
     game::ScreenInGame::OnUndoButtonClicked.RemoveListener(listener);
@@ -119,7 +121,8 @@ TEST_F(HomeFlow, NotFirstTimeOpensTheLevelListWithoutLoadingALevel) {
     Build();
     home.ui->IsFirstTimeLoadGame = false;
     Frames(1);
-    EXPECT_EQ(select->shows, 1);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isShowing);
     EXPECT_EQ(Alpha(select->cvGroup), 1.f);
     EXPECT_FALSE(InGame()->isShowing);
     EXPECT_EQ(Alpha(InGame()->cvGroup), 0.f);
