@@ -762,6 +762,9 @@ bool Autoplay::Step(int& exitCode) {
 int Autoplay::levelsPlayed() const {
     return impl_->played;
 }
+const char* Autoplay::phase() const {
+    return Name(impl_->lastView);
+}
 
 namespace {
 std::unique_ptr<Autoplay>& Driver() {

@@ -50,6 +50,8 @@ class Autoplay {
     // is over; `exitCode` is then 0 (all levels played) or 1 (stuck).
     bool Step(int& exitCode);
     int levelsPlayed() const;
+    // What the last Step saw: "tracing", "painting", "palette", "level complete", ...
+    const char* phase() const;
 
   private:
     struct Impl;

@@ -1,0 +1,206 @@
+// Whole-game frames on the densest shipped level (SPRUNKI 1: 24 paths): the real scenes
+// (loading, Home_New with every screen, manager and pool) booted as the executable boots
+// them, the level played by the autoplay driver through injected pointer input, and each
+// frame timed on its own. Frames are split by whether a camera moved during the frame (the
+// stroke and region framing tweens), because a moving camera invalidates the renderer's
+// cached layers. Reported per split: median and 90th percentile in ms and the median's share
+// of the 16.7 ms budget. The driver's own work (its screen reading) is not timed.
+//
+// The fixture benches cover the parts in isolation (level_bench: level load and a tracing
+// frame on a bare level; paint_bench: colouring on a bare level; render_bench: synthetic
+// scenes); this one is what a player's device has to do per frame.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "scenes/Autoplay.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.f / 60.f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+// One booted game on a fresh data directory, playing SPRUNKI 1 through the autoplay driver.
+class Game {
+  public:
+    Game(int width, int height) {
+        engine::Log::SetConsoleEnabled(false);
+        engine::FileSystem::SetAssetRoot(std::string(COLORGAME_SOURCE_DIR) + "/assets");
+        engine::Screen::SetSize(width, height);
+        dir_ = fs::temp_directory_path() / ("colorgame-frame-bench-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        scenes::LaunchOptions o;
+        o.headless = true;
+        o.dataDir = dir_.string();
+        o.width = width;
+        o.height = height;
+        engine_ = std::make_unique<engine::Engine>();
+        engine::SceneManager::LoadScene(scenes::Boot(o));
+        engine::GameObject* events = engine::GameObject::Create("EventSystem");
+        events->AddComponent<engine::EventSystem>();
+        engine::DontDestroyOnLoad(events);
+        scenes::AutoplayOptions ao;
+        ao.levels = 1000;
+        ao.seed = 3;
+        player_ = std::make_unique<scenes::Autoplay>(ao, sink_, sink_);
+        frame_ = std::make_unique<engine::FrameBuffer>(width, height);
+        renderer_ = std::make_unique<engine::SceneRenderer>();
+        // Home_New up with the in-game screen: switch to the densest level, as the level
+        // list does.
+        Until([] {
+            if (!game::UIManager::HasInstance()) return false;
+            auto* s = game::UIManager::Instance()->GetScreen<game::ScreenInGame>();
+            return s && s->isShowing;
+        });
+        game::GameManager::Instance()->LoadLevel(game::ModeType::SPRUNKI);
+        game::UIManager::Instance()->GetScreen<game::ScreenInGame>()->ShowReviewImage();
+    }
+    ~Game() {
+        renderer_.reset();
+        player_.reset();
+        engine_->Quit();
+        scenes::Shutdown();
+        engine_.reset();
+        fs::remove_all(dir_);
+    }
+
+    // Plays (without timing) until the driver reports `phase`.
+    bool Until(const std::function<bool()>& done, int maxFrames = 60 * 300) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step(false);
+        }
+        return done();
+    }
+    bool UntilPhase(const char* phase) {
+        return Until([&] { return std::strcmp(player_->phase(), phase) == 0; });
+    }
+    const char* phase() const { return player_->phase(); }
+
+    struct Timing {
+        double update = 0, render = 0;  // ms
+        bool cameraMoved = false;
+    };
+    Timing Step(bool render) {
+        const CameraPose before = Pose();
+        Timing t;
+        auto a = std::chrono::steady_clock::now();
+        engine_->Frame(kDt);
+        auto b = std::chrono::steady_clock::now();
+        if (render) renderer_->Render(*frame_);
+        auto c = std::chrono::steady_clock::now();
+        t.update = std::chrono::duration<double, std::milli>(b - a).count();
+        t.render = std::chrono::duration<double, std::milli>(c - b).count();
+        t.cameraMoved = !(Pose() == before);
+        int rc = 0;
+        player_->Step(rc);
+        return t;
+    }
+    void Warm() {
+        for (int i = 0; i < 3; ++i) Step(true);
+    }
+
+  private:
+    struct CameraPose {
+        float size = 0, x = 0, y = 0;
+        bool operator==(const CameraPose&) const = default;
+    };
+    static CameraPose Pose() {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return {};
+        const engine::Vec3 p = cam->transform()->position();
+        return {cam->orthographicSize, p.x, p.y};
+    }
+
+    fs::path dir_;
+    std::ostringstream sink_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<scenes::Autoplay> player_;
+    std::unique_ptr<engine::FrameBuffer> frame_;
+    std::unique_ptr<engine::SceneRenderer> renderer_;
+};
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
+}
+
+void Report(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
+    if (ms.empty()) return;
+    const double median = Quantile(ms, 0.5);
+    state.counters[name + "_median_ms"] = median;
+    state.counters[name + "_p90_ms"] = Quantile(ms, 0.9);
+    state.counters[name + "_budget_pct"] = 100.0 * median / kBudgetMs;
+    state.counters[name + "_frames"] = static_cast<double>(ms.size());
+}
+
+// args: phase (0 tracing, 1 colouring), width, height (0: no render, update only).
+void GameFrame(benchmark::State& state) {
+    const bool colouring = state.range(0) == 1;
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    const bool render = w > 0;
+    Game game(render ? w : 720, render ? h : 1280);
+    if (!game.UntilPhase(colouring ? "painting" : "tracing")) {
+        state.SkipWithError("the autoplay never reached the phase");
+        return;
+    }
+    if (render) game.Warm();
+    std::vector<double> still, moving, renderStill, renderMoving;
+    for (auto _ : state) {
+        const Game::Timing t = game.Step(render);
+        const double total = t.update + t.render;
+        state.SetIterationTime(total / 1000.0);
+        (t.cameraMoved ? moving : still).push_back(total);
+        if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
+    }
+    Report(state, "still", still);
+    Report(state, "camMoving", moving);
+    if (render) {
+        Report(state, "renderStill", renderStill);
+        Report(state, "renderMoving", renderMoving);
+    }
+    state.SetLabel(std::string(colouring ? "colouring" : "tracing") + " SPRUNKI 1, ended in " +
+                   game.phase());
+}
+
+}  // namespace
+
+// 600 frames = 10 s of play: several strokes (tracing) or regions (colouring) with the
+// camera moves between them.
+BENCHMARK(GameFrame)
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 720, 1280})
+    ->Args({1, 720, 1280})
+    ->Args({1, 1080, 1920})
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
