@@ -37,7 +37,7 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");
     // The world first: the interface hands its capture camera to the camera manager.
-    BuildHomeWorld();
+    BuildHomeWorld(content);
     BuildHomeUi(content.catalogue);
 }
 

@@ -11,9 +11,13 @@
 //   set by the completion interface when it is built after this (or taken from a
 //   "LevelCamera" object that already exists).
 // - "FlashManager" and "TutorialManager".
+// - The level templates, when boot has not registered them yet (a catalogue level without a
+//   template): the level controller spawns levels from them, so without them no level plays.
 //
 // Call it once while the home scene is being built, before the home interface. Everything it
 // makes belongs to the active scene.
+#include "scenes/BootContent.h"
+
 namespace engine {
 class Camera;
 }
@@ -36,6 +40,6 @@ struct HomeWorld {
     game::CameraManager* cameras = nullptr;
 };
 
-HomeWorld BuildHomeWorld();
+HomeWorld BuildHomeWorld(const BootContent& content);
 
 }  // namespace scenes
