@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -139,6 +140,15 @@ uint64_t K(ObjectId id) {
     return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
 using LayerKey = std::tuple<uint64_t, int, std::vector<uint64_t>, int, int, uint64_t>;
+
+// Transparent again, without reallocating.
+void ClearSurface(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    std::memset(cairo_image_surface_get_data(s), 0,
+                static_cast<size_t>(cairo_image_surface_get_stride(s)) *
+                    static_cast<size_t>(cairo_image_surface_get_height(s)));
+    cairo_surface_mark_dirty(s);
+}
 
 bool SameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 &&
@@ -429,11 +439,22 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
             incremental = false;
     }
     if (!incremental) {
-        L.Drop();
-        L.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
+        // While the camera moves every frame rebuilds the layer; surfaces of the same size
+        // are cleared and reused rather than freed and allocated again (fresh pages fault).
+        const bool reuse = L.surface && L.rect.w == rect.w && L.rect.h == rect.h &&
+                           (mask != nullptr) == (L.masked != nullptr);
+        if (reuse) {
+            for (cairo_surface_t* sfc : {L.surface, L.coverage, L.masked})
+                if (sfc) ClearSurface(sfc);
+        } else {
+            L.Drop();
+            L.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
+            if (mask) {
+                L.coverage = cairo::CreateAlignedSurface(CAIRO_FORMAT_A8, rect.w, rect.h);
+                L.masked = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
+            }
+        }
         if (mask) {
-            L.coverage = cairo::CreateAlignedSurface(CAIRO_FORMAT_A8, rect.w, rect.h);
-            L.masked = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
             cairo_t* c = cairo_create(L.coverage);
             cairo_translate(c, -rect.x, -rect.y);
             cairo_set_source(c, mask);
