@@ -46,6 +46,7 @@
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/data/DataTestSupport.h"
 #include "game/rating/RateUs.h"
 #include "scenes/GameScenes.h"
@@ -475,6 +476,29 @@ TEST_F(WholeLevel, RightColoursEverywhereGradeAPlus) {
     EXPECT_TRUE(inGame->popupLevelComplete->LastCaptureStored()) << "the painted picture is kept";
     Run(5.f);
     Shot("wholelevel_end.png");
+
+    // Next: through the pen progress screen (a new player is earning the first pen) to the
+    // next level's preview.
+    const auto finished = Live()->Id();
+    ASSERT_TRUE(Tap(inGame->popupLevelComplete->btnNext.Get()));
+    auto* newPen = ui->GetScreen<game::ScreenNewPen>();
+    ASSERT_NE(newPen, nullptr);
+    ASSERT_TRUE(Until([&] { return newPen->isShowing; }, 2.f));
+    {
+        const engine::Button* onward = nullptr;
+        ASSERT_TRUE(Until(
+            [&] {
+                for (const auto& b : {newPen->btnNext, newPen->btnNextSmall})
+                    if (b && b->gameObject()->activeInHierarchy()) onward = b.Get();
+                return onward != nullptr;
+            },
+            8.f))
+            << "the pen progress screen offers no way on";
+        ASSERT_TRUE(Tap(onward));
+    }
+    ASSERT_TRUE(Until([&] { return Live() && Live()->Id() != finished && !Draw()->isBlock; }, 5.f))
+        << "the next level never started";
+    EXPECT_EQ(Draw()->index, 0);
 }
 
 // Wrong colours for the first k regions, k chosen so that the share of right ones lands on
