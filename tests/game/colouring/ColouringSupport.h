@@ -32,14 +32,12 @@
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/support/GameTestSupport.h"
 
 namespace colouringtest {
 
-constexpr float kDt = 1.f / 60.f;
-
-inline std::string ShippedLevel(const std::string& relative) {
-    return std::string(COLORGAME_SOURCE_DIR) + "/assets/levels/" + relative;
-}
+using gametest::kDt;
+using gametest::ShippedLevel;
 
 class ColouringFixture : public ::testing::Test {
   protected:
@@ -48,11 +46,7 @@ class ColouringFixture : public ::testing::Test {
         engine::Input::Reset();
         engine::Screen::SetSize(1080, 1920);
 
-        engine::GameObject* camGo = engine::GameObject::Create("Main Camera");
-        camGo->set_tag("MainCamera");
-        camGo->transform()->set_position({0, 0, -10});
-        camera = camGo->AddComponent<engine::Camera>();
-        camera->orthographicSize = 8;
+        camera = gametest::CreateMainCamera(8);
 
         engine::GameObject* canvasGo = engine::CreateUIObject("Canvas", nullptr);
         canvasGo->AddComponent<engine::Canvas>();
@@ -94,10 +88,7 @@ class ColouringFixture : public ::testing::Test {
     void Run(float seconds) { engine.RunFor(seconds, kDt); }
     void Frames(int n) { engine.Run(n, kDt); }
 
-    engine::Vec2 ScreenOf(engine::Vec2 world) const {
-        engine::Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0});
-        return {s.x, s.y};
-    }
+    engine::Vec2 ScreenOf(engine::Vec2 world) const { return gametest::ScreenOf(*camera, world); }
     game::PaintContent* Region(int i) const { return paint->paintContents[i].Get(); }
     bool ConfirmOffered() const { return confirm->gameObject()->activeSelf(); }
     game::ItemColor* Item(int i) const { return palette->itemColors[i].Get(); }

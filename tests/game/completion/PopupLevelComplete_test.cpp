@@ -37,7 +37,9 @@
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "game/data/DataTestSupport.h"
 #include "game/rating/RateUs.h"
+#include "game/support/GameTestSupport.h"
 #include "scenes/HomeUiBuilder.h"
 #include "scenes/HomeUiCompletion.h"
 
@@ -47,47 +49,39 @@ namespace fs = std::filesystem;
 using game::LevelPoint;
 using game::ModeType;
 
-constexpr float kDt = 1.f / 60.f;
 constexpr int kRegions = 10;
 const engine::Color kCorrect{0.9f, 0.2f, 0.2f, 1};
 const engine::Color kWrong{0.2f, 0.2f, 0.9f, 1};
 
 // Levels whose picture is a red square and whose colouring has ten regions; the test sets how
 // many got their correct colour before the popup grades them.
-std::shared_ptr<const game::LevelAsset> Levels(ModeType mode, int count) {
-    auto asset = std::make_shared<game::LevelAsset>();
-    asset->modeType = mode;
-    for (int i = 0; i < count; ++i) {
-        game::LevelContent c;
-        const std::string name =
-            "CompletionLevel_" + game::ToString(mode) + "_" + std::to_string(i);
-        c.description = "Level " + std::to_string(i + 1);
-        c.spriteReview = engine::SpriteLoader::White();
-        c.level = engine::Templates::Register(name, [name](engine::Transform* parent) {
-            auto* go = engine::GameObject::Create(name, parent);
-            auto* level = go->AddComponent<game::Level>();
-            auto* icon = engine::GameObject::Create("Icon", go->transform());
-            auto* sr = icon->AddComponent<engine::SpriteRenderer>();
-            sr->set_sprite(engine::SpriteLoader::White());
-            const float side = 5.f / std::max(sr->sprite()->WorldSize().y, 1e-4f);
-            icon->transform()->set_localScale({side, side, 1});
-            sr->set_color(kCorrect);
-            level->Icon = sr;
-            auto* paint = engine::GameObject::Create("Paint", go->transform())
-                              ->AddComponent<game::PaintController>();
-            for (int r = 0; r < kRegions; ++r) {
-                game::ColorContent cc;
-                cc.CorrectColor = kCorrect;
-                paint->levelColor.push_back(cc);
-                paint->paintContents.push_back(
-                    engine::GameObject::Create("Region", paint->transform())
-                        ->AddComponent<game::PaintContent>());
-            }
-            level->paint = paint;
-            return go;
-        });
-        asset->levelsList.push_back(c);
+engine::GameObject* SquareLevel(const std::string& name, engine::Transform* parent) {
+    auto* go = engine::GameObject::Create(name, parent);
+    auto* level = go->AddComponent<game::Level>();
+    auto* icon = engine::GameObject::Create("Icon", go->transform());
+    auto* sr = icon->AddComponent<engine::SpriteRenderer>();
+    sr->set_sprite(engine::SpriteLoader::White());
+    const float side = 5.f / std::max(sr->sprite()->WorldSize().y, 1e-4f);
+    icon->transform()->set_localScale({side, side, 1});
+    sr->set_color(kCorrect);
+    level->Icon = sr;
+    auto* paint =
+        engine::GameObject::Create("Paint", go->transform())->AddComponent<game::PaintController>();
+    for (int r = 0; r < kRegions; ++r) {
+        game::ColorContent cc;
+        cc.CorrectColor = kCorrect;
+        paint->levelColor.push_back(cc);
+        paint->paintContents.push_back(engine::GameObject::Create("Region", paint->transform())
+                                           ->AddComponent<game::PaintContent>());
     }
+    level->paint = paint;
+    return go;
+}
+
+std::shared_ptr<const game::LevelAsset> Levels(ModeType mode, int count) {
+    auto asset = gametest::MakeLevelAsset("CompletionLevel", mode, count, SquareLevel);
+    for (size_t i = 0; i < asset->levelsList.size(); ++i)
+        asset->levelsList[i].description = "Level " + std::to_string(i + 1);
     return asset;
 }
 
@@ -96,51 +90,27 @@ struct Pen {
     bool unlocked;
 };
 
-class Completion : public ::testing::Test {
+class Completion : public gametest::EngineTest {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "colorgame_completion_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(game::GamePrefs::Open(dir));
+        ASSERT_FALSE(dataDir_.path().empty()) << "no temporary data directory";
+        dir = dataDir_.path();
+        ASSERT_TRUE(dataDir_.OpenPrefs());
         engine::Screen::SetSize(540, 960);
-        engine_ = std::make_unique<engine::Engine>();
-        platform_ = std::make_unique<engine::Platform>();
-        platform_->AttachToEngine(*engine_);
-    }
-    void TearDown() override {
-        platform_->DetachFromEngine();
-        engine_->Quit();
-        engine_.reset();
-        platform_.reset();
-        game::GamePrefs::Close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        StartEngine();
     }
 
     void Build(std::vector<Pen> pens = {{game::GameUnlockMethod::Ads, true},
                                         {game::GameUnlockMethod::PlayGame, false}}) {
-        auto* managerObject = engine::GameObject::Create("DataManager");
-        data = managerObject->AddComponent<game::DataManager>();
-        auto modes = std::make_shared<game::ModeAsset>();
-        for (auto m : {ModeType::SPRUNKI, ModeType::HUGGY}) {
-            game::ModeContent c;
-            c.modeType = m;
-            modes->ListModes.push_back(c);
-        }
-        data->assetsList.push_back(modes);
+        data = gametest::CreateDataManager({ModeType::SPRUNKI, ModeType::HUGGY});
         auto skins = std::make_shared<game::SkinAsset>();
-        for (size_t i = 0; i < pens.size(); ++i) {
-            game::SkinContent s;
-            s.id = static_cast<int>(i);
-            s.unlockMethod = pens[i].method;
-            s.isUnlocked = pens[i].unlocked;
-            skins->skinContents.push_back(s);
-        }
+        for (size_t i = 0; i < pens.size(); ++i)
+            skins->skinContents.push_back(
+                gametest::PenRow(static_cast<int>(i), pens[i].method, pens[i].unlocked));
         data->assetsList.push_back(skins);
-        user = AddBlock<game::DataUser>("DataUser");
-        progress = AddBlock<game::DataLevel>("DataLevel");
-        AddBlock<game::DataCurrency>("DataCurrency");
+        const gametest::HomeBlocks blocks = gametest::AddHomeBlocks(data);
+        user = blocks.user;
+        progress = blocks.progress;
         // Level 1 of each mode to play.
         progress->LevelSave().levelDatas.clear();
         for (auto m : {ModeType::SPRUNKI, ModeType::HUGGY}) {
@@ -173,7 +143,6 @@ class Completion : public ::testing::Test {
 
     game::Level* Live() const { return home.levels->GetCurrentLevel(); }
     game::ScreenBase* Screen(const char* name) const { return home.ui->GetScreen(name); }
-    void RunFor(float s) { engine_->RunFor(s, kDt); }
 
     std::string dir;
     game::DataManager* data = nullptr;
@@ -183,15 +152,8 @@ class Completion : public ::testing::Test {
     game::PopupLevelComplete* popup = nullptr;
 
   private:
-    template <class T>
-    T* AddBlock(const char* name) {
-        auto* go = engine::GameObject::Create(name, data->transform());
-        T* block = go->AddComponent<T>();
-        data->gameDatasList.push_back(block);
-        return block;
-    }
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::Platform> platform_;
+    // Closes the store (again, after TearDown) and removes the folder once the fixture goes.
+    gametest::TempDataDir dataDir_;
 };
 
 struct GradeCase {

@@ -7,8 +7,6 @@
 // (IsFirstTimeLoadGame false), so no level is loaded until a test plays one.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,29 +41,21 @@
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
+#include "game/data/DataTestSupport.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/common/RemoteConfigControl.h"
+#include "game/support/GameTestSupport.h"
 #include "scenes/HomeUiBuilder.h"
 
 namespace screenstest {
 
-constexpr float kDt = 1.f / 60.f;
 using game::ModeType;
-
-inline float Alpha(const engine::Ref<engine::CanvasGroup>& g) {
-    return g ? g->alpha : -1.f;
-}
-
-inline bool Active(const engine::Ref<engine::GameObject>& go) {
-    return go && go->activeSelf();
-}
+using gametest::Active;
+using gametest::Alpha;
 
 // A pen row of the catalogue with a plain sprite for its pictures.
 inline game::SkinContent Pen(int id, game::GameUnlockMethod method, bool unlocked = false) {
-    game::SkinContent s;
-    s.id = id;
-    s.unlockMethod = method;
-    s.isUnlocked = unlocked;
+    game::SkinContent s = gametest::PenRow(id, method, unlocked);
     if (method != game::GameUnlockMethod::Native) {
         s.penAsset.concept_ = engine::SpriteLoader::White();
         s.penAsset.progress = std::make_shared<engine::Sprite>(*engine::SpriteLoader::White());
@@ -74,28 +64,15 @@ inline game::SkinContent Pen(int id, game::GameUnlockMethod method, bool unlocke
     return s;
 }
 
-class HomeScreens : public ::testing::Test {
+class HomeScreens : public gametest::EngineTest {
   protected:
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("colorgame-screens-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir_);
-        ASSERT_TRUE(game::GamePrefs::Open(dataDir_.string()));
-        engine_ = std::make_unique<engine::Engine>();
-        platform_ = std::make_unique<engine::Platform>();
-        platform_->AttachToEngine(*engine_);
+        ASSERT_FALSE(dataDir_.path().empty()) << "no temporary data directory";
+        ASSERT_TRUE(dataDir_.OpenPrefs());
+        StartEngine();
         engine::Screen::SetSize(1080, 1920);
         game::AdsManager::forceAdsPosition = "";
         game::AdsManager::rewardAdsPosition = "(none)";
-    }
-    void TearDown() override {
-        platform_->DetachFromEngine();
-        engine_->Quit();
-        engine_.reset();
-        platform_.reset();
-        game::GamePrefs::Close();
-        std::filesystem::remove_all(dataDir_);
     }
 
     // The home with `levels` SPRUNKI levels and the pen catalogue `pens`; nothing has started
@@ -109,21 +86,13 @@ class HomeScreens : public ::testing::Test {
             engine::GameObject::Create("RemoteConfig")->AddComponent<game::RemoteConfigControl>();
         config->native_ad_on_off = nativeAdOnOff;
 
-        auto* managerObject = engine::GameObject::Create("DataManager");
-        data = managerObject->AddComponent<game::DataManager>();
-        auto modeAsset = std::make_shared<game::ModeAsset>();
-        for (auto m : {ModeType::RAINTBOW, ModeType::SPRUNKI}) {
-            game::ModeContent c;
-            c.modeType = m;
-            modeAsset->ListModes.push_back(c);
-        }
-        data->assetsList.push_back(modeAsset);
+        data = gametest::CreateDataManager({ModeType::RAINTBOW, ModeType::SPRUNKI});
         skins = std::make_shared<game::SkinAsset>();
         skins->skinContents = std::move(pens);
         data->assetsList.push_back(skins);
-        user = AddBlock<game::DataUser>("DataUser");
-        progress = AddBlock<game::DataLevel>("DataLevel");
-        AddBlock<game::DataCurrency>("DataCurrency");
+        const gametest::HomeBlocks blocks = gametest::AddHomeBlocks(data);
+        user = blocks.user;
+        progress = blocks.progress;
 
         home = scenes::BuildHomeUi(nullptr);
         home.ui->IsFirstTimeLoadGame = false;
@@ -139,9 +108,6 @@ class HomeScreens : public ::testing::Test {
                 Pen(3, M::PlayGame)};
     }
 
-    void Frames(int n = 1) { engine_->Run(n, kDt); }
-    void RunFor(float seconds) { engine_->RunFor(seconds, kDt); }
-
     game::ScreenSelectLevel* List() const { return home.ui->GetScreen<game::ScreenSelectLevel>(); }
     game::PopupUnlockLevel* UnlockPopup() const {
         return home.ui->GetPopup<game::PopupUnlockLevel>();
@@ -154,7 +120,7 @@ class HomeScreens : public ::testing::Test {
     // The sketch that level number n selects (entry n, or entry 0 for n = count).
     engine::SpritePtr SketchOf(int number) const { return sprunki->GetLevel(number).spriteSketch; }
     std::vector<std::string> Toasts() const {
-        auto* sim = dynamic_cast<engine::ToastSimulator*>(&platform_->toast());
+        auto* sim = dynamic_cast<engine::ToastSimulator*>(&platform().toast());
         return sim ? sim->History() : std::vector<std::string>{};
     }
 
@@ -185,41 +151,19 @@ class HomeScreens : public ::testing::Test {
     scenes::HomeUi home;
 
   private:
-    template <class T>
-    T* AddBlock(const char* name) {
-        auto* go = engine::GameObject::Create(name, data->transform());
-        T* block = go->AddComponent<T>();
-        data->gameDatasList.push_back(block);
-        return block;
-    }
+    // Bare levels, each with its own sketch sprite (named "sketch_<i>").
     static std::shared_ptr<game::LevelAsset> MakeLevels(ModeType mode, int count) {
-        auto asset = std::make_shared<game::LevelAsset>();
-        asset->modeType = mode;
-        for (int i = 0; i < count; ++i) {
-            game::LevelContent c;
-            const std::string name =
-                "ScreensLevel_" + game::ToString(mode) + "_" + std::to_string(i);
-            c.description = game::ToString(mode) + " " + std::to_string(i);
-            c.spriteReview = engine::SpriteLoader::White();
-            c.spriteSketch = std::make_shared<engine::Sprite>(*engine::SpriteLoader::White());
-            c.spriteSketch->name = "sketch_" + std::to_string(i);
-            c.level = engine::Templates::Register(name, [name](engine::Transform* parent) {
-                auto* go = engine::GameObject::Create(name, parent);
-                auto* level = go->AddComponent<game::Level>();
-                auto* icon = engine::GameObject::Create("Icon", go->transform())
-                                 ->AddComponent<engine::SpriteRenderer>();
-                icon->set_sprite(engine::SpriteLoader::White());
-                level->Icon = icon;
-                return go;
-            });
-            asset->levelsList.push_back(c);
+        auto asset = gametest::MakeLevelAsset("ScreensLevel", mode, count);
+        for (size_t i = 0; i < asset->levelsList.size(); ++i) {
+            auto& sketch = asset->levelsList[i].spriteSketch;
+            sketch = std::make_shared<engine::Sprite>(*engine::SpriteLoader::White());
+            sketch->name = "sketch_" + std::to_string(i);
         }
         return asset;
     }
 
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::Platform> platform_;
+    // Closes the store (again, after TearDown) and removes the folder once the fixture goes.
+    gametest::TempDataDir dataDir_;
 };
 
 }  // namespace screenstest

@@ -21,15 +21,9 @@ class ShippedScreens : public HomeScreens {
         auto* managerObject = engine::GameObject::Create("DataManager");
         data = managerObject->AddComponent<game::DataManager>();
         catalogue->RegisterWith(*data);
-        for (const char* name : {"DataUser", "DataLevel", "DataCurrency"}) {
-            auto* go = engine::GameObject::Create(name, data->transform());
-            if (std::string(name) == "DataUser")
-                data->gameDatasList.push_back(user = go->AddComponent<game::DataUser>());
-            else if (std::string(name) == "DataLevel")
-                data->gameDatasList.push_back(progress = go->AddComponent<game::DataLevel>());
-            else
-                data->gameDatasList.push_back(go->AddComponent<game::DataCurrency>());
-        }
+        const gametest::HomeBlocks blocks = gametest::AddHomeBlocks(data);
+        user = blocks.user;
+        progress = blocks.progress;
         home = scenes::BuildHomeUi(catalogue);
         home.ui->IsFirstTimeLoadGame = false;
         renderer_ = std::make_unique<engine::SceneRenderer>();

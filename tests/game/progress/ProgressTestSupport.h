@@ -16,17 +16,14 @@
 #include "game/_Game/Scripts/Data/ModeAsset.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
 #include "game/_Game/Scripts/Data/SkinAsset.h"
+#include "game/support/GameTestSupport.h"
 
 namespace progresstest {
 
 using game::GameUnlockMethod;
 
 inline game::SkinContent Pen(int id, bool unlocked, GameUnlockMethod method) {
-    game::SkinContent s;
-    s.id = id;
-    s.isUnlocked = unlocked;
-    s.unlockMethod = method;
-    return s;
+    return gametest::PenRow(id, method, unlocked);
 }
 
 inline game::PaintingPictureContent Picture(int id, bool unlocked, GameUnlockMethod method) {

@@ -20,18 +20,15 @@
 #include "game/rating/RateUs.h"
 #include "game/rating/ReviewClient.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/support/GameTestSupport.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
-class RatingPrompt : public ::testing::Test {
+class RatingPrompt : public gametest::EngineTest {
   protected:
     void SetUp() override {
         game::GamePrefs::OpenInMemory();
-        engine_ = std::make_unique<engine::Engine>();
-        platform_ = std::make_unique<engine::Platform>();
-        platform_->AttachToEngine(*engine_);
+        StartEngine();
         game::ReviewClient::packageIdentifier = "com.example.test";
         ads = engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
         auto* root = engine::CreateUIObject("RateUs", nullptr);
@@ -55,15 +52,6 @@ class RatingPrompt : public ::testing::Test {
         rate->OnShow();
         rate->CallbackHide([this] { ++callbacks; });
     }
-    void TearDown() override {
-        platform_->DetachFromEngine();
-        engine_->Quit();
-        engine_.reset();
-        platform_.reset();
-        game::GamePrefs::Close();
-    }
-    void Frames(int n) { engine_->Run(n, kDt); }
-    void RunFor(float s) { engine_->RunFor(s, kDt); }
     int Lit() const {
         int n = 0;
         for (auto& img : rate->imgArray) n += img->sprite == rate->goldStar;
@@ -71,12 +59,10 @@ class RatingPrompt : public ::testing::Test {
     }
     int DoneAds() const { return game::GamePrefs::Store().GetInt("done_ads", 0); }
     engine::ReviewServiceSimulator* Review() {
-        return platform_->Find<engine::ReviewServiceSimulator>();
+        return platform().Find<engine::ReviewServiceSimulator>();
     }
-    engine::StorePageSimulator* Store() { return platform_->Find<engine::StorePageSimulator>(); }
+    engine::StorePageSimulator* Store() { return platform().Find<engine::StorePageSimulator>(); }
 
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::Platform> platform_;
     game::AdsManager* ads = nullptr;
     game::RateUs* rate = nullptr;
     int callbacks = 0;

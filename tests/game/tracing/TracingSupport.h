@@ -35,14 +35,12 @@
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PathContent.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/support/GameTestSupport.h"
 
 namespace tracingtest {
 
-constexpr float kDt = 1.f / 60.f;
-
-inline std::string AssetDir() {
-    return std::string(COLORGAME_SOURCE_DIR) + "/assets";
-}
+using gametest::AssetDir;
+using gametest::kDt;
 
 // One region square (-4..4) and strokes given as SVG path data (SVG units: 100 px = 1 unit,
 // origin at the centre of the 1000 x 1000 view box).
@@ -78,11 +76,7 @@ class LevelScene : public ::testing::Test {
             user = engine::GameObject::Create("DataUser", root->transform())
                        ->AddComponent<game::DataUser>();
             data->gameDatasList.push_back(user);
-            auto* cam = engine::GameObject::Create("Main Camera");
-            cam->set_tag("MainCamera");
-            camera = cam->AddComponent<engine::Camera>();
-            camera->orthographicSize = 10.5f;
-            cam->transform()->set_position({0, 0, -10});
+            camera = gametest::CreateMainCamera(10.5f);
             cameras =
                 engine::GameObject::Create("CameraManager")->AddComponent<game::CameraManager>();
             cameras->_cameraMain = camera;
@@ -132,10 +126,7 @@ class LevelScene : public ::testing::Test {
     void RunSeconds(float s) { engine.RunFor(s, kDt); }
     void Frames(int n) { engine.Run(n, kDt); }
 
-    engine::Vec2 ScreenOf(engine::Vec2 world) const {
-        engine::Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0});
-        return {s.x, s.y};
-    }
+    engine::Vec2 ScreenOf(engine::Vec2 world) const { return gametest::ScreenOf(*camera, world); }
     void Press(engine::Vec2 world) {
         lastScreen = ScreenOf(world);
         engine::Input::FeedPointerDown(lastScreen);
