@@ -9,29 +9,11 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/XmlEscape.h"
 #include "engine/render/CairoSurface.h"
 
 namespace engine {
 namespace {
-
-void Escape(std::string& out, char c) {
-    switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-    }
-}
 
 // fontconfig is reached at run time: pango already loads it, but its pkg-config module does
 // not put it on our link line.
@@ -126,7 +108,7 @@ std::string RichTextToMarkup(const std::string& s) {
                 }
             }
         }
-        Escape(out, s[i]);
+        AppendXmlEscaped(out, s[i]);
         ++i;
     }
     while (!open.empty()) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/XmlEscape.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -56,29 +57,6 @@ std::string Fmt(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
-}
-
-std::string XmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 // An SVG document with the level's frame holding one region outline (back in SVG units), so
@@ -319,7 +297,7 @@ void LevelTemplateBuilder::RegisterTracingTemplates(const PoolAsset& pools,
                                 "stroke=\"#222222\" stroke-width=\"6\"/><text x=\"128\" y=\"62\" "
                                 "text-anchor=\"middle\" font-family=\"sans-serif\" "
                                 "font-weight=\"bold\" font-size=\"38\" fill=\"#FFFFFF\">" +
-                                XmlEscape(t) + "</text></svg>";
+                                engine::XmlEscape(t) + "</text></svg>";
                             sprites->push_back(engine::SpriteLoader::FromSvgText(
                                 svg, "text_effect:" + t, 512, kFxPixelsPerUnit * 2));
                         }
