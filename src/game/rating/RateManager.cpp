@@ -1,7 +1,6 @@
 #include "game/rating/RateManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/OneShot.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
 #include "game/rating/ReviewClient.h"
@@ -133,16 +132,8 @@ engine::Routine RateManager::InitReview(bool force) {
         if (force) DirectlyOpen();
         co_return;
     }
-    engine::Platform& platform = engine::Platform::Get();
-    if (!_reviewManager) _reviewManager = &platform.review();
-    auto request = std::make_shared<ReviewWait>();
-    _reviewManager->RequestReviewFlow(platform.dispatcher().Bind<bool, engine::ReviewInfo>(
-        engine::OneShot<void(bool, engine::ReviewInfo)>(
-            [request](bool ok, engine::ReviewInfo info) {
-                request->done = true;
-                request->success = ok;
-                request->info = info;
-            })));
+    if (!_reviewManager) _reviewManager = &engine::Platform::Get().review();
+    auto request = ReviewWait::RequestFlow(*_reviewManager);
     // The wait sees the outcome through a plain pointer; `request` keeps it alive.
     co_await engine::WaitUntil([r = request.get()] { return r->done; });
     if (!request->success) {
@@ -161,15 +152,8 @@ engine::Routine RateManager::LaunchReview() {
     }
     // Without a ticket the store page has been opened already; launching would only fail.
     if (_playReviewInfo.token == 0 || !engine::Platform::Exists()) co_return;
-    engine::Platform& platform = engine::Platform::Get();
-    auto launch = std::make_shared<ReviewWait>();
-    _reviewManager = &platform.review();
-    _reviewManager->LaunchReviewFlow(
-        _playReviewInfo,
-        platform.dispatcher().Bind<bool>(engine::OneShot<void(bool)>([launch](bool ok) {
-            launch->done = true;
-            launch->success = ok;
-        })));
+    _reviewManager = &engine::Platform::Get().review();
+    auto launch = ReviewWait::LaunchFlow(*_reviewManager, _playReviewInfo);
     co_await engine::WaitUntil([l = launch.get()] { return l->done; });
     _playReviewInfo = {};
     if (!launch->success) DirectlyOpen();

@@ -8,6 +8,28 @@
 
 namespace game {
 
+std::shared_ptr<ReviewWait> ReviewWait::RequestFlow(engine::IReviewService& service) {
+    auto wait = std::make_shared<ReviewWait>();
+    service.RequestReviewFlow(engine::Platform::Get().dispatcher().Bind<bool, engine::ReviewInfo>(
+        engine::OneShot<void(bool, engine::ReviewInfo)>([wait](bool ok, engine::ReviewInfo info) {
+            wait->done = true;
+            wait->success = ok;
+            wait->info = info;
+        })));
+    return wait;
+}
+
+std::shared_ptr<ReviewWait> ReviewWait::LaunchFlow(engine::IReviewService& service,
+                                                   const engine::ReviewInfo& info) {
+    auto wait = std::make_shared<ReviewWait>();
+    service.LaunchReviewFlow(info, engine::Platform::Get().dispatcher().Bind<bool>(
+                                       engine::OneShot<void(bool)>([wait](bool ok) {
+                                           wait->done = true;
+                                           wait->success = ok;
+                                       })));
+    return wait;
+}
+
 std::string ReviewClient::StoreAppLink() {
     return "market://details?id=" + packageIdentifier;
 }
@@ -39,16 +61,8 @@ engine::Routine ReviewClient::RequestReview() {
         co_return;
     }
     ++running_;
-    engine::Platform& platform = engine::Platform::Get();
-    reviewManager = &platform.review();
-    auto request = std::make_shared<ReviewWait>();
-    reviewManager->RequestReviewFlow(platform.dispatcher().Bind<bool, engine::ReviewInfo>(
-        engine::OneShot<void(bool, engine::ReviewInfo)>(
-            [request](bool ok, engine::ReviewInfo info) {
-                request->done = true;
-                request->success = ok;
-                request->info = info;
-            })));
+    reviewManager = &engine::Platform::Get().review();
+    auto request = ReviewWait::RequestFlow(*reviewManager);
     // The wait sees the outcome through a plain pointer; `request` keeps it alive.
     co_await engine::WaitUntil([r = request.get()] { return r->done; });
     if (!request->success) {
@@ -61,13 +75,7 @@ engine::Routine ReviewClient::RequestReview() {
     playReviewInfo = request->info;
     // The platform may have swapped its services while the request ran.
     reviewManager = &engine::Platform::Get().review();
-    auto launch = std::make_shared<ReviewWait>();
-    reviewManager->LaunchReviewFlow(playReviewInfo,
-                                    engine::Platform::Get().dispatcher().Bind<bool>(
-                                        engine::OneShot<void(bool)>([launch](bool ok) {
-                                            launch->done = true;
-                                            launch->success = ok;
-                                        })));
+    auto launch = ReviewWait::LaunchFlow(*reviewManager, playReviewInfo);
     co_await engine::WaitUntil([l = launch.get()] { return l->done; });
     playReviewInfo = {};
     reviewManager = nullptr;

@@ -9,6 +9,7 @@
 //
 // The package identifier is build configuration (the catalogue's "build"."packageId"); the
 // scene sets packageIdentifier once at start. Main thread only.
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -50,6 +51,14 @@ struct ReviewWait {
     bool done = false;
     bool success = false;
     engine::ReviewInfo info;
+
+    // Asks `service` for a review flow. The outcome lands in the returned wait on the main
+    // thread (through the platform's dispatcher), once; the routine keeps the wait alive and
+    // awaits `done` through a plain pointer. The platform must exist.
+    static std::shared_ptr<ReviewWait> RequestFlow(engine::IReviewService& service);
+    // Launches the review flow of `info` on `service`; the outcome arrives as above.
+    static std::shared_ptr<ReviewWait> LaunchFlow(engine::IReviewService& service,
+                                                  const engine::ReviewInfo& info);
 };
 
 }  // namespace game
