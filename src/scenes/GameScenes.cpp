@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/NotificationsSimulator.h"
+#include "engine/platform/Platform.h"
 #include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/Framework/Pool/PoolAsset.h"
@@ -25,6 +28,12 @@ BootContent& State() {
     static BootContent s;
     return s;
 }
+// The desktop simulators of the outside services (ads, analytics, review, toasts, vibration,
+// notifications) for the whole run.
+std::unique_ptr<engine::Platform>& PlatformServices() {
+    static std::unique_ptr<engine::Platform> p;
+    return p;
+}
 }  // namespace
 
 std::optional<int> RunCommand(const LaunchOptions& options) {
@@ -34,6 +43,11 @@ std::optional<int> RunCommand(const LaunchOptions& options) {
             options.validateDir.empty() ? engine::FileSystem::AssetRoot() : options.validateDir;
         return game::ValidateContent(dir, std::cout);
     }
+    if (options.listNotifications) {
+        engine::NotificationsSimulator schedule(ResolveDataDirectory(options.dataDir));
+        std::cout << schedule.ListText();
+        return 0;
+    }
     return std::nullopt;
 }
 
@@ -41,6 +55,13 @@ std::string Boot(const LaunchOptions& options) {
     const std::string dataDir = ResolveDataDirectory(options.dataDir);
     if (!game::GamePrefs::Open(dataDir))
         engine::Log::Error("colorgame: progress will not be kept in this run");
+    if (!engine::Platform::Exists()) {
+        engine::PlatformOptions platformOptions;
+        platformOptions.dataDir = dataDir;
+        platformOptions.seed = options.seed.value_or(1);
+        PlatformServices() = std::make_unique<engine::Platform>(platformOptions);
+        PlatformServices()->AttachToEngine(engine::Engine::Instance());
+    }
 
     auto& content = State();
     content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
@@ -67,6 +88,10 @@ bool AfterFrame(int& exitCode) {
 void Shutdown() {
     StopAutoplay();
     State() = BootContent{};
+    if (auto& platform = PlatformServices()) {
+        platform->DetachFromEngine();
+        platform.reset();
+    }
     game::GamePrefs::Close();
 }
 
