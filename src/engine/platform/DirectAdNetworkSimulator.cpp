@@ -118,14 +118,9 @@ bool DirectAdNetworkSimulator::CanShowAd(DirectAdHandle ad) const {
 
 void DirectAdNetworkSimulator::RaiseAd(DirectAdHandle h, AdEvent event,
                                        std::function<void(const FullScreenContentEvents&)> call) {
-    auto it = ads_.find(h);
-    if (it == ads_.end()) return;
-    queue_.Emit(
-        [this, h, call] {
-            auto a = ads_.find(h);
-            if (a != ads_.end()) call(a->second.events);
-        },
-        Script(it->second.adUnitId, event));
+    queue_.EmitToEntry(
+        ads_, h, [this, event](const auto& ad) { return Script(ad.adUnitId, event); },
+        std::move(call));
 }
 
 void DirectAdNetworkSimulator::ShowAd(DirectAdHandle h) {
@@ -217,14 +212,9 @@ void DirectAdNetworkSimulator::SetBannerEvents(DirectAdHandle banner, BannerView
 
 void DirectAdNetworkSimulator::RaiseBanner(DirectAdHandle h, AdEvent event,
                                            std::function<void(const BannerViewEvents&)> call) {
-    auto it = banners_.find(h);
-    if (it == banners_.end()) return;
-    queue_.Emit(
-        [this, h, call] {
-            auto b = banners_.find(h);
-            if (b != banners_.end()) call(b->second.events);
-        },
-        Script(it->second.adUnitId, event));
+    queue_.EmitToEntry(
+        banners_, h, [this, event](const auto& b) { return Script(b.adUnitId, event); },
+        std::move(call));
 }
 
 void DirectAdNetworkSimulator::LoadBanner(DirectAdHandle banner, const AdRequest& request) {

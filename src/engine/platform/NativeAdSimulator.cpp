@@ -38,14 +38,9 @@ void NativeAdSimulator::LoadNativeAd(const std::string& adUnitId, const AdReques
 
 void NativeAdSimulator::Raise(NativeAdHandle h, AdEvent event,
                               std::function<void(const NativeAdEvents&)> call) {
-    auto it = ads_.find(h);
-    if (it == ads_.end()) return;
-    queue_.Emit(
-        [this, h, call] {
-            auto a = ads_.find(h);
-            if (a != ads_.end()) call(a->second.events);
-        },
-        fill_.DeliveryFor(it->second.adUnitId, event));
+    queue_.EmitToEntry(
+        ads_, h, [this, event](const auto& ad) { return fill_.DeliveryFor(ad.adUnitId, event); },
+        std::move(call));
 }
 
 std::optional<NativeAdContent> NativeAdSimulator::Content(NativeAdHandle ad) const {

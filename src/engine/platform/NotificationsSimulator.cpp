@@ -40,13 +40,18 @@ NotificationImportance ImportanceFrom(const std::string& s) {
     return NotificationImportance::Default;
 }
 
-std::string Iso(int64_t t) {
+// `t` (seconds since the epoch) as UTC through strftime's `format`.
+std::string FormatGmt(int64_t t, const char* format) {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
     gmtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, format, &tm);
     return buf;
+}
+
+std::string Iso(int64_t t) {
+    return FormatGmt(t, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 Json ToJson(const ScheduledNotification& n) {
@@ -115,12 +120,7 @@ int64_t NotificationsSimulator::Now() const {
 }
 
 std::string NotificationsSimulator::FormatUtc(int64_t epochSeconds) {
-    std::time_t tt = static_cast<std::time_t>(epochSeconds);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
-    return buf;
+    return FormatGmt(epochSeconds, "%Y-%m-%d %H:%M UTC");
 }
 
 void NotificationsSimulator::Load() {

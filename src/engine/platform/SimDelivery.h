@@ -8,6 +8,7 @@
 // script says; the script only shapes the delivery of the callback that reports it.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,21 @@ class SimCallbackQueue {
     // Delivers `fn` now (inside the caller) when the script is Normal on the main thread;
     // otherwise posts it as the script says. Simulators call this from inside Update.
     void Emit(Fn fn, const DeliveryScript& script);
+    // Emits `call(entry.events)` for the entry `key` of `entries` (a map whose values have an
+    // `events` member), shaped by `scriptFor(entry)`. Nothing is emitted when `key` is not in
+    // `entries`; the entry is looked up again at delivery, so one erased meanwhile gets no
+    // callback. `entries` must outlive the queue (a member of the same simulator).
+    template <class Map, class ScriptFor, class Call>
+    void EmitToEntry(Map& entries, typename Map::key_type key, ScriptFor scriptFor, Call call) {
+        auto it = entries.find(key);
+        if (it == entries.end()) return;
+        Emit(
+            [&entries, key, call = std::move(call)] {
+                auto e = entries.find(key);
+                if (e != entries.end()) call(e->second.events);
+            },
+            scriptFor(it->second));
+    }
 
     // Runs the callbacks that are due, earliest first (ties in posting order). Callbacks
     // they post wait for the next Update.
