@@ -27,6 +27,7 @@
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
+#include "scenes/HomeUiKit.h"
 #include "scenes/HomeUiLevelList.h"
 #include "scenes/HomeUiShop.h"
 
@@ -39,31 +40,16 @@ constexpr engine::Color kPanelWhite{1.f, 1.f, 1.f, 0.92f};
 constexpr engine::Color kInk{0.24f, 0.22f, 0.35f, 1.f};
 constexpr engine::Color kAccent{1.f, 0.55f, 0.25f, 1.f};
 
-engine::SpritePtr Icon(const std::string& relative, int pixels = 160) {
-    return engine::SpriteLoader::FromSvg(engine::FileSystem::AssetPath(relative), pixels, 100.f);
-}
+using kit::Rect;
+using kit::Stretched;
 
-engine::RectTransform* Rect(engine::GameObject* go) {
-    return go->GetComponent<engine::RectTransform>();
+engine::SpritePtr Icon(const std::string& relative, int pixels = 160) {
+    return kit::Svg(relative, pixels);
 }
 
 engine::GameObject* UiObject(const std::string& name, engine::Transform* parent, Vec2 anchor,
                              Vec2 pivot, Vec2 position, Vec2 size) {
-    engine::GameObject* go = engine::CreateUIObject(name, parent);
-    go->set_layer(engine::kUILayer);
-    auto* rt = Rect(go);
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = pivot;
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return go;
-}
-
-engine::GameObject* StretchedObject(const std::string& name, engine::Transform* parent) {
-    engine::GameObject* go = engine::CreateUIObject(name, parent);
-    go->set_layer(engine::kUILayer);
-    Rect(go)->StretchToParent();
-    return go;
+    return kit::Node(name, parent, anchor, position, size, pivot);
 }
 
 engine::UIImage* AddImage(engine::GameObject* go, engine::SpritePtr sprite,
@@ -119,7 +105,7 @@ engine::CanvasGroup* AddGroup(engine::GameObject* go) {
 }
 
 game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
-    engine::GameObject* root = StretchedObject("ScreenInGame", canvas);
+    engine::GameObject* root = Stretched("ScreenInGame", canvas);
     auto* screen = root->AddComponent<game::ScreenInGame>();
     screen->cvGroup = AddGroup(root);
     engine::Transform* t = root->transform();
@@ -211,8 +197,7 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
 
 engine::Prefab ModeCardTemplate() {
     const char* kName = "ItemMode";
-    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
-    return engine::Templates::Register(kName, [](engine::Transform* parent) {
+    return kit::SharedTemplate(kName, [](engine::Transform* parent) {
         engine::GameObject* card =
             UiObject("ItemMode", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 560});
         auto* item = card->AddComponent<game::ItemMode>();
@@ -229,7 +214,7 @@ engine::Prefab ModeCardTemplate() {
 }
 
 game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas) {
-    engine::GameObject* root = StretchedObject("ScreenMenuMode", canvas);
+    engine::GameObject* root = Stretched("ScreenMenuMode", canvas);
     auto* menu = root->AddComponent<game::ScreenMenuMode>();
     menu->cvGroup = AddGroup(root);
     engine::GameObject* logo =

@@ -30,6 +30,7 @@
 #include "game/rating/RateManager.h"
 #include "game/rating/RateUs.h"
 #include "game/rating/ReviewClient.h"
+#include "scenes/HomeUiKit.h"
 
 namespace scenes {
 namespace {
@@ -42,31 +43,16 @@ constexpr engine::Color kAccent{1.f, 0.55f, 0.25f, 1.f};
 constexpr engine::Color kGreen{0.3f, 0.75f, 0.4f, 1.f};
 constexpr engine::Color kDim{0.1f, 0.08f, 0.18f, 0.55f};
 
-engine::SpritePtr Svg(const std::string& relative, int pixels = 160) {
-    return engine::SpriteLoader::FromSvg(engine::FileSystem::AssetPath(relative), pixels, 100.f);
-}
+using kit::Rect;
+using kit::Stretched;
 
-engine::RectTransform* Rect(engine::GameObject* go) {
-    return go->GetComponent<engine::RectTransform>();
+engine::SpritePtr Svg(const std::string& relative, int pixels = 160) {
+    return kit::Svg(relative, pixels);
 }
 
 engine::GameObject* Ui(const std::string& name, engine::Transform* parent, Vec2 position, Vec2 size,
                        Vec2 anchor = {0.5f, 0.5f}) {
-    engine::GameObject* go = engine::CreateUIObject(name, parent);
-    go->set_layer(engine::kUILayer);
-    auto* rt = Rect(go);
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return go;
-}
-
-engine::GameObject* Stretched(const std::string& name, engine::Transform* parent) {
-    engine::GameObject* go = engine::CreateUIObject(name, parent);
-    go->set_layer(engine::kUILayer);
-    Rect(go)->StretchToParent();
-    return go;
+    return kit::Node(name, parent, anchor, position, size);
 }
 
 engine::UIImage* Image(engine::GameObject* go, engine::SpritePtr sprite,
@@ -139,12 +125,8 @@ std::vector<engine::Prefab> StreamTemplates() {
     const char* sprites[] = {"ui/fx/confetti.svg", "ui/fx/sparkle.svg", "ui/fx/point_color.svg"};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "FxCelebrationStream_" + std::to_string(i);
-        if (engine::Templates::Has(name)) {
-            out.push_back(engine::Templates::Get(name));
-            continue;
-        }
         const std::string sprite = sprites[i];
-        out.push_back(engine::Templates::Register(name, [name, sprite](engine::Transform* parent) {
+        out.push_back(kit::SharedTemplate(name, [name, sprite](engine::Transform* parent) {
             engine::GameObject* go = engine::GameObject::Create(name, parent);
             go->AddComponent<game::PoolElement>();
             auto* ps = go->AddComponent<engine::ParticleSystem>();
@@ -310,8 +292,7 @@ T* SimplePopup(engine::Transform* canvas, const std::string& name, const std::st
 // ratings and a submit look that turns green once a star is chosen.
 engine::Prefab RatePanelTemplate() {
     const char* kName = "KXRatePanel";
-    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
-    return engine::Templates::Register(kName, [](engine::Transform* parent) {
+    return kit::SharedTemplate(kName, [](engine::Transform* parent) {
         engine::GameObject* root = Stretched("KXRatePanel", parent);
         auto* group = root->AddComponent<engine::CanvasGroup>();
         group->alpha = 0;

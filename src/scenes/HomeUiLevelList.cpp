@@ -5,7 +5,7 @@
 #include "game/_Game/Scripts/Ui/Item/LevelSelectUIItem.h"
 #include "game/_Game/Scripts/Ui/PopupUnlockLevel.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
-#include "scenes/HomeUiLevelListKit.h"
+#include "scenes/HomeUiKit.h"
 
 namespace scenes {
 namespace {
@@ -18,8 +18,7 @@ constexpr float kPictureSize = 270;
 
 engine::Prefab CellTemplate() {
     const char* kName = "LevelSelectUIItem";
-    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
-    return engine::Templates::Register(kName, [](engine::Transform* parent) {
+    return SharedTemplate(kName, [](engine::Transform* parent) {
         engine::GameObject* cell = Node("LevelCell", parent, {0.5f, 0.5f}, {0, 0}, kCellSize);
         auto* item = cell->AddComponent<game::LevelSelectUIItem>();
         auto* bg = Panel(cell, kPanel, 36);
@@ -62,20 +61,11 @@ engine::Prefab CellTemplate() {
     });
 }
 
-// The native ad slot. The ad entry itself is not part of this build, so the slot shows only
-// its frame and an "AD" mark where the ad will load.
+// The native ad slot after every third cell.
 engine::Prefab AdCellTemplate() {
     const char* kName = "LevelSelectNativeAdCell";
-    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
-    return engine::Templates::Register(kName, [](engine::Transform* parent) {
-        engine::GameObject* slot = Node("NativeAdCell", parent, {0.5f, 0.5f}, {0, 0}, kAdCellSize);
-        Panel(slot, kSlot, 30, false);
-        engine::GameObject* mark =
-            Node("AdMark", slot->transform(), {0, 1}, {24, -20}, {80, 44}, {0, 1});
-        Panel(mark, Color{0.62f, 0.6f, 0.7f, 1.f}, 10, false);
-        Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {80, 44}), "AD", 28, kWhite,
-              true);
-        return slot;
+    return SharedTemplate(kName, [](engine::Transform* parent) {
+        return NativeAdSlot("NativeAdCell", parent, kAdCellSize, 30, {24, -20});
     });
 }
 

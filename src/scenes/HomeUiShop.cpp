@@ -6,7 +6,7 @@
 #include "game/_Game/Scripts/Ui/Item/ItemSkin.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
-#include "scenes/HomeUiLevelListKit.h"
+#include "scenes/HomeUiKit.h"
 
 namespace scenes {
 namespace {
@@ -28,8 +28,7 @@ engine::ParticleSystem* Sparkles(engine::GameObject* go, int burst, bool loop) {
 
 engine::Prefab TileTemplate() {
     const char* kName = "ItemSkin";
-    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
-    return engine::Templates::Register(kName, [](engine::Transform* parent) {
+    return SharedTemplate(kName, [](engine::Transform* parent) {
         engine::GameObject* tile = Node("ItemSkin", parent, {0.5f, 0.5f}, {0, 0}, kTileSize);
         auto* item = tile->AddComponent<game::ItemSkin>();
         engine::GameObject* box = Stretched("Container", tile->transform());
@@ -75,20 +74,11 @@ engine::Prefab TileTemplate() {
     });
 }
 
-// The native ad slot of the grid; the ad entry itself is not part of this build, so the
-// slot shows only its frame and an "AD" mark.
+// The native ad slot of the grid, a tile of the pens' size.
 engine::Prefab NativeTileTemplate() {
     const char* kName = "ItemSkinNativeAd";
-    if (engine::Templates::Has(kName)) return engine::Templates::Get(kName);
-    return engine::Templates::Register(kName, [](engine::Transform* parent) {
-        engine::GameObject* slot = Node("NativeAdItem", parent, {0.5f, 0.5f}, {0, 0}, kTileSize);
-        Panel(slot, kSlot, 40, false);
-        engine::GameObject* mark =
-            Node("AdMark", slot->transform(), {0, 1}, {22, -22}, {80, 44}, {0, 1});
-        Panel(mark, Color{0.62f, 0.6f, 0.7f, 1.f}, 10, false);
-        Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {80, 44}), "AD", 28, kWhite,
-              true);
-        return slot;
+    return SharedTemplate(kName, [](engine::Transform* parent) {
+        return NativeAdSlot("NativeAdItem", parent, kTileSize, 40, {22, -22});
     });
 }
 

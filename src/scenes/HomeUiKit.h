@@ -1,11 +1,14 @@
 #pragma once
-// Small interface-building helpers shared by the level list and the pen shop builders: one
-// place for their palette, panels, labels, icon buttons and the row-flow layout of the list.
+// Small interface-building helpers shared by the home interface builders (screens, level
+// list, pen shop, completion): one place for their palette, positioned and stretched nodes,
+// panels, labels, icon buttons, shared templates and the row-flow layout of the list.
 // Everything builds objects of the active scene under the given parent.
 #include <string>
+#include <utility>
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/render/SpriteLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -56,6 +59,13 @@ inline engine::GameObject* Stretched(const std::string& name, engine::Transform*
     go->set_layer(engine::kUILayer);
     Rect(go)->StretchToParent();
     return go;
+}
+
+// The template `name`: registered with `factory` on the first call, the same one after (a
+// home built again reuses its templates).
+inline engine::Prefab SharedTemplate(const std::string& name, engine::PrefabFactory factory) {
+    if (engine::Templates::Has(name)) return engine::Templates::Get(name);
+    return engine::Templates::Register(name, std::move(factory));
 }
 
 // A colour panel with rounded corners; it catches the pointer unless told otherwise.
@@ -124,6 +134,20 @@ inline engine::Button* WideButton(const std::string& name, engine::Transform* pa
     Label(Node("Label", go->transform(), {0.5f, 0.5f}, {textX, 0}, {size.x - size.y, size.y}), text,
           size.y * 0.36f, kWhite, true);
     return button;
+}
+
+// A native ad slot of `size`: its frame and an "AD" mark at `markPosition` from the top-left
+// corner, where the ad will load (the ad entry itself is not part of this build). The slot
+// lets the pointer through.
+inline engine::GameObject* NativeAdSlot(const std::string& name, engine::Transform* parent,
+                                        Vec2 size, float radius, Vec2 markPosition) {
+    engine::GameObject* slot = Node(name, parent, {0.5f, 0.5f}, {0, 0}, size);
+    Panel(slot, kSlot, radius, false);
+    engine::GameObject* mark =
+        Node("AdMark", slot->transform(), {0, 1}, markPosition, {80, 44}, {0, 1});
+    Panel(mark, Color{0.62f, 0.6f, 0.7f, 1.f}, 10, false);
+    Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {80, 44}), "AD", 28, kWhite, true);
+    return slot;
 }
 
 // Children left to right in rows, each keeping its own size, wrapping when the next one would
