@@ -74,7 +74,9 @@ bool FileSystem::WriteFileAtomic(const std::string& path, const void* data, size
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
         Log::Error("Flush failed for " + path);
         ::unlink(tmp.c_str());
         return false;
@@ -83,6 +85,14 @@ bool FileSystem::WriteFileAtomic(const std::string& path, const void* data, size
         Log::Error("Cannot replace file " + path);
         ::unlink(tmp.c_str());
         return false;
+    }
+    // The rename itself must reach the disk too, or a power cut can bring back the old file.
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }
