@@ -1,7 +1,6 @@
 #include "scenes/HomeWorld.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -9,7 +8,6 @@
 #include "game/_Game/Scripts/Camera/CameraShaker.h"
 #include "game/_Game/Scripts/Camera/FlashManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
-#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
 
 namespace scenes {
@@ -34,23 +32,10 @@ engine::Camera* ExistingLevelCamera() {
     return nullptr;
 }
 
-bool LevelTemplatesMissing(const game::ContentCatalogue& catalogue) {
-    for (const auto& asset : catalogue.LevelAssets())
-        if (asset)
-            for (const auto& content : asset->levelsList)
-                if (!content.level) return true;
-    return false;
-}
-
 }  // namespace
 
 HomeWorld BuildHomeWorld(const BootContent& content) {
     HomeWorld out;
-    if (content.catalogue && LevelTemplatesMissing(*content.catalogue)) {
-        engine::Log::Info(
-            "Home_New: the level templates were not registered at boot; registering them now");
-        game::LevelTemplateBuilder::RegisterAll(*content.catalogue, content.pools.get());
-    }
     engine::GameObject* rig = engine::GameObject::Create("CameraRig");
     rig->AddComponent<game::CameraShaker>();
 
