@@ -146,9 +146,42 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
     return s;
 }
 
+cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
+    if (level <= 0) return Tinted(rgb);
+    if ((sw_ >> level) < 1 || (sh_ >> level) < 1) return nullptr;
+    if (Derived* d = Find(3, rgb, level, 0, false, false, 0)) {
+        d->lastUsed = frame;
+        return d->surface;
+    }
+    cairo_surface_t* src = Mip(rgb, level - 1, frame);
+    if (!src) return nullptr;
+    int pw = cairo_image_surface_get_width(src), ph = cairo_image_surface_get_height(src);
+    int w = (pw + 1) / 2, h = (ph + 1) / 2;
+    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, static_cast<double>(w) / pw, static_cast<double>(h) / ph);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    // A colour animation asks for new tints every frame: keep only the latest few levels.
+    if (std::count_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; }) >=
+        16) {
+        auto it =
+            std::find_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; });
+        cairo_surface_destroy(it->surface);
+        derived_.erase(it);
+    }
+    derived_.push_back({rgb, level, 0, false, false, 0, 3, s, frame, 0});
+    return s;
+}
+
 void CairoTexture::Trim(long long frame, long long maxAge) {
     std::erase_if(derived_, [&](Derived& d) {
-        if (d.kind != 2 || frame - d.lastUsed <= maxAge) return false;
+        if ((d.kind != 2 && d.kind != 3) || frame - d.lastUsed <= maxAge) return false;
         if (d.surface) cairo_surface_destroy(d.surface);
         return true;
     });

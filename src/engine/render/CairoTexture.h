@@ -42,6 +42,11 @@ class CairoTexture : public Texture {
     // The stored pixels (tinted by `rgb`) resampled to w x h, flipped as asked. Returns null
     // the first time a size is asked for, so animated sizes do not build copies every frame.
     cairo_surface_t* Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY, long long frame);
+    // The stored pixels (tinted by `rgb`, or untinted when `rgb` is 0xFFFFFF) halved `level`
+    // times (level >= 1), each level box-filtered from the one above, so that a sprite drawn
+    // smaller than its store samples a nearby resolution. Null when the level would be under
+    // 1 pixel. Built once per tint and level; trimmed like pre-scaled copies.
+    cairo_surface_t* Mip(uint32_t rgb, int level, long long frame);
     // Drops derived copies not used since `frame - maxAge`.
     void Trim(long long frame, long long maxAge);
 
@@ -54,7 +59,7 @@ class CairoTexture : public Texture {
         int w, h;
         bool fx, fy;
         float cutoff;
-        int kind;  // 0 mask, 1 tint, 2 prescaled
+        int kind;  // 0 mask, 1 tint, 2 prescaled, 3 mip level (w)
         cairo_surface_t* surface;
         long long lastUsed;
         int requests;

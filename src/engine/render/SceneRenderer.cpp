@@ -126,6 +126,9 @@ struct LineLayer {
     cairo_matrix_t view{};
     std::vector<LineEntry> entries;
     long long lastUsed = 0;
+    // Set while the camera moves: the pixels no longer match `view` and are rebuilt once it
+    // holds still.
+    bool stale = false;
     ~LineLayer() { Drop(); }
     void Drop() {
         for (auto** p : {&surface, &coverage, &masked})
@@ -249,7 +252,7 @@ struct SceneRenderer::Impl {
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
     cairo_pattern_t* MaskPattern(cairo_t* cr, const View& v, const std::vector<SpriteMask*>& masks);
     void DrawGroup(cairo_t* cr, const View& v, const Item* first, const Item* last);
-    void DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
+    bool DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
                        const Item* first, const Item* last, cairo_pattern_t* mask = nullptr,
                        const std::vector<SpriteMask*>* masks = nullptr);
     void Trim();
@@ -404,7 +407,7 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
     }
 }
 
-void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
+bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
                                         const Item* first, const Item* last, cairo_pattern_t* mask,
                                         const std::vector<SpriteMask*>* masks) {
     auto& slot = layers[key];
@@ -428,7 +431,25 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
         return true;
     };
-    bool incremental = L.surface && L.rect == rect && SameMatrix(L.view, v.m) &&
+    if (L.surface && !SameMatrix(L.view, v.m)) {
+        // The camera moved since the layer was drawn: a rebuilt layer would be thrown away
+        // next frame too, so the segments go straight to the target (the same blend without
+        // clearing, masking and compositing a layer) until the view holds still.
+        L.view = v.m;
+        L.stale = true;
+        if (mask) cairo_push_group(cr);
+        for (const Item* it = first; it != last; ++it) {
+            auto* l = static_cast<LineRenderer*>(it->r);
+            DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
+            stats.renderers++;
+        }
+        if (mask) {
+            cairo_pop_group_to_source(cr);
+            cairo_mask(cr, mask);
+        }
+        return false;
+    }
+    bool incremental = L.surface && !L.stale && L.rect == rect && SameMatrix(L.view, v.m) &&
                        L.entries.size() <= now.size() && sameMats() &&
                        (mask != nullptr) == (L.masked != nullptr);
     for (size_t i = 0; incremental && i < L.entries.size(); ++i) {
@@ -464,6 +485,7 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
         L.rect = rect;
         L.view = v.m;
+        L.stale = false;
         L.maskMatrices = maskMats;
         L.entries.clear();
     }
@@ -507,6 +529,7 @@ void SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
     }
     cairo_set_source_surface(cr, L.masked ? L.masked : L.surface, rect.x, rect.y);
+    return true;
 }
 
 void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* first,
@@ -544,7 +567,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
             if (it->isLine) {
                 // A line alone: its layer spans the viewport, composited over its bounds only.
                 LayerKey key{K(v.camera), 0, {}, it->layer, it->order, K(it->r->Id())};
-                DrawLineLayer(cr, v, key, clip, it, it + 1);
+                if (!DrawLineLayer(cr, v, key, clip, it, it + 1)) continue;
                 IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
                 if (!b.empty()) {
                     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
@@ -566,8 +589,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
         std::vector<uint64_t> ids;
         for (auto* m : ms) ids.push_back(K(m->Id()));
         LayerKey key{K(v.camera), 1, ids, first->layer, first->order, K(first->r->Id())};
-        DrawLineLayer(cr, v, key, clip, first, last, maskPat, &ms);
-        cairo_paint(cr);
+        if (DrawLineLayer(cr, v, key, clip, first, last, maskPat, &ms)) cairo_paint(cr);
     } else {
         cairo_push_group(cr);
         for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);

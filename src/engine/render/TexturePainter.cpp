@@ -62,8 +62,24 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         cairo_identity_matrix(cr);
         cairo_clip(cr);
     }
-    cairo_pattern_t* pat =
-        cairo_pattern_create_for_surface(maskTint ? tex->surface() : tex->Tinted(key));
+    // An animated size (a zooming camera): bilinear sampling of a store shrunk by more than
+    // half skips texels (aliasing) and walks memory far apart; a halved copy per octave keeps
+    // the scale in (1/2, 1]. Other draws keep sampling the store so that still frames do not
+    // change.
+    int level = 0;
+    double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+    while (whole && axisAligned && scale > 0 && scale * (2 << level) <= 1.0 && level < 8) ++level;
+    cairo_surface_t* source = nullptr;
+    if (level > 0) source = tex->Mip(key, level, frame);
+    if (source) {
+        cairo_matrix_scale(
+            &stored,
+            static_cast<double>(tex->storedWidth()) / cairo_image_surface_get_width(source),
+            static_cast<double>(tex->storedHeight()) / cairo_image_surface_get_height(source));
+    } else {
+        source = maskTint ? tex->surface() : tex->Tinted(key);
+    }
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(source);
     cairo_matrix_t inv = stored;
     if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(pat);
