@@ -126,9 +126,8 @@ struct LineLayer {
     cairo_matrix_t view{};
     std::vector<LineEntry> entries;
     long long lastUsed = 0;
-    // Set while the camera moves: the pixels no longer match `view` and are rebuilt once it
-    // holds still.
-    bool stale = false;
+    // The view of the previous frame: a view that changed since then is a moving camera.
+    cairo_matrix_t lastView{};
     ~LineLayer() { Drop(); }
     void Drop() {
         for (auto** p : {&surface, &coverage, &masked})
@@ -431,12 +430,57 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
         return true;
     };
-    if (L.surface && !SameMatrix(L.view, v.m)) {
-        // The camera moved since the layer was drawn: a rebuilt layer would be thrown away
-        // next frame too, so the segments go straight to the target (the same blend without
-        // clearing, masking and compositing a layer) until the view holds still.
-        L.view = v.m;
-        L.stale = true;
+    const bool moving = L.surface && !SameMatrix(L.lastView, v.m);
+    L.lastView = v.m;
+    if (moving) {
+        // A rebuilt layer would be thrown away next frame too: the layer keeps the pixels of
+        // the view it was drawn in, and is rebuilt once the camera holds still. Meanwhile,
+        // when the lines did not change and the layer still covers what is in view, it is
+        // composited through the change of view (softer while it moves); otherwise the
+        // segments go straight to the target.
+        bool same = L.entries.size() == now.size() && sameMats() &&
+                    (mask != nullptr) == (L.masked != nullptr);
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = L.entries[i].Same(now[i]) && L.entries[i].count == now[i].count;
+        cairo_matrix_t toLayer = v.m;  // current device -> layer pixels
+        if (same && cairo_matrix_invert(&toLayer) == CAIRO_STATUS_SUCCESS &&
+            std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9 && std::fabs(L.view.xy) < 1e-9 &&
+            std::fabs(L.view.yx) < 1e-9) {
+            cairo_matrix_multiply(&toLayer, &toLayer, &L.view);
+            toLayer.x0 -= L.rect.x;
+            toLayer.y0 -= L.rect.y;
+            IRect need{0, 0, 0, 0};
+            bool any = false;
+            for (const Item* it = first; it != last; ++it) {
+                IRect b = Intersect(DeviceBounds(v.m, it->bounds), rect);
+                if (b.empty()) continue;
+                if (!any) {
+                    need = b;
+                } else {
+                    int x0 = std::min(need.x, b.x), y0 = std::min(need.y, b.y);
+                    int x1 = std::max(need.x + need.w, b.x + b.w);
+                    int y1 = std::max(need.y + need.h, b.y + b.h);
+                    need = {x0, y0, x1 - x0, y1 - y0};
+                }
+                any = true;
+            }
+            double ax = need.x, ay = need.y, bx = need.x + need.w, by = need.y + need.h;
+            cairo_matrix_transform_point(&toLayer, &ax, &ay);
+            cairo_matrix_transform_point(&toLayer, &bx, &by);
+            const double slack = 1.5;
+            bool covered = !any || (std::min(ax, bx) >= -slack && std::min(ay, by) >= -slack &&
+                                    std::max(ax, bx) <= L.rect.w + slack &&
+                                    std::max(ay, by) <= L.rect.h + slack);
+            if (covered) {
+                cairo_pattern_t* pat =
+                    cairo_pattern_create_for_surface(L.masked ? L.masked : L.surface);
+                cairo_pattern_set_matrix(pat, &toLayer);
+                cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+                cairo_set_source(cr, pat);
+                cairo_pattern_destroy(pat);
+                return true;
+            }
+        }
         if (mask) cairo_push_group(cr);
         for (const Item* it = first; it != last; ++it) {
             auto* l = static_cast<LineRenderer*>(it->r);
@@ -449,7 +493,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
         return false;
     }
-    bool incremental = L.surface && !L.stale && L.rect == rect && SameMatrix(L.view, v.m) &&
+    bool incremental = L.surface && L.rect == rect && SameMatrix(L.view, v.m) &&
                        L.entries.size() <= now.size() && sameMats() &&
                        (mask != nullptr) == (L.masked != nullptr);
     for (size_t i = 0; incremental && i < L.entries.size(); ++i) {
@@ -485,7 +529,6 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
         L.rect = rect;
         L.view = v.m;
-        L.stale = false;
         L.maskMatrices = maskMats;
         L.entries.clear();
     }

@@ -88,6 +88,14 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
     }
     cairo_pattern_set_matrix(pat, &inv);
     cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+    if (whole && axisAligned) {
+        // Pixman's fast bilinear loops need a padded source: clip to the sprite instead.
+        cairo_set_matrix(cr, &m);
+        cairo_rectangle(cr, sx0, sy0, sx1 - sx0, sy1 - sy0);
+        cairo_identity_matrix(cr);
+        cairo_clip(cr);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    }
     if (maskTint) {
         cairo_set_source_rgba(cr, tint.r, tint.g, tint.b, tint.a);
         cairo_mask(cr, pat);
