@@ -156,6 +156,59 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
     EXPECT_TRUE(Near(At({-4.5f, 3.5f}), kWhite));
 }
 
+// While the camera zooms and pans, line layers are composited through the change of view or
+// bypassed; a sprite shrunk below half samples a halved copy. Moving frames stay close to a
+// full redraw, and the first frame after the camera stops is identical to one.
+TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
+    GameObject* maskGo = GameObject::Create("mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    Image img(20, 20, Color32(255, 255, 255, 255));
+    mask->sprite = SpriteLoader::FromImage(img, 2.5f);  // 8 x 8 units
+    auto* inside = GameObject::Create("inside", maskGo->transform())->AddComponent<LineRenderer>();
+    inside->useWorldSpace = true;
+    inside->color = Color(0.9f, 0.2f, 0.1f, 0.8f);
+    inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    inside->clipMask = mask;
+    auto* freeLine = GameObject::Create("free")->AddComponent<LineRenderer>();
+    freeLine->useWorldSpace = true;
+    freeLine->color = Color(0, 0, 0, 0.6f);
+    Image big(200, 200, Color32(30, 160, 60, 255));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; x += 2) big.SetPixel(x, y, Color32(200, 40, 40, 255));
+    AddSprite("picture", {2, -2}, SpriteLoader::FromImage(big, 100.f), Color::White(), -1);
+    for (int k = 0; k < 6; ++k) {
+        inside->AddLine({{-3.f + k, -3, 0}, {-2.f + k, 3, 0}, 0.4f});
+        freeLine->AddLine({{-5.f + k, 4, 0}, {-4.f + k, 3, 0}, 0.3f});
+    }
+    auto compare = [&](int tol) {
+        FrameBuffer fresh(100, 100);
+        SceneRenderer full;
+        full.Render(fresh);
+        Image a = fresh.ToImage(), b = fb_->ToImage();
+        int over = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                Color32 p = a.At(x, y), q = b.At(x, y);
+                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tol)
+                    ++over;
+            }
+        return over;
+    };
+    Draw();
+    Draw();
+    ASSERT_EQ(compare(0), 0);
+    for (int step = 1; step <= 8; ++step) {
+        camera_->orthographicSize = 5 + step * 0.75f;  // zooms out: the picture drops below half
+        camera_->transform()->set_position({step * 0.1f, step * -0.05f, 0});
+        if (step % 3 == 0) inside->AddLine({{-3, -3.f + step * 0.5f, 0}, {3, -3, 0}, 0.3f});
+        Draw();
+        // Resampled layers soften edges: allow a thin band of edge pixels to differ.
+        EXPECT_LT(compare(40), 150) << "moving step " << step;
+    }
+    Draw();  // the camera holds still
+    EXPECT_EQ(compare(0), 0);
+}
+
 TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
     GameObject* capGo = GameObject::Create("capture");
     auto* cap = capGo->AddComponent<Camera>();
