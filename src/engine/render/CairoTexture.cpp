@@ -6,6 +6,24 @@
 
 namespace engine {
 namespace {
+// A new w x h copy of `src` (sw x sh), flipped as asked. These copies are built once and
+// kept, so the better (box-filtered when shrinking) filter is affordable here.
+cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, bool flipX,
+                           bool flipY) {
+    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, flipX ? w : 0, flipY ? h : 0);
+    cairo_scale(cr, (flipX ? -1.0 : 1.0) * w / sw, (flipY ? -1.0 : 1.0) * h / sh);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
 bool DetectWhite(cairo_surface_t* s) {
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
@@ -130,20 +148,8 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
     if (++d->requests < 2) return nullptr;
     cairo_surface_t* src = Tinted(rgb);
     d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
-    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_translate(cr, flipX ? w : 0, flipY ? h : 0);
-    cairo_scale(cr, (flipX ? -1.0 : 1.0) * w / sw_, (flipY ? -1.0 : 1.0) * h / sh_);
-    cairo_set_source_surface(cr, src, 0, 0);
-    // Built once, so the better (box-filtered when shrinking) filter is affordable here.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    d->surface = s;
-    return s;
+    d->surface = Resampled(src, sw_, sh_, w, h, flipX, flipY);
+    return d->surface;
 }
 
 cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
@@ -157,16 +163,7 @@ cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
     if (!src) return nullptr;
     int pw = cairo_image_surface_get_width(src), ph = cairo_image_surface_get_height(src);
     int w = (pw + 1) / 2, h = (ph + 1) / 2;
-    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, static_cast<double>(w) / pw, static_cast<double>(h) / ph);
-    cairo_set_source_surface(cr, src, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
+    cairo_surface_t* s = Resampled(src, pw, ph, w, h, false, false);
     // A colour animation asks for new tints every frame: keep only the latest few levels.
     if (std::count_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; }) >=
         16) {
