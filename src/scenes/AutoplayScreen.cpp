@@ -26,25 +26,15 @@ using engine::Vec3;
 
 namespace {
 
-// The outermost canvas above `t`: canvas space is the root canvas's space.
-engine::Canvas* RootCanvasOf(const engine::Transform* t) {
-    engine::Canvas* root = nullptr;
-    for (; t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) root = c;
-    return root;
-}
-
 bool IsInside(const engine::GameObject* hit, const engine::GameObject* owner) {
-    for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == owner) return true;
-    return false;
+    return hit && owner && hit->transform()->IsChildOf(owner->transform());
 }
 
 }  // namespace
 
 std::optional<Vec2> ScreenPointOf(const engine::RectTransform* rect) {
     if (!rect) return std::nullopt;
-    engine::Canvas* canvas = RootCanvasOf(rect);
+    engine::Canvas* canvas = engine::Canvas::RootOf(rect);
     if (!canvas) return std::nullopt;
     Vec2 corners[4];
     rect->GetWorldCorners(corners);

@@ -32,6 +32,13 @@ bool Canvas::isRootCanvas() const {
     return !p || !p->GetComponentInParent<Canvas>();
 }
 
+Canvas* Canvas::RootOf(const Transform* t) {
+    Canvas* root = nullptr;
+    for (; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
 void Canvas::FitToScreen() {
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!rt || !isRootCanvas()) return;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Transform;
+
 constexpr int kUILayer = 5;  // the object layer named "UI"
 
 class Canvas : public Component {
@@ -25,6 +27,8 @@ class Canvas : public Component {
     // every LateUpdate and before each render).
     void FitToScreen();
     bool isRootCanvas() const;
+    // The outermost canvas above (or on) `t`, whose space is canvas space; nullptr if none.
+    static Canvas* RootOf(const Transform* t);
     void Awake() override;
     void LateUpdate() override;  // keeps the root rect fitted to the screen
 };

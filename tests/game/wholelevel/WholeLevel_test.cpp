@@ -73,17 +73,8 @@ LevelPoint GradeFor(int matches, int regions) {
     return ratio >= 0.51f ? LevelPoint::B : LevelPoint::C;
 }
 
-engine::Canvas* RootCanvasOf(const engine::Transform* t) {
-    engine::Canvas* root = nullptr;
-    for (; t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) root = c;
-    return root;
-}
-
 bool IsInside(const engine::GameObject* hit, const engine::GameObject* owner) {
-    for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == owner) return true;
-    return false;
+    return hit && owner && hit->transform()->IsChildOf(owner->transform());
 }
 
 bool Showing(const game::PopupBase* popup) {
@@ -186,7 +177,7 @@ class WholeLevel : public ::testing::Test {
         if (!button || !button->gameObject()->activeInHierarchy())
             return ::testing::AssertionFailure() << "the button is not shown";
         auto* rect = dynamic_cast<const engine::RectTransform*>(button->transform());
-        engine::Canvas* canvas = RootCanvasOf(rect);
+        engine::Canvas* canvas = engine::Canvas::RootOf(rect);
         if (!rect || !canvas) return ::testing::AssertionFailure() << "not an interface button";
         auto centre = [&] {
             Vec2 corners[4];
