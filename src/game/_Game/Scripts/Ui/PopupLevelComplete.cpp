@@ -140,14 +140,12 @@ ScreenInGame* PopupLevelComplete::InGame() const {
 void PopupLevelComplete::OnInit() {
     engine::Ref<PopupLevelComplete> self(this);
     if (auto* next = btnNext.Get()) {
-        next->onClick.RemoveListener(nextListener_);
-        nextListener_ = next->onClick.AddListener([self] {
+        nextListener_ = next->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->OnNextButtonClicked();
         });
     }
     if (auto* replay = btnReplay.Get()) {
-        replay->onClick.RemoveListener(replayListener_);
-        replayListener_ = replay->onClick.AddListener([self] {
+        replayListener_ = replay->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->OnReplayButtonClicked();
         });
     }
