@@ -41,6 +41,7 @@ void PrintUsage() {
         "  --screenshot PATH        write a PNG of the last frame when the run stops\n"
         "  --autoplay N             play N levels by itself\n"
         "  --out DIR                where autoplay writes screenshots and captures\n"
+        "  --input mouse|touch      autoplay presses with a mouse (default) or a finger\n"
         "  --dump-prefs             print the stored preferences and exit\n"
         "  --validate-content [DIR] check the content files (of DIR) and exit\n"
         "  --list-notifications     print the scheduled reminders and exit\n"
@@ -118,6 +119,14 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.width = std::max(1, static_cast<int>(n));
             else
                 o.height = std::max(1, static_cast<int>(n));
+        } else if (a == "--input") {
+            const char* v = value("mouse or touch");
+            if (!v) return 2;
+            if (std::strcmp(v, "mouse") != 0 && std::strcmp(v, "touch") != 0) {
+                std::fprintf(stderr, "colorgame: --input needs mouse or touch, got '%s'\n", v);
+                return 2;
+            }
+            o.touchInput = std::strcmp(v, "touch") == 0;
         } else if (a == "--at") {
             const char* v = value("seconds");
             if (!v) return 2;
@@ -205,7 +214,7 @@ int main(int argc, char** argv) {
     }
     if (!opts.screenshot.empty()) {
         renderer.Render(display->frame());
-        if (display->frame().SavePng(opts.screenshot)) {
+        if (display->SavePng(opts.screenshot)) {
             engine::Log::Info("colorgame: screenshot written to " + opts.screenshot);
         } else {
             engine::Log::Error("colorgame: cannot write the screenshot " + opts.screenshot);

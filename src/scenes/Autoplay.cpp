@@ -354,8 +354,11 @@ struct Autoplay::Impl {
 
     // ---- acting --------------------------------------------------------------------------
 
+    engine::PointerKind PointerKind() const {
+        return options.touch ? engine::PointerKind::Touch : engine::PointerKind::Mouse;
+    }
     void Press(Vec2 at) {
-        engine::Input::FeedPointerDown(at);
+        engine::Input::FeedPointerDown(at, PointerKind());
         held = true;
         heldSince = Now();
     }
@@ -384,7 +387,7 @@ struct Autoplay::Impl {
             return;
         }
         if (Now() - tapCandidateSince < 0.15f) return;
-        engine::Input::FeedPointerDown(*at);
+        engine::Input::FeedPointerDown(*at, PointerKind());
         engine::Input::FeedPointerUp(*at);
         nextTapAt = Now() + 0.5f;
     }
@@ -552,17 +555,25 @@ struct Autoplay::Impl {
             }
         }
         const engine::PolygonCollider2D* piece = pc->polygonColliders[targetPiece].Get();
-        const Vec2 goal = piece->bounds().Center();
-        // The pen follows the finger's movement since the press.
-        const Vec3 wanted = pressWorld + (Vec3{goal.x, goal.y, 0} - penAtPress);
+        // Inside the piece (it is convex): its box centre can lie off the picture, in a bend.
+        Vec2 goal{};
+        for (const Vec2& p : piece->points())
+            goal += p / static_cast<float>(piece->points().size());
+        goal = piece->transform()->TransformPoint({goal.x, goal.y, 0}).xy();
+        // A mouse carries the pen's tip right under it; a finger keeps the distance to the pen
+        // it had at the press.
+        const Vec3 offset = options.touch ? penAtPress - pressWorld : Vec3{};
+        const Vec3 wanted = Vec3{goal.x, goal.y, 0} - offset;
         const Vec3 d = wanted - fingerWorld;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         constexpr float kStep = 0.15f;  // world units per frame: a brisk rub
         const Vec3 next = len <= kStep ? wanted : fingerWorld + d * (kStep / len);
         std::optional<Vec2> screen = WorldToScreen(next);
-        if (!screen || !OverAnyCollider(*screen)) {
-            // The finger would leave the picture (the pen stops following there): lift it
-            // and press again from where the pen is now.
+        std::optional<Vec2> destination = WorldToScreen(wanted);
+        if (!screen || !destination || !OverAnyCollider(*destination)) {
+            // The finger would end off the picture, where the pen lays nothing: lift it and
+            // press again from where the pen is now. (Crossing a gap on the way is fine: the
+            // pen keeps following, it only pauses painting.)
             skippedPieces.insert(targetPiece);
             targetPiece = -1;
             Release();
@@ -735,6 +746,7 @@ void StartAutoplay(const LaunchOptions& options) {
     o.levels = options.autoplay;
     o.outDir = options.outDir;
     o.seed = options.seed.value_or(1);
+    o.touch = options.touchInput;
     Driver() = std::make_unique<Autoplay>(o, std::cout, std::cerr);
 }
 

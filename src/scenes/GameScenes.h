@@ -16,10 +16,11 @@ struct LaunchOptions {
     std::string assetDir;  // empty: the shipped assets
     std::string outDir;    // autoplay / screenshots
     std::optional<uint64_t> seed;
-    int frames = -1;         // headless: stop after this many frames
-    float atSeconds = -1;    // headless: stop after this much game time
-    std::string screenshot;  // PNG written when the run stops
-    int autoplay = 0;        // levels to play by itself
+    int frames = -1;          // headless: stop after this many frames
+    float atSeconds = -1;     // headless: stop after this much game time
+    std::string screenshot;   // PNG written when the run stops
+    int autoplay = 0;         // levels to play by itself
+    bool touchInput = false;  // autoplay presses as a finger (true) or a mouse (false)
     bool dumpPrefs = false;
     bool validateContent = false;
     std::string validateDir;

@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
@@ -13,6 +15,7 @@
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/Framework/Utility/FrameWorkUtility.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
@@ -190,9 +193,39 @@ void ScreenInGame::OnHide() {
     ScreenBase::OnHide();
 }
 
+bool ScreenInGame::OnBack() {
+    if (auto* back = btnBack.Get()) back->onClick.Invoke();
+    return true;
+}
+
 void ScreenInGame::Update() {
-    if (engine::Input::BackPressed())
-        if (auto* back = btnBack.Get()) back->onClick.Invoke();
+    if (!isShowing || !engine::Input::ControlHeld() ||
+        !engine::Input::GetKeyDown(engine::KeyCode::Z))
+        return;
+    // Only while the undo button itself could be pressed: not under the completion flow.
+    engine::Button* undo = btnUndo.Get();
+    if (undo && undo->interactable && undo->gameObject()->activeInHierarchy())
+        undo->onClick.Invoke();
+}
+
+engine::Rect ScreenInGame::PictureViewport() const {
+    engine::RectTransform* area = _pictureArea.Get();
+    engine::Canvas* canvas = area ? engine::Canvas::RootOf(area) : nullptr;
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    if (!canvas || w <= 0 || h <= 0) return {0, 0, 1, 1};
+    engine::Vec2 corners[4];
+    area->GetWorldCorners(corners);
+    const engine::Vec2 lo = canvas->CanvasToScreen(corners[0]);
+    const engine::Vec2 hi = canvas->CanvasToScreen(corners[2]);
+    return {lo.x / w, lo.y / h, (hi.x - lo.x) / w, (hi.y - lo.y) / h};
+}
+
+void ScreenInGame::LateUpdate() {
+    if (!_pictureArea) return;
+    // Found, not created: a scene without cameras has nothing to keep in the area.
+    if (CameraManager::HasInstance() || engine::FindObjectOfType<CameraManager>())
+        CameraManager::Instance()->SetViewportTwoCam(PictureViewport());
 }
 
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,

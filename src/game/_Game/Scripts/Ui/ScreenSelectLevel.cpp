@@ -104,6 +104,15 @@ void ScreenSelectLevel::PlayMode(const ModeContent& modeContent) {
     if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
 }
 
+bool ScreenSelectLevel::OnBack() {
+    if (!isShowing) return false;
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+    OnHide();
+    GameManager::Instance()->Startgame(GameManager::Instance()->GetCurrentMode());
+    if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
+    return true;
+}
+
 void ScreenSelectLevel::SetShowNative(bool isShow) {
     for (auto& cell : _nativeCells)
         if (auto* go = cell.Get()) go->SetActive(isShow);
