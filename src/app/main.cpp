@@ -1,6 +1,7 @@
 // colorgame: the desktop front end. Parses the flags, runs one-shot commands, then plays the
 // game in a window (or headless, when asked or when no display can be opened).
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +148,9 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it must fail (and be reported and cleaned up by its
+    // writer, the store or the capture) rather than end the process with no word.
+    std::signal(SIGXFSZ, SIG_IGN);
     scenes::LaunchOptions opts;
     if (auto rc = Parse(argc, argv, opts)) return *rc;
     if (!opts.assetDir.empty()) engine::FileSystem::SetAssetRoot(opts.assetDir);

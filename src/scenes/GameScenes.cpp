@@ -68,9 +68,17 @@ std::string Boot(const LaunchOptions& options) {
     content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
     // Clips are read here (headers only; samples decode on first play).
     if (content.catalogue) {
+        const game::ContentCatalogue& catalogue = *content.catalogue;
         content.audio = game::AudioAsset::FromJson(
-            content.catalogue->Section("audio"),
-            [](const std::string& path) { return engine::AudioClip::Load(path); });
+            catalogue.Section("audio"), [&catalogue](const std::string& path) {
+                auto file = catalogue.ContainedPathOf(path);
+                if (!file) {
+                    engine::Log::Error(game::ShownPath(catalogue, path) + ": " +
+                                       engine::FileSystem::kOutsideAssets);
+                    return engine::AudioClipPtr{};
+                }
+                return engine::AudioClip::Load(*file);
+            });
         content.pools = game::PoolAsset::FromJson(content.catalogue->Section("pools"));
         // One object template per level, built from its SVG, named after the level's file.
         game::LevelTemplateBuilder::RegisterAll(*content.catalogue, content.pools.get());
