@@ -606,19 +606,21 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
     cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
     cairo_clip(cr);
     if (inter == SpriteMaskInteraction::None) {
-        for (const Item* it = first; it != last; ++it) {
-            if (it->isLine) {
-                // A line alone: its layer spans the viewport, composited over its bounds only.
-                LayerKey key{K(v.camera), 0, {}, it->layer, it->order, K(it->r->Id())};
-                if (!DrawLineLayer(cr, v, key, clip, it, it + 1)) continue;
-                IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
-                if (!b.empty()) {
-                    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-                    cairo_fill(cr);
+        if (allLines) {
+            // A run of unmasked lines shares one layer spanning the viewport (so that a line
+            // may grow anywhere in view), composited over the union of their bounds only.
+            LayerKey key{K(v.camera), 0, {}, first->layer, first->order, K(first->r->Id())};
+            if (DrawLineLayer(cr, v, key, clip, first, last)) {
+                cairo_new_path(cr);
+                for (const Item* it = first; it != last; ++it) {
+                    IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
+                    if (!b.empty()) cairo_rectangle(cr, b.x, b.y, b.w, b.h);
                 }
-            } else {
-                DrawItem(cr, v, *it);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                cairo_fill(cr);
             }
+        } else {
+            for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
         }
         cairo_restore(cr);
         return;
@@ -682,6 +684,10 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
         if (visible[i].interaction != SpriteMaskInteraction::None) {
             while (j < visible.size() && visible[j].interaction == visible[i].interaction &&
                    visible[j].masks == visible[i].masks)
+                ++j;
+        } else if (visible[i].isLine) {
+            while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
+                   visible[j].isLine)
                 ++j;
         }
         DrawGroup(cr, v, &visible[i], &visible[j]);

@@ -125,13 +125,21 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
     auto* freeLine = freeGo->AddComponent<LineRenderer>();
     freeLine->useWorldSpace = true;
     freeLine->color = Color(0, 0, 0, 0.6f);
+    // A second unmasked line in the same run (as traced strokes are): it starts later and
+    // crosses the first.
+    auto* nextLine = GameObject::Create("next")->AddComponent<LineRenderer>();
+    nextLine->useWorldSpace = true;
+    nextLine->color = Color(0.1f, 0.3f, 0.9f, 0.7f);
     for (int step = 0; step < 12; ++step) {
         float t = step * 0.6f;
         // Only the last renderer of the masked run grows, then a new one starts.
         LineRenderer* l = lines[std::min(step / 4, 2)];
         l->AddLine({{-4 + t, -3 + step * 0.5f, 0}, {-3 + t, -2.5f + step * 0.5f, 0}, 0.4f},
                    step % 2 == 0, true);
-        freeLine->AddLine({{-5 + t, 4, 0}, {-4 + t, 3, 0}, 0.3f});
+        if (step < 6)
+            freeLine->AddLine({{-5 + t, 4, 0}, {-4 + t, 3, 0}, 0.3f});
+        else
+            nextLine->AddLine({{-5 + t, 2.5f, 0}, {-4.5f + t, 4.5f, 0}, 0.3f});
         Draw();
         const RenderStats st = renderer_->stats();
         FrameBuffer fresh(100, 100);
@@ -154,6 +162,7 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
     freeLine->Clear();
     Draw();
     EXPECT_TRUE(Near(At({-4.5f, 3.5f}), kWhite));
+    EXPECT_FALSE(Near(At({1.45f, 3.5f}), kWhite));  // the other line of the run stays
 }
 
 // While the camera zooms and pans, line layers are composited through the change of view or
