@@ -555,16 +555,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
                 return true;
             }
         }
-        if (mask) cairo_push_group(cr);
-        for (const Item* it = first; it != last; ++it) {
-            auto* l = static_cast<LineRenderer*>(it->r);
-            DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
-            stats.renderers++;
-        }
-        if (mask) {
-            cairo_pop_group_to_source(cr);
-            cairo_mask(cr, mask);
-        }
+        DrawLive(cr, v, first, last, mask);
         cached = static_cast<size_t>(last - first);
         return false;
     }

@@ -138,23 +138,6 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
     pop->color = Color(0.8f, 0.1f, 0.5f, 0.9f);
     pop->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     pop->clipMask = mask;
-    auto differing = [&](int tol, int& fx, int& fy) {
-        FrameBuffer fresh(100, 100);
-        SceneRenderer full;
-        full.Render(fresh);
-        Image a = fresh.ToImage(), b = fb_->ToImage();
-        int diff = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
-                Color32 p = a.At(x, y), q = b.At(x, y);
-                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                              std::abs(p.a - q.a)}) > tol) {
-                    if (!diff) fx = x, fy = y;
-                    ++diff;
-                }
-            }
-        return diff;
-    };
     for (int step = 0; step < 12; ++step) {
         float t = step * 0.6f;
         // Only the last renderer of the masked run grows, then a new one starts.
@@ -172,7 +155,8 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
         // A renderer that is new or changed in this frame is drawn over the cached layer:
         // rounding-level differences only.
         int fx = -1, fy = -1;
-        EXPECT_EQ(differing(2, fx, fy), 0) << "step " << step << " pixel " << fx << "," << fy;
+        EXPECT_EQ(DifferingFromFullRedraw(2, &fx, &fy), 0)
+            << "step " << step << " pixel " << fx << "," << fy;
         if (step > 0) {
             EXPECT_GT(st.segmentsCached, 0);
         }
@@ -180,7 +164,7 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
         // pixel for pixel what a fresh renderer draws.
         if (step < 11) {
             Draw();
-            ASSERT_EQ(differing(0, fx, fy), 0)
+            ASSERT_EQ(DifferingFromFullRedraw(0, &fx, &fy), 0)
                 << "step " << step << " held, first differing pixel " << fx << "," << fy;
         }
     }
@@ -193,8 +177,8 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
 
 // While the camera zooms and pans, line layers are composited through the change of view or
 // bypassed, a run of still sprites is flattened into one layer, and a sprite shrunk below half
-// samples a halved copy. Moving frames stay close to a
-// full redraw, and the first frame after the camera stops is identical to one.
+// samples a halved copy. Moving frames stay close to a full redraw, and the first frame after
+// the camera stops is identical to one.
 TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     GameObject* maskGo = GameObject::Create("mask");
     auto* mask = maskGo->AddComponent<SpriteMask>();
@@ -223,23 +207,9 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
         inside->AddLine({{-3.f + k, -3, 0}, {-2.f + k, 3, 0}, 0.4f});
         freeLine->AddLine({{-5.f + k, 4, 0}, {-4.f + k, 3, 0}, 0.3f});
     }
-    auto compare = [&](int tol) {
-        FrameBuffer fresh(100, 100);
-        SceneRenderer full;
-        full.Render(fresh);
-        Image a = fresh.ToImage(), b = fb_->ToImage();
-        int over = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
-                Color32 p = a.At(x, y), q = b.At(x, y);
-                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tol)
-                    ++over;
-            }
-        return over;
-    };
     Draw();
     Draw();
-    ASSERT_EQ(compare(0), 0);
+    ASSERT_EQ(DifferingFromFullRedraw(0), 0);
     for (int step = 1; step <= 8; ++step) {
         camera_->orthographicSize = 5 + step * 0.75f;  // zooms out: the picture drops below half
         camera_->transform()->set_position({step * 0.1f, step * -0.05f, 0});
@@ -247,12 +217,12 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
         pen->transform()->set_position({step * 0.3f, step * 0.2f, 0});
         Draw();
         // Resampled layers soften edges: allow a thin band of edge pixels to differ.
-        EXPECT_LT(compare(40), 150) << "moving step " << step;
+        EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
         if (step > 1) EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
     }
     pen->transform()->set_position({1, 1, 0});
     Draw();  // the camera holds still
-    EXPECT_EQ(compare(0), 0);
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
 TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
