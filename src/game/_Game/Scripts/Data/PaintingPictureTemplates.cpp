@@ -202,10 +202,13 @@ void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const 
 
     engine::GameObject* patternGo = engine::GameObject::Create("Pattern", go->transform());
     patternGo->transform()->set_position(position);
-    auto* pattern = AddSprite(patternGo,
-                              engine::SpriteLoader::FromSvgText(LayerSvg(shape, box, true, tiling),
-                                                                key + ":hatch", pixelWidth, ppu),
-                              kLayerPatternOrder + index);
+    // The hatch only marks the area to paint and blinks: half the density is enough and
+    // costs a quarter of the rasterising.
+    auto* pattern = AddSprite(
+        patternGo,
+        engine::SpriteLoader::FromSvgText(LayerSvg(shape, box, true, tiling), key + ":hatch",
+                                          std::max(1, pixelWidth / 2), ppu * 0.5f),
+        kLayerPatternOrder + index);
 
     engine::GameObject* outlineGo = engine::GameObject::Create("Outline", go->transform());
     auto* outline = outlineGo->AddComponent<engine::PolygonCollider2D>();
