@@ -41,6 +41,7 @@ void PrintUsage() {
         "  --at SECONDS             stop after this much game time\n"
         "  --screenshot PATH        write a PNG of the last frame when the run stops\n"
         "  --autoplay N             play N levels by itself\n"
+        "  --autoplay-album N       paint N album pictures by itself (from the in-game screen)\n"
         "  --out DIR                where autoplay writes screenshots and captures\n"
         "  --input mouse|touch      autoplay presses with a mouse (default) or a finger\n"
         "  --dump-prefs             print the stored preferences and exit\n"
@@ -101,8 +102,8 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.outDir = v;
             else
                 o.screenshot = v;
-        } else if (a == "--seed" || a == "--frames" || a == "--autoplay" || a == "--width" ||
-                   a == "--height") {
+        } else if (a == "--seed" || a == "--frames" || a == "--autoplay" ||
+                   a == "--autoplay-album" || a == "--width" || a == "--height") {
             const char* v = value("a number");
             if (!v) return 2;
             if (!ParseInt(v, n) || n < 0) {
@@ -116,6 +117,8 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.frames = static_cast<int>(n);
             else if (a == "--autoplay")
                 o.autoplay = static_cast<int>(n);
+            else if (a == "--autoplay-album")
+                o.autoplayAlbum = static_cast<int>(n);
             else if (a == "--width")
                 o.width = std::max(1, static_cast<int>(n));
             else
@@ -183,7 +186,8 @@ int main(int argc, char** argv) {
     const bool fixed = opts.headless || opts.fixedDt;
     const float fixedDt = 1.f / 60.f;
     int frameLimit = opts.frames;
-    if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0)
+    if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0 &&
+        opts.autoplayAlbum <= 0)
         frameLimit = kDefaultHeadlessFrames;
     int exitCode = 0;
     int frames = 0;

@@ -39,6 +39,7 @@
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "scenes/AutoplayAlbum.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
@@ -738,9 +739,20 @@ std::unique_ptr<Autoplay>& Driver() {
     static std::unique_ptr<Autoplay> d;
     return d;
 }
+std::unique_ptr<AutoplayAlbum>& AlbumDriver() {
+    static std::unique_ptr<AutoplayAlbum> d;
+    return d;
+}
 }  // namespace
 
 void StartAutoplay(const LaunchOptions& options) {
+    if (options.autoplayAlbum > 0) {
+        AutoplayAlbumOptions o;
+        o.pictures = options.autoplayAlbum;
+        o.outDir = options.outDir;
+        AlbumDriver() = std::make_unique<AutoplayAlbum>(o, std::cout, std::cerr);
+        return;
+    }
     if (options.autoplay <= 0) return;
     AutoplayOptions o;
     o.levels = options.autoplay;
@@ -751,11 +763,13 @@ void StartAutoplay(const LaunchOptions& options) {
 }
 
 bool StepAutoplay(int& exitCode) {
+    if (AlbumDriver()) return AlbumDriver()->Step(exitCode);
     return Driver() ? Driver()->Step(exitCode) : true;
 }
 
 void StopAutoplay() {
     Driver().reset();
+    AlbumDriver().reset();
 }
 
 }  // namespace scenes

@@ -15,6 +15,7 @@
 #include "game/Framework/Pool/PoolAsset.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "scenes/Autoplay.h"
 #include "scenes/DataDirectory.h"
@@ -82,6 +83,7 @@ std::string Boot(const LaunchOptions& options) {
         content.pools = game::PoolAsset::FromJson(content.catalogue->Section("pools"));
         // One object template per level, built from its SVG, named after the level's file.
         game::LevelTemplateBuilder::RegisterAll(*content.catalogue, content.pools.get());
+        game::PaintingPictureTemplates::RegisterAll(*content.catalogue);
     }
 
     engine::SceneManager::RegisterScene(

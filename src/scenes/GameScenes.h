@@ -20,6 +20,7 @@ struct LaunchOptions {
     float atSeconds = -1;     // headless: stop after this much game time
     std::string screenshot;   // PNG written when the run stops
     int autoplay = 0;         // levels to play by itself
+    int autoplayAlbum = 0;    // album pictures to paint by itself
     bool touchInput = false;  // autoplay presses as a finger (true) or a mouse (false)
     bool dumpPrefs = false;
     bool validateContent = false;

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Level/LevelPictureController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/ButtonAnim.h"
 #include "game/Framework/UI/UIManager.h"
@@ -27,6 +28,7 @@
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
+#include "scenes/HomeUiAlbum.h"
 #include "scenes/HomeUiKit.h"
 #include "scenes/HomeUiLevelList.h"
 #include "scenes/HomeUiShop.h"
@@ -308,6 +310,7 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     // The level list and the pen screens, each registering itself with the manager.
     AddLevelListUi(out.ui, canvasGo->transform());
     AddShopUi(out.ui, canvasGo->transform());
+    game::LevelPictureController* pictures = AddAlbumUi(out.ui, canvasGo->transform());
 
     // Made after the UI manager on purpose: its start runs after the UI manager's start has
     // loaded the first level, the order in which the level data must survive.
@@ -322,6 +325,7 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
 
     out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     out.gameManager->levelController = out.levels;
+    out.gameManager->PictureController = pictures;
 
     BuildHomeUiCompletion(out, catalogue);
     return out;

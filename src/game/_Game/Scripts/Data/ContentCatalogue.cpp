@@ -311,6 +311,7 @@ class Builder {
                     Problem(file, "album picture skipped: no layer groups (layer1, layer2, ...)");
                     continue;
                 }
+                c.file = file;
                 c.Level = Template(c.path);
                 asset->Contents.push_back(std::move(c));
             }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "game/Framework/Audio/AudioManager.h"
@@ -20,6 +21,7 @@
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
+#include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
 #include "game/rating/RateUs.h"
 #include "game/services/ads/AdsManager.h"
@@ -83,9 +85,41 @@ bool HasDetailPopup() {
 }
 void ShowDetail(const engine::SpritePtr&) {}
 bool HasAlbum() {
-    return false;
+    return UIManager::Instance()->GetScreen<ScreenPaintingAlbum>() != nullptr;
 }
-void ShowAlbum(std::function<void()>) {}
+// Album pictures move both cameras; the drawing level is given back under the view it had.
+struct CameraView {
+    struct Cam {
+        engine::Ref<engine::Camera> camera;
+        engine::Vec3 position{};
+        float size = 0;
+    };
+    std::vector<Cam> cams;
+    static CameraView Capture() {
+        CameraView v;
+        if (CameraManager* m = CameraManager::Instance())
+            for (engine::Camera* c : {m->_cameraMain.Get(), m->_cameraUi.Get()})
+                if (c) v.cams.push_back({c, c->transform()->position(), c->orthographicSize});
+        return v;
+    }
+    void Restore() const {
+        for (const Cam& c : cams)
+            if (engine::Camera* cam = c.camera.Get()) {
+                engine::Tweens::Kill(cam);
+                engine::Tweens::Kill(cam->transform());
+                cam->transform()->set_position(c.position);
+                cam->orthographicSize = c.size;
+            }
+    }
+};
+void ShowAlbum(std::function<void()> onClosed) {
+    auto* album = UIManager::Instance()->ShowScreen<ScreenPaintingAlbum>();
+    if (!album) return;
+    album->OnClosed([view = CameraView::Capture(), onClosed = std::move(onClosed)] {
+        view.Restore();
+        if (onClosed) onClosed();
+    });
+}
 }  // namespace handover
 
 namespace {
