@@ -48,6 +48,13 @@ void PrintUsage() {
         "  --validate-content [DIR] check the content files (of DIR) and exit\n"
         "  --list-notifications     print the scheduled reminders and exit\n"
         "  --width W, --height H    window size in points (default 540 x 960)\n"
+        "  --ads MODE               simulated ads: off, fill, nofill or flaky (default fill;\n"
+        "                           off with --autoplay)\n"
+        "  --ads-seed S             seed of the ad simulators (default: --seed)\n"
+        "  --remote-config FILE     remote values as a JSON object (default:\n"
+        "                           remote_config.json in the data directory)\n"
+        "  --consent MODE           required or not-required: whether the simulated region\n"
+        "                           asks for ad consent (default not-required)\n"
         "  --help                   this text\n");
 }
 
@@ -102,6 +109,38 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.outDir = v;
             else
                 o.screenshot = v;
+        } else if (a == "--ads" || a == "--consent") {
+            const char* v = value("a mode");
+            if (!v) return 2;
+            const std::string mode = v;
+            if (a == "--ads") {
+                if (mode != "off" && mode != "fill" && mode != "nofill" && mode != "flaky") {
+                    std::fprintf(stderr,
+                                 "colorgame: --ads is off, fill, nofill or flaky, got '%s'\n", v);
+                    return 2;
+                }
+                o.ads = mode;
+            } else {
+                if (mode != "required" && mode != "not-required") {
+                    std::fprintf(stderr,
+                                 "colorgame: --consent is required or not-required, got '%s'\n", v);
+                    return 2;
+                }
+                o.consentRequired = mode == "required";
+            }
+        } else if (a == "--remote-config") {
+            const char* v = value("a path");
+            if (!v) return 2;
+            o.remoteConfig = v;
+        } else if (a == "--ads-seed") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            if (!ParseInt(v, n) || n < 0) {
+                std::fprintf(stderr,
+                             "colorgame: --ads-seed needs a non-negative number, got '%s'\n", v);
+                return 2;
+            }
+            o.adsSeed = static_cast<uint64_t>(n);
         } else if (a == "--seed" || a == "--frames" || a == "--autoplay" ||
                    a == "--autoplay-album" || a == "--width" || a == "--height") {
             const char* v = value("a number");

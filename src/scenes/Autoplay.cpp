@@ -40,6 +40,7 @@
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "scenes/AutoplayAlbum.h"
+#include "scenes/AdOverlayView.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
@@ -658,10 +659,16 @@ struct Autoplay::Impl {
         switch (s.view) {
             case View::Ad:
                 Release();
-                // The simulated ad is drawn over the game and takes the tap itself: its close
-                // button works once its countdown is over.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose)
-                    engine::Platform::Get().CloseFullScreenAd();
+                // The simulated ad is drawn over the game with its own close button, which
+                // works once its countdown is over; the player taps it like any button.
+                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                    Shot("ad");
+                    AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                    if (overlay && overlay->closeButton)
+                        Tap(overlay->closeButton.Get());
+                    else
+                        engine::Platform::Get().CloseFullScreenAd();
+                }
                 break;
             case View::Starting:
             case View::Waiting:

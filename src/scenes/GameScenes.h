@@ -27,7 +27,17 @@ struct LaunchOptions {
     std::string validateDir;
     bool listNotifications = false;
     int width = 540, height = 960;
+    // Simulated ads: "off" (no SDK is started), "fill" (every load fills), "nofill" (none
+    // does) or "flaky" (half fill, every callback arrives twice). Empty: "fill", or "off"
+    // for --autoplay.
+    std::string ads;
+    std::optional<uint64_t> adsSeed;  // seeds the ad simulators (default: --seed)
+    std::string remoteConfig;         // JSON file of remote values; empty: the data dir's
+    bool consentRequired = false;     // the consent simulator's region asks for consent
 };
+
+// Where the remote values are read from when --remote-config is not given.
+inline constexpr const char* kRemoteConfigFileName = "remote_config.json";
 
 // One-shot commands (print the stored preferences, validate content, list notifications).
 // Returns the process exit code, or nullopt when the options ask for none of them.

@@ -401,4 +401,50 @@ TEST_F(PaintAsPlayer, AKilledPictureResumesAtTheFirstUnconfirmedLayerAndFinishes
     EXPECT_TRUE(engine::PngCodec::DecodeFile((root / "out2" / "album01_done.png").string()));
 }
 
+// With simulated ads filling every request: the interstitials between levels appear on the
+// overlay and the self-playing player closes them with their close button; what was shown is
+// in analytics.jsonl and attribution.jsonl; the remote values of --remote-config are cached
+// for the next start.
+TEST(PlayWithAds, ThreeLevelsWithInterstitialsClosedLikeAPlayerAndTheirImpressionsLogged) {
+    const fs::path root =
+        fs::temp_directory_path() / ("colorgame-e2e-ads-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "logs");
+    const fs::path data = root / "data", remote = root / "remote.json";
+    std::ofstream(remote) << R"({"time_load_startapp": 3, "ads_interval_android": 30.7})";
+    const GameRun run =
+        RunGame("--headless --autoplay 3 --seed 7 --ads fill --ads-seed 5 --out " +
+                    Quote((root / "out").string()) + " --data-dir " + Quote(data.string()) +
+                    " --remote-config " + Quote(remote.string()),
+                root / "logs", "ads");
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_EQ(LevelLines(run.out).size(), 3u) << run.out;
+
+    int adShots = 0;
+    for (int level = 1; level <= 3; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d_ad.png", level);
+        adShots += fs::exists(root / "out" / name);
+    }
+    EXPECT_GE(adShots, 1) << "an interstitial was on screen at least once";
+
+    std::map<std::string, int> formats;
+    std::ifstream analytics(data / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "ad_impression")
+            ++formats[j["params"].value("ad_format", "")];
+    }
+    EXPECT_GE(formats["INTER"], adShots) << "every interstitial shown reported its impression";
+    EXPECT_GE(formats["BANNER"], 1) << "the in-game banner was shown";
+    const std::string attribution = ReadAll(data / "attribution.jsonl");
+    EXPECT_NE(attribution.find("af_inters_displayed"), std::string::npos);
+    EXPECT_NE(attribution.find("af_banner_displayed"), std::string::npos);
+
+    auto prefs = DumpPrefs(data, root / "logs", "prefs");
+    EXPECT_EQ(prefs["time_load_startapp"], "3") << "cached for the next start";
+    EXPECT_EQ(prefs["ads_interval_android"], "30") << "truncated toward zero";
+    if (!std::getenv("COLORGAME_E2E_KEEP")) fs::remove_all(root);
+}
+
 }  // namespace
