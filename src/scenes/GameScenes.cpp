@@ -8,6 +8,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/NotificationsSimulator.h"
 #include "engine/platform/Platform.h"
 #include "game/Framework/Audio/AudioAsset.h"
@@ -16,6 +17,7 @@
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "game/services/notifications/NotificationManager.h"
 #include "scenes/Autoplay.h"
 #include "scenes/DataDirectory.h"
 #include "scenes/HomeScene.h"
@@ -46,7 +48,8 @@ std::optional<int> RunCommand(const LaunchOptions& options) {
     }
     if (options.listNotifications) {
         engine::NotificationsSimulator schedule(ResolveDataDirectory(options.dataDir));
-        std::cout << schedule.ListText();
+        std::cout << game::NotificationManager::ScheduleText(
+            schedule.List(), game::NotificationManager::DeviceZone());
         return 0;
     }
     return std::nullopt;
@@ -63,9 +66,16 @@ std::string Boot(const LaunchOptions& options) {
         PlatformServices() = std::make_unique<engine::Platform>(platformOptions);
         PlatformServices()->AttachToEngine(engine::Engine::Instance());
     }
+    if (options.offline)
+        if (auto* net = engine::Platform::Get().Find<engine::ReachabilitySimulator>())
+            net->Set(engine::NetworkReachability::NotReachable);
 
     auto& content = State();
-    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
+    // The modes' music and the levels' ending sounds are clips of the catalogue; sprites
+    // stay with the scene builders, which rasterise at the size they show.
+    game::ContentLoadOptions loadOptions;
+    loadOptions.clips = [](const std::string& path) { return engine::AudioClip::Load(path); };
+    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot(), loadOptions);
     // Clips are read here (headers only; samples decode on first play).
     if (content.catalogue) {
         content.audio = game::AudioAsset::FromJson(
@@ -85,6 +95,14 @@ std::string Boot(const LaunchOptions& options) {
 }
 
 bool AfterFrame(int& exitCode) {
+    // A tester's switch for the simulated network: F9 takes it away and gives it back.
+    if (engine::Input::GetKeyDown(engine::KeyCode::F9) && engine::Platform::Exists())
+        if (auto* net = engine::Platform::Get().Find<engine::ReachabilitySimulator>()) {
+            const bool online = net->IsReachable();
+            net->Set(online ? engine::NetworkReachability::NotReachable
+                            : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+            engine::Log::Info(online ? "Network: offline (F9)" : "Network: online (F9)");
+        }
     return StepAutoplay(exitCode);
 }
 

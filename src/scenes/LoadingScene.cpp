@@ -15,6 +15,7 @@
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Manager/Master.h"
 #include "game/Framework/Pool/PoolManager.h"
+#include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Lib/SplineComponent.h"
 #include "game/_Game/Scripts/Loading/LitmitFps.h"
 #include "game/_Game/Scripts/Loading/LoadingControl.h"
@@ -22,6 +23,7 @@
 #include "game/_Game/Scripts/Loading/TextAnim.h"
 #include "game/services/ads/AppOpenAdManager.h"
 #include "game/services/common/RemoteConfigControl.h"
+#include "game/services/notifications/NotificationManager.h"
 
 namespace scenes {
 namespace {
@@ -44,6 +46,22 @@ engine::SpritePtr SpriteOr(const std::string& relative, int pixelWidth, engine::
     return nullptr;
 }
 
+// The reminder scheduler with the catalogue's channels, texts and the app's display name as
+// title. It keeps its object across scene loads and schedules at its start.
+void BuildNotifications(const BootContent& content) {
+    if (!content.catalogue) return;
+    auto config = std::make_shared<game::NotificationConfig>(
+        game::NotificationConfig::FromJson(content.catalogue->Section("notifications")));
+    auto* manager = engine::GameObject::Create("NotificationManager")
+                        ->AddComponent<game::NotificationManager>();
+    manager->contents = config->contents;
+    manager->channelId = config->channelId;
+    manager->data = config;
+    const auto& build = content.catalogue->Section("build");
+    if (build.is_object())
+        manager->appDisplayName = build.value("appDisplayName", std::string("colorgame"));
+}
+
 void BuildServices(const BootContent& content) {
     engine::GameObject::Create("Master")->AddComponent<game::Master>();
     // Master initialises it; it keeps its object across scene loads.
@@ -58,6 +76,7 @@ void BuildServices(const BootContent& content) {
     engine::DontDestroyOnLoad(remote);
     engine::GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
     engine::GameObject::Create("LitmitFps")->AddComponent<game::LitmitFps>();
+    BuildNotifications(content);
 }
 
 void BuildCamera() {

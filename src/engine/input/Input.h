@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Back, Space, Return, Z, Count };
+enum class KeyCode { Escape, Back, Space, Return, Z, F9, Count };
 
 class Input {
   public:

@@ -44,6 +44,9 @@ bool KeyOf(SDL_Keycode k, KeyCode& out) {
         case SDLK_z:
             out = KeyCode::Z;
             return true;
+        case SDLK_F9:
+            out = KeyCode::F9;
+            return true;
         default:
             return false;
     }

@@ -15,6 +15,7 @@
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
@@ -76,9 +77,11 @@ void ShowPenShop(std::function<void()> onHide) {
         shop->HideCallback(std::move(onHide));
 }
 bool HasDetailPopup() {
-    return false;
+    return UIManager::Instance()->GetPopup<PopupDetail>() != nullptr;
 }
-void ShowDetail(const engine::SpritePtr&) {}
+void ShowDetail(const engine::SpritePtr& sprite) {
+    if (auto* detail = UIManager::Instance()->ShowPopup<PopupDetail>()) detail->SetData(sprite);
+}
 bool HasAlbum() {
     return false;
 }
