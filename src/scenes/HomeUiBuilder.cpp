@@ -253,7 +253,7 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     out.gameManager->levelController = out.levels;
 
-    AddMenusUi(out.ui, canvasGo->transform(), catalogue);
+    AddMenusUi(out.ui, canvasGo->transform(), catalogue, out.levels);
     BuildHomeUiCompletion(out, catalogue);
     return out;
 }

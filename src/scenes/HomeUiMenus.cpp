@@ -300,8 +300,7 @@ game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas,
     auto* menu = root->AddComponent<game::ScreenMenuMode>();
     menu->cvGroup = Group(root);
     Panel(root, kBackdrop, 0);
-    engine::GameObject* logo =
-        Node("Logo", root->transform(), {0.5f, 1}, {0, 500}, {760, 300}, {0.5f, 1});
+    engine::GameObject* logo = Node("Logo", root->transform(), {0.5f, 0.86f}, {0, 500}, {760, 300});
     Picture(logo, Svg("ui/logo.svg", 760));
     menu->logo = Rect(logo);
 
@@ -339,7 +338,8 @@ game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas,
 }
 
 MenusUi AddMenusUi(game::UIManager* ui, engine::Transform* canvas,
-                   const std::shared_ptr<game::ContentCatalogue>& catalogue) {
+                   const std::shared_ptr<game::ContentCatalogue>& catalogue,
+                   game::LevelController* levels) {
     MenusUi out;
     game::ScreenHome* home = BuildHome(canvas);
     game::ScreenIngameAlphabet* alphabet = BuildAlphabet(canvas);
@@ -355,10 +355,9 @@ MenusUi AddMenusUi(game::UIManager* ui, engine::Transform* canvas,
         ui->arrPopups.emplace_back(out.settings);
     }
     // Collection thumbnails: the level's file drawn whole, the way the finished level looks.
-    if (catalogue && game::LevelController::HasInstance()) {
+    if (catalogue && levels) {
         std::weak_ptr<game::ContentCatalogue> weak = catalogue;
-        game::LevelController::Instance()->reviewSpriteLoader =
-            [weak](const game::LevelContent& level) -> engine::SpritePtr {
+        levels->reviewSpriteLoader = [weak](const game::LevelContent& level) -> engine::SpritePtr {
             auto cat = weak.lock();
             if (!cat || level.svgPath.empty()) return nullptr;
             return engine::SpriteLoader::FromSvg(cat->PathOf(level.svgPath), 280, 100.f);

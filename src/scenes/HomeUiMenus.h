@@ -16,6 +16,7 @@ class Transform;
 }
 namespace game {
 class ContentCatalogue;
+class LevelController;
 class PopupDetail;
 class PopupNointernet;
 class PopupSetting;
@@ -36,7 +37,9 @@ struct MenusUi {
 game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas,
                                       const std::shared_ptr<game::ContentCatalogue>& catalogue);
 
+// `levels` gets the loader of the collection's thumbnails (may be null).
 MenusUi AddMenusUi(game::UIManager* ui, engine::Transform* canvas,
-                   const std::shared_ptr<game::ContentCatalogue>& catalogue);
+                   const std::shared_ptr<game::ContentCatalogue>& catalogue,
+                   game::LevelController* levels);
 
 }  // namespace scenes
