@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
@@ -82,8 +83,7 @@ class LevelController : public MonoSingleton<LevelController> {
     void OnShowReviewDone();
 
     LevelData _levelData;
-    engine::Ref<ScreenInGame> subscribedScreen_;
-    int reviewListener_ = 0;
+    engine::Subscription reviewListener_;
     // Pictures made by reviewSpriteLoader, by level file.
     mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
 };
