@@ -37,6 +37,7 @@ void PrintUsage() {
         "  --seed S                 seed of the random numbers\n"
         "  --fixed-dt               advance 1/60 s per frame even in a window\n"
         "  --mute                   no sound\n"
+        "  --offline                start without network (F9 toggles it while running)\n"
         "  --frames N               stop after N frames\n"
         "  --at SECONDS             stop after this much game time\n"
         "  --screenshot PATH        write a PNG of the last frame when the run stops\n"
@@ -91,6 +92,8 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
             o.fixedDt = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--list-notifications") {

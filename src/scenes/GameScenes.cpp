@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/platform/NotificationsSimulator.h"
 #include "engine/platform/Platform.h"
 #include "game/Framework/Audio/AudioAsset.h"
@@ -19,6 +20,7 @@
 #include "game/_Game/Scripts/Data/ContentValidator.h"
 #include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "game/services/notifications/NotificationManager.h"
 #include "scenes/Autoplay.h"
 #include "scenes/DataDirectory.h"
 #include "scenes/HomeScene.h"
@@ -77,7 +79,8 @@ std::optional<int> RunCommand(const LaunchOptions& options) {
     }
     if (options.listNotifications) {
         engine::NotificationsSimulator schedule(ResolveDataDirectory(options.dataDir));
-        std::cout << schedule.ListText();
+        std::cout << game::NotificationManager::ScheduleText(
+            schedule.List(), game::NotificationManager::DeviceZone());
         return 0;
     }
     return std::nullopt;
@@ -105,8 +108,15 @@ std::string Boot(const LaunchOptions& options) {
         engine::Log::Info("colorgame: simulated ads \"" + adsMode + "\", remote values from " +
                           platformOptions.remoteConfig.filePath);
     }
+    if (options.offline)
+        if (auto* net = engine::Platform::Get().Find<engine::ReachabilitySimulator>())
+            net->Set(engine::NetworkReachability::NotReachable);
 
-    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
+    // The modes' music and the levels' ending sounds are clips of the catalogue; sprites
+    // stay with the scene builders, which rasterise at the size they show.
+    game::ContentLoadOptions loadOptions;
+    loadOptions.clips = [](const std::string& path) { return engine::AudioClip::Load(path); };
+    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot(), loadOptions);
     // Clips are read here (headers only; samples decode on first play).
     if (content.catalogue) {
         const game::ContentCatalogue& catalogue = *content.catalogue;
@@ -135,6 +145,14 @@ std::string Boot(const LaunchOptions& options) {
 }
 
 bool AfterFrame(int& exitCode) {
+    // A tester's switch for the simulated network: F9 takes it away and gives it back.
+    if (engine::Input::GetKeyDown(engine::KeyCode::F9) && engine::Platform::Exists())
+        if (auto* net = engine::Platform::Get().Find<engine::ReachabilitySimulator>()) {
+            const bool online = net->IsReachable();
+            net->Set(online ? engine::NetworkReachability::NotReachable
+                            : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+            engine::Log::Info(online ? "Network: offline (F9)" : "Network: online (F9)");
+        }
     return StepAutoplay(exitCode);
 }
 

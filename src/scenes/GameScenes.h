@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool headless = false;
     bool mute = false;
     bool fixedDt = false;
+    bool offline = false;  // the simulated device starts without network
     std::string dataDir;   // empty: the user data directory
     std::string assetDir;  // empty: the shipped assets
     std::string outDir;    // autoplay / screenshots

@@ -264,6 +264,14 @@ TEST_F(PlayAsPlayer, TheStoreHoldsWhatThePlayerEarned) {
     const auto levels = LevelLines(first.out);
     ASSERT_EQ(levels.size(), 3u);
     ASSERT_TRUE(afterFirst.count("done_rate_us")) << "the rating prompt was answered";
+    // One star, one rating routine: "start rate" once and the first-use gate counted once.
+    size_t rates = 0;
+    for (size_t at = first.err.find("start rate"); at != std::string::npos;
+         at = first.err.find("start rate", at + 1))
+        ++rates;
+    EXPECT_EQ(rates, 1u) << first.err;
+    ASSERT_TRUE(afterFirst.count("done_ads"));
+    EXPECT_EQ(afterFirst["done_ads"].dump(), "\"1\"") << "done_ads after one prompt";
     ASSERT_TRUE(afterFirst.count("DataUser") && afterFirst.count("DataLevel"));
     const nlohmann::json& user = afterFirst["DataUser"];
     // Every level moves the pen being earned on by 10 percent (no pen unlocks in three).

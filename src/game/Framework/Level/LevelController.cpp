@@ -139,7 +139,12 @@ const std::vector<LevelContent>& LevelController::GetListLevel(ModeType modeType
 engine::SpritePtr LevelController::GetSpriteCollection(ModeType modeType, int index) const {
     const LevelAsset* asset = FindAsset(modeType);
     if (!asset || index < 0 || index >= asset->GetCount() - 1) return nullptr;
-    return asset->levelsList[index].spriteReview;
+    const LevelContent& content = asset->levelsList[index];
+    if (content.spriteReview || !reviewSpriteLoader) return content.spriteReview;
+    const std::string key = content.svgPath.empty() ? content.level.name : content.svgPath;
+    auto& cached = loadedReviews_[key];
+    if (!cached) cached = reviewSpriteLoader(content);
+    return cached;
 }
 
 }  // namespace game

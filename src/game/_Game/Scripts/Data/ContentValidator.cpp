@@ -284,6 +284,9 @@ void ContentValidator::Print(const ContentReport& report, std::ostream& out) {
         out << "content OK: " << report.filesChecked << " files checked";
         if (!report.warnings.empty()) out << ", " << report.warnings.size() << " warning(s)";
         out << "\n";
+        // The catalogue's rule, said where level authors look.
+        out << "play order: level number n plays entry n of a mode's levelsList; entry 0 plays "
+               "last (level number = count)\n";
     } else {
         out << "content has " << report.errors.size() << " error(s) in " << report.filesChecked
             << " files checked\n";

@@ -19,6 +19,7 @@
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
@@ -81,9 +82,11 @@ void ShowPenShop(std::function<void()> onHide) {
         shop->HideCallback(std::move(onHide));
 }
 bool HasDetailPopup() {
-    return false;
+    return UIManager::Instance()->GetPopup<PopupDetail>() != nullptr;
 }
-void ShowDetail(const engine::SpritePtr&) {}
+void ShowDetail(const engine::SpritePtr& sprite) {
+    if (auto* detail = UIManager::Instance()->ShowPopup<PopupDetail>()) detail->SetData(sprite);
+}
 bool HasAlbum() {
     return UIManager::Instance()->GetScreen<ScreenPaintingAlbum>() != nullptr;
 }
