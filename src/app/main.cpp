@@ -22,6 +22,7 @@
 #include "engine/window/Display.h"
 #include "engine/window/Window.h"
 #include "scenes/GameScenes.h"
+#include "scenes/RunSetup.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void PrintUsage() {
         "Usage: colorgame [options]\n"
         "  --headless               no window (also when no display can be opened)\n"
         "  --data-dir DIR           user data directory (default: the platform's)\n"
-        "  --assets DIR             asset root (default: the shipped assets)\n"
+        "  --assets DIR             asset root (default: the installed assets)\n"
         "  --seed S                 seed of the random numbers\n"
         "  --fixed-dt               advance 1/60 s per frame even in a window\n"
         "  --mute                   no sound\n"
@@ -45,6 +46,7 @@ void PrintUsage() {
         "  --validate-content [DIR] check the content files (of DIR) and exit\n"
         "  --list-notifications     print the scheduled reminders and exit\n"
         "  --width W, --height H    window size in points (default 540 x 960)\n"
+        "  --version                the version and the libraries it runs with\n"
         "  --help                   this text\n");
 }
 
@@ -75,6 +77,8 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
         if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fixed-dt") {
@@ -140,10 +144,10 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
 int main(int argc, char** argv) {
     scenes::LaunchOptions opts;
     if (auto rc = Parse(argc, argv, opts)) return *rc;
-    if (!opts.assetDir.empty()) engine::FileSystem::SetAssetRoot(opts.assetDir);
 
     engine::Engine engine;
     if (auto rc = scenes::RunCommand(opts)) return *rc;
+    if (auto rc = scenes::PrepareRun(opts)) return *rc;
     if (opts.seed) engine::Random::InitState(*opts.seed);
 
     std::unique_ptr<engine::Display> display;

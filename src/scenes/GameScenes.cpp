@@ -21,6 +21,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/PrefsDump.h"
+#include "scenes/RunSetup.h"
 
 namespace scenes {
 namespace {
@@ -38,8 +39,13 @@ std::unique_ptr<engine::Platform>& PlatformServices() {
 }  // namespace
 
 std::optional<int> RunCommand(const LaunchOptions& options) {
+    if (options.version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (options.dumpPrefs) return DumpPrefs(ResolveDataDirectory(options.dataDir), std::cout);
     if (options.validateContent) {
+        if (options.validateDir.empty() && !UseShippedAssets(options.assetDir)) return 1;
         const std::string dir =
             options.validateDir.empty() ? engine::FileSystem::AssetRoot() : options.validateDir;
         return game::ValidateContent(dir, std::cout);
@@ -96,6 +102,7 @@ void Shutdown() {
         platform.reset();
     }
     game::GamePrefs::Close();
+    CloseRunLog();
 }
 
 }  // namespace scenes

@@ -24,10 +24,12 @@ struct LaunchOptions {
     bool validateContent = false;
     std::string validateDir;
     bool listNotifications = false;
+    bool version = false;
     int width = 540, height = 960;
 };
 
-// One-shot commands (print the stored preferences, validate content, list notifications).
+// One-shot commands (print the version, print the stored preferences, validate content, list
+// notifications).
 // Returns the process exit code, or nullopt when the options ask for none of them.
 std::optional<int> RunCommand(const LaunchOptions& options);
 

@@ -16,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using json_read::Member;
 
-constexpr const char* kCatalogueFile = "catalogue.json";
+constexpr const char* kCatalogueFile = ContentCatalogue::kFileName;
 // The catalogue is tens of kilobytes; anything near this is not a catalogue.
 constexpr size_t kMaxCatalogueBytes = 4u << 20;
 
