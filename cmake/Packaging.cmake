@@ -34,9 +34,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${COLORGAME_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing and colouring game")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Trace a picture stroke by stroke while holding the pointer, then colour it region by \
-region from a palette by rubbing the pen over each region. Every finished picture is graded \
-and kept as a thumbnail; pens and album pictures are earned along the way.")
+  "Trace a picture stroke by stroke while holding the pointer, then colour it region\n\
+by region from a palette by rubbing the pen over each region. Every finished\n\
+picture is graded and kept as a thumbnail; pens and album pictures are earned\n\
+along the way.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
