@@ -92,17 +92,18 @@ TEST_F(AssetLocatorTest, NothingFoundNamesEveryPlaceAndWhatWasWrong) {
     EXPECT_NE(r.report[1].find("no such folder"), std::string::npos);
 }
 
-TEST_F(AssetLocatorTest, ACatalogueThatIsAFolderOrUnreadableDoesNotCount) {
+TEST_F(AssetLocatorTest, ACatalogueThatIsAFolderDoesNotCount) {
     fs::create_directories(root_ / "share/game" / kProbe);
     auto r = Find();
     EXPECT_FALSE(r.root);
     EXPECT_NE(r.report[0].find(std::string("no ") + kProbe), std::string::npos);
+}
 
+TEST_F(AssetLocatorTest, AnUnreadableCatalogueDoesNotCount) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    fs::remove(root_ / "share/game" / kProbe);
     MakeAssets(root_ / "share/game");
     fs::permissions(root_ / "share/game" / kProbe, fs::perms::none);
-    r = Find();
+    auto r = Find();
     EXPECT_FALSE(r.root);
     EXPECT_NE(r.report[0].find("cannot be read"), std::string::npos) << r.report[0];
 }
