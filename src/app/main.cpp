@@ -23,6 +23,7 @@
 #include "engine/window/Display.h"
 #include "engine/window/Window.h"
 #include "scenes/GameScenes.h"
+#include "scenes/RunSetup.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void PrintUsage() {
         "Usage: colorgame [options]\n"
         "  --headless               no window (also when no display can be opened)\n"
         "  --data-dir DIR           user data directory (default: the platform's)\n"
-        "  --assets DIR             asset root (default: the shipped assets)\n"
+        "  --assets DIR             asset root (default: the installed assets)\n"
         "  --seed S                 seed of the random numbers\n"
         "  --fixed-dt               advance 1/60 s per frame even in a window\n"
         "  --mute                   no sound\n"
@@ -56,6 +57,7 @@ void PrintUsage() {
         "                           remote_config.json in the data directory)\n"
         "  --consent MODE           required or not-required: whether the simulated region\n"
         "                           asks for ad consent (default not-required)\n"
+        "  --version                the version and the libraries it runs with\n"
         "  --help                   this text\n");
 }
 
@@ -86,6 +88,8 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
         if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fixed-dt") {
@@ -198,10 +202,10 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     scenes::LaunchOptions opts;
     if (auto rc = Parse(argc, argv, opts)) return *rc;
-    if (!opts.assetDir.empty()) engine::FileSystem::SetAssetRoot(opts.assetDir);
 
     engine::Engine engine;
     if (auto rc = scenes::RunCommand(opts)) return *rc;
+    if (auto rc = scenes::PrepareRun(opts)) return *rc;
     if (opts.seed) engine::Random::InitState(*opts.seed);
 
     std::unique_ptr<engine::Display> display;

@@ -26,6 +26,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/PrefsDump.h"
+#include "scenes/RunSetup.h"
 
 namespace scenes {
 namespace {
@@ -71,8 +72,13 @@ void ConfigureAds(const std::string& mode, engine::PlatformOptions& o) {
 }  // namespace
 
 std::optional<int> RunCommand(const LaunchOptions& options) {
+    if (options.version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (options.dumpPrefs) return DumpPrefs(ResolveDataDirectory(options.dataDir), std::cout);
     if (options.validateContent) {
+        if (options.validateDir.empty() && !UseShippedAssets(options.assetDir)) return 1;
         const std::string dir =
             options.validateDir.empty() ? engine::FileSystem::AssetRoot() : options.validateDir;
         return game::ValidateContent(dir, std::cout);
@@ -164,6 +170,7 @@ void Shutdown() {
         platform.reset();
     }
     game::GamePrefs::Close();
+    CloseRunLog();
 }
 
 }  // namespace scenes

@@ -27,6 +27,7 @@ struct LaunchOptions {
     bool validateContent = false;
     std::string validateDir;
     bool listNotifications = false;
+    bool version = false;
     int width = 540, height = 960;
     // Simulated ads: "off" (no SDK is started), "fill" (every load fills), "nofill" (none
     // does) or "flaky" (half fill, every callback arrives twice). Empty: "fill", or "off"
@@ -40,7 +41,8 @@ struct LaunchOptions {
 // Where the remote values are read from when --remote-config is not given.
 inline constexpr const char* kRemoteConfigFileName = "remote_config.json";
 
-// One-shot commands (print the stored preferences, validate content, list notifications).
+// One-shot commands (print the version, print the stored preferences, validate content, list
+// notifications).
 // Returns the process exit code, or nullopt when the options ask for none of them.
 std::optional<int> RunCommand(const LaunchOptions& options);
 

@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using json_read::Member;
 
-constexpr const char* kCatalogueFile = "catalogue.json";
+constexpr const char* kCatalogueFile = ContentCatalogue::kFileName;
 
 std::string Entry(const char* list, size_t index, const std::string& name = "") {
     std::string s = std::string(list) + "[" + std::to_string(index) + "]";
