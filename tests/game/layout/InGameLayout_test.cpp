@@ -197,9 +197,10 @@ class InGameLayout : public ::testing::TestWithParam<WindowSize> {
                 << b.name << " " << Describe(b.rect) << " lies over the picture " << Describe(seen);
             EXPECT_FALSE(Overlap(b.rect, paint)) << b.name << " " << Describe(b.rect)
                                                  << " lies over the paint area " << Describe(paint);
-            if (b.ofTheLevel)
+            if (b.ofTheLevel) {
                 EXPECT_GE(b.rect.y, banner - 1)
                     << b.name << " " << Describe(b.rect) << " is in the banner band";
+            }
         }
     }
 
@@ -262,7 +263,9 @@ TEST_P(InGameLayout, ScreensAsThePlayerSeesThem) {
         EXPECT_EQ(image->Width(), GetParam().width);
         EXPECT_EQ(image->Height(), GetParam().height);
         const engine::PortraitArea a = display->area();
-        if (a.x > 0) EXPECT_EQ(image->At(a.x / 2, a.height / 2), engine::Color32(0, 0, 0, 255));
+        if (a.x > 0) {
+            EXPECT_EQ(image->At(a.x / 2, a.height / 2), engine::Color32(0, 0, 0, 255));
+        }
         const engine::Color32 mid = image->At(a.x + a.width / 2, a.height / 2);
         EXPECT_GT(mid.r + mid.g + mid.b, 300) << "the frame is dark in its middle";
     };
