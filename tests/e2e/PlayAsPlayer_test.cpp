@@ -1,9 +1,10 @@
 // The game as a player meets it: the real executable, started as a separate process on a
-// fresh data directory, plays three levels by itself; a second process on the same directory
-// must pick up where the first one stopped. An album picture is painted the same way, by a
-// process killed in the middle of the picture and a second one that resumes it. The checks look at
-// what the player saw (the printed level lines, the screenshots, the captured pictures the level
-// list shows) and at what is stored (--dump-prefs), never at the game's internals.
+// fresh data directory, plays three levels by itself with a mouse; a second process on the
+// same directory, playing with a finger, must pick up where the first one stopped. An album
+// picture is painted the same way, by a process killed in the middle of the picture and a
+// second one that resumes it. The checks look at what the player saw (the printed level lines,
+// the screenshots, the captured pictures the level list shows) and at what is stored
+// (--dump-prefs), never at the game's internals.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -206,13 +207,15 @@ class PlayAsPlayer : public ::testing::Test {
         fs::remove_all(root);
         fs::create_directories(root / "logs");
         data = root / "data";
-        first = RunGame("--headless --autoplay 3 --seed 7 --out " +
+        // The first process colours with a mouse (the pen's tip under the pointer), the second
+        // with a finger (the pen keeps its distance from the finger).
+        first = RunGame("--headless --autoplay 3 --input mouse --seed 7 --out " +
                             Quote((root / "out1").string()) + " --data-dir " + Quote(data.string()),
                         root / "logs", "first");
         afterFirst = DumpPrefs(data, root / "logs", "prefs1");
         second =
-            RunGame("--headless --autoplay 1 --seed 8 --out " + Quote((root / "out2").string()) +
-                        " --data-dir " + Quote(data.string()),
+            RunGame("--headless --autoplay 1 --input touch --seed 8 --out " +
+                        Quote((root / "out2").string()) + " --data-dir " + Quote(data.string()),
                     root / "logs", "second");
         afterSecond = DumpPrefs(data, root / "logs", "prefs2");
     }
