@@ -68,6 +68,7 @@ void GameManager::LoadCurrentLevel() {
 }
 
 void GameManager::LoadLevel(int level) {
+    levelAdvanced_ = false;
     Controller()->OnLevelLoad(level, currentMode);
 }
 
@@ -86,8 +87,13 @@ void GameManager::SetLevelByMode(ModeType modeType, int level) {
 }
 
 void GameManager::NextLevel() {
-    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    if (!levelAdvanced_) AdvanceLevel();
     LoadCurrentLevel();
+}
+
+void GameManager::AdvanceLevel() {
+    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    levelAdvanced_ = true;
 }
 
 void GameManager::SaveCurrentDoneLevel() {

@@ -1,5 +1,7 @@
 #include "game/services/ads/AdsManager.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -111,7 +113,9 @@ bool AdsManager::IsDone() const {
 
 void AdsManager::SetDone() {
     auto& store = GamePrefs::Store();
-    store.SetInt(kDoneAds, store.GetInt(kDoneAds, 0) + 1);
+    // A stored value may be anything; the counter stops at its top instead of wrapping.
+    const int done = store.GetInt(kDoneAds, 0);
+    store.SetInt(kDoneAds, done < std::numeric_limits<int>::max() ? done + 1 : done);
     // A failed commit logs itself and stays pending for the next one.
     (void)store.Save();
 }
