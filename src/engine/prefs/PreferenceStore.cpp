@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -137,7 +138,25 @@ bool PreferenceStore::Open(const std::string& path, int busyTimeoutMs) {
 
 bool PreferenceStore::OpenReadOnly(const std::string& path, std::string& why) {
     Close();
-    if (!OpenConnection(path, 0, /*readOnly=*/true)) {
+    // Without a WAL beside it the file is all there is, and opening it as immutable keeps
+    // SQLite from creating the WAL and shared-memory files. With one (a game running, or one
+    // that was killed) it is read the ordinary way, through the files that already exist.
+    std::error_code ec;
+    std::string target = path;
+    if (!std::filesystem::exists(path + "-wal", ec)) {
+        target = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                target += hex;
+            } else {
+                target += c;
+            }
+        }
+        target += "?immutable=1";
+    }
+    if (!OpenConnection(target, 0, /*readOnly=*/true)) {
         why = "it cannot be opened";
         return false;
     }
@@ -184,9 +203,9 @@ void PreferenceStore::Close() {
 }
 
 bool PreferenceStore::OpenConnection(const std::string& target, int busyTimeoutMs, bool readOnly) {
-    const int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-        SQLITE_OPEN_NOMUTEX;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Cannot open preference store " + target + ": " + ErrorText(db_, rc));
@@ -464,6 +483,9 @@ bool PreferenceStore::CheckpointFile(const std::string& path) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A connection learns that the file is in WAL mode only once it has read it; before that
+    // a checkpoint does nothing.
+    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master");
     if (rc == SQLITE_OK)
         rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK)

@@ -58,8 +58,11 @@ bool DataManager::StoreText(const std::string& key, const std::string& text) {
     prefs.SetString(key, text);
     if (OpenCommitGroups() > 0) return true;
     if (!prefs.Save()) {
-        engine::Log::Error("DataManager: \"" + key +
-                           "\" could not be committed; it is written with the next save");
+        // Once per run of failures, like the store's own line: a store locked for minutes
+        // fails every save.
+        if (prefs.FailedSaves() == 1)
+            engine::Log::Error("DataManager: \"" + key +
+                               "\" could not be committed; it is written with a later save");
         return false;
     }
     return true;
