@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,7 +151,10 @@ int NumberShown(const game::ScreenInGame* screen) {
     size_t begin = end;
     while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1]))) --begin;
     if (begin == end) return -1;
-    return std::stoi(text.substr(begin, end - begin));
+    // Digits beyond int (a damaged store shows what it holds) read as -1, never as an abort.
+    int number = -1;
+    auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, number);
+    return ec == std::errc() && ptr == text.data() + end ? number : -1;
 }
 
 std::string Join(const std::vector<int>& v) {

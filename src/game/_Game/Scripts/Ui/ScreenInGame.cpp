@@ -431,6 +431,9 @@ void ScreenInGame::OnNextButtonClicked() {
         ShowReviewImage();
         return;
     }
+    // What the level earned and the level's advance reach the store in one commit.
+    DataManager::CommitGroup together;
+    GameManager::Instance()->AdvanceLevel();
     user->UpdateCurrentPictureUnlockProgress();
     engine::Ref<ScreenInGame> self(this);
     user->UpdateCurrentPenUnlockProgress([self](bool unlocked, int penId, int percent) {
