@@ -849,16 +849,18 @@ bool SceneRenderer::Impl::IsStillSprite(const Item& it) {
 // content changes or the view shrinks it below half.
 void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* first,
                                         const Item* last, bool moving) {
+    const bool axisAligned = std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
+    if (!moving || !axisAligned) {
+        // The layer is dropped soon after the camera stops: it is memory a still frame does
+        // not use.
+        DrawGroup(cr, v, first, last);
+        return;
+    }
     auto key = std::make_pair(K(v.camera), K(first->r->Id()));
     auto& slot = spriteLayers[key];
     if (!slot) slot = std::make_unique<SpriteLayer>();
     SpriteLayer& L = *slot;
     L.lastUsed = pass;
-    const bool axisAligned = std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
-    if (!moving || !axisAligned) {
-        DrawGroup(cr, v, first, last);
-        return;
-    }
     std::vector<std::pair<uint64_t, SpriteState>> content;
     Rect world = first->bounds;
     double density = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/image/Image.h"
 #include "engine/render/CairoTexture.h"
 
 namespace engine {
@@ -56,6 +57,28 @@ TEST(SpriteLoaderTest, TheCacheKeepsOnlyTheMostRecentPicturesAlive) {
     ASSERT_TRUE(again);
     EXPECT_GT(again->texture->AlphaAt(40, 40), 0.9f);
     SpriteLoader::ClearCache();
+}
+
+// Zoomed-in frames ask for a pre-scaled copy of every sprite at its zoomed size: together
+// they stay within the budget, past it the store is sampled instead.
+TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
+    auto small = SpriteLoader::FromImage(Image(100, 100, Color32(200, 10, 10, 255)), 100.f);
+    auto* tex = CairoTextureOf(small.get());
+    ASSERT_TRUE(tex);
+    const size_t before = CairoTexture::ScaledCopyBytes();
+    // A size is copied the second time it is asked for.
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, 1), nullptr);
+    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, 2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(CairoTexture::ScaledCopyBytes(), before + 3000u * 3000u * 4u);
+    // A second copy this big would pass the budget.
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 3), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 4), nullptr);
+    EXPECT_LE(CairoTexture::ScaledCopyBytes(), CairoTexture::kScaledCopyBudget);
+    // Trimmed copies give their bytes back.
+    tex->Trim(1000, 10);
+    EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, 1001), first);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {
