@@ -1,8 +1,12 @@
 #include "engine/core/FileSystem.h"
 
-#include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 
@@ -22,20 +26,33 @@ std::string& AssetRootRef() {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadFile(const std::string& path, size_t maxBytes) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        Log::Error("Cannot open file " + path + ": " + SDL_GetError());
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("Cannot open file " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
-    Sint64 size = SDL_RWsize(rw);
-    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) {
-        Log::Error("File " + path + " is too large or has no size");
-        SDL_RWclose(rw);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Error("File " + path + " is not a regular file");
+        ::close(fd);
         return std::nullopt;
     }
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    size_t got = size > 0 ? SDL_RWread(rw, data.data(), 1, data.size()) : 0;
-    SDL_RWclose(rw);
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        Log::Error("File " + path + " is too large (" + std::to_string(st.st_size) +
+                   " bytes, the limit is " + std::to_string(maxBytes) + ")");
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
     if (got != data.size()) {
         Log::Error("Short read of file " + path);
         return std::nullopt;
@@ -55,6 +72,10 @@ bool FileSystem::Exists(const std::string& path) {
 }
 
 bool FileSystem::WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+    // Past a file-size limit write() fails with EFBIG once SIGXFSZ is ignored; with the
+    // default action the process would die mid-write with the temporary file left behind.
+    static const bool sigxfszIgnored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+    (void)sigxfszIgnored;
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -65,8 +86,10 @@ bool FileSystem::WriteFileAtomic(const std::string& path, const void* data, size
     size_t left = size;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            Log::Error("Write failed for " + path + " (disk full?)");
+            Log::Error("Write failed for " + path + ": " +
+                       (n < 0 ? std::strerror(errno) : "nothing written") + " (disk full?)");
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -115,6 +138,25 @@ const std::string& FileSystem::AssetRoot() {
 }
 std::string FileSystem::AssetPath(const std::string& relative) {
     return AssetRootRef() + "/" + relative;
+}
+
+std::optional<std::string> FileSystem::ContainedPath(const std::string& root,
+                                                     const std::string& relative) {
+    namespace fs = std::filesystem;
+    if (relative.empty() || relative.front() == '/') return std::nullopt;
+    std::string joined = root.empty() ? relative : root + "/" + relative;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
+    if (ec) return std::nullopt;
+    const fs::path target = fs::weakly_canonical(joined, ec);
+    if (ec) return std::nullopt;
+    // Component-wise, so that "assets-old/x" does not count as inside "assets".
+    auto b = base.begin(), t = target.begin();
+    for (; b != base.end(); ++b, ++t) {
+        if (b->empty() && std::next(b) == base.end()) break;  // trailing separator
+        if (t == target.end() || *t != *b) return std::nullopt;
+    }
+    return joined;
 }
 
 }  // namespace engine

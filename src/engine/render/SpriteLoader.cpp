@@ -13,6 +13,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/image/Image.h"
+#include "engine/image/PngCodec.h"
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
 
@@ -84,6 +85,20 @@ void ClearDocs() {
     Docs().clear();
 }
 
+// The document's size in pixels: its width and height, or else its viewBox. False when neither
+// gives a positive size.
+bool DocumentSize(RsvgHandle* h, double& width, double& height) {
+    gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
+    RsvgLength lw{}, lh{};
+    RsvgRectangle vb{};
+    rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasVb, &vb);
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &width, &height) && hasVb) {
+        width = vb.width;
+        height = vb.height;
+    }
+    return width > 0 && height > 0;
+}
+
 const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
                       const std::string& name) {
     for (auto it = Docs().begin(); it != Docs().end(); ++it)
@@ -100,17 +115,7 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
         return nullptr;
     }
     SvgDoc doc{key, h};
-    gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
-    RsvgLength lw{}, lh{};
-    RsvgRectangle vb{};
-    rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasVb, &vb);
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &doc.width, &doc.height)) {
-        if (hasVb) {
-            doc.width = vb.width;
-            doc.height = vb.height;
-        }
-    }
-    if (doc.width <= 0 || doc.height <= 0) {
+    if (!DocumentSize(h, doc.width, doc.height)) {
         Log::Error("SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)");
         g_object_unref(h);
         return nullptr;
@@ -240,6 +245,11 @@ SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) 
         Log::Error("SpriteLoader: cannot read PNG " + path);
         return nullptr;
     }
+    // The header's size is checked before Cairo allocates a surface of that size.
+    if (std::string why = PngCodec::HeaderProblem(*bytes); !why.empty()) {
+        Log::Error("SpriteLoader: cannot decode PNG " + path + ": " + why);
+        return nullptr;
+    }
     PngReader r{bytes->data(), bytes->size(), 0};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPng, &r);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -330,6 +340,37 @@ std::optional<Rect> SpriteLoader::SvgElementRect(const std::string& path, int pi
     }
     return Rect(static_cast<float>(ink.x), static_cast<float>(ink.y), static_cast<float>(ink.width),
                 static_cast<float>(ink.height));
+}
+
+std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
+    auto endsWith = [&](const char* ext) {
+        const size_t n = std::strlen(ext);
+        return path.size() >= n && path.compare(path.size() - n, n, ext) == 0;
+    };
+    const bool svg = endsWith(".svg"), png = endsWith(".png");
+    if (!svg && !png) return std::nullopt;
+    auto bytes = FileSystem::ReadFile(path);
+    if (!bytes) return "cannot be read (missing, not a regular file, unreadable or too large)";
+    if (png) {
+        if (std::string why = PngCodec::HeaderProblem(*bytes); !why.empty()) return why;
+        if (!PngCodec::Decode(*bytes, path)) return "cannot be decoded as PNG";
+        return std::nullopt;
+    }
+    // The same parse as OpenSvg, without keeping the document.
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(bytes->data(), bytes->size(), &err);
+    if (!h) {
+        std::string why =
+            std::string("cannot be parsed as SVG: ") + (err ? err->message : "unknown error");
+        if (err) g_error_free(err);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+        return why;
+    }
+    double w = 0, ht = 0;
+    const bool sized = DocumentSize(h, w, ht);
+    g_object_unref(h);
+    if (!sized) return "has no usable size (width/height/viewBox)";
+    return std::nullopt;
 }
 
 void SpriteLoader::ClearCache() {

@@ -35,6 +35,10 @@ class SpriteLoader {
     // (pixels, top-left origin); nullopt (logged) when the file or element is missing.
     static std::optional<Rect> SvgElementRect(const std::string& path, int pixelWidth,
                                               const std::string& elementId);
+    // Why the SVG or PNG file at `path` would not give a sprite, judged by the loaders above
+    // (librsvg's parse and size, the PNG header limits and decode); std::nullopt when it would,
+    // or when the file is of another kind. Nothing is cached or rasterised.
+    static std::optional<std::string> FileProblem(const std::string& path);
     // A plain white square (tinting gives any colour).
     static SpritePtr White();
     static void ClearCache();

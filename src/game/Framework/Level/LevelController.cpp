@@ -34,8 +34,7 @@ void LevelController::Start() {
 }
 
 void LevelController::OnDestroy() {
-    if (auto* screen = subscribedScreen_.Get())
-        screen->OnShowReviewDone.RemoveListener(reviewListener_);
+    reviewListener_.Reset();
 }
 
 engine::Routine LevelController::WaitForScreenAndSubscribe() {
@@ -44,12 +43,10 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
         return UIManager::HasInstance() && UIManager::Instance()->GetScreen<ScreenInGame>();
     });
     ScreenInGame* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
-    if (auto* old = subscribedScreen_.Get()) old->OnShowReviewDone.RemoveListener(reviewListener_);
     engine::Ref<LevelController> self(this);
-    reviewListener_ = screen->OnShowReviewDone.AddListener([self] {
+    reviewListener_ = screen->OnShowReviewDone.Subscribe([self] {
         if (auto* c = self.Get()) c->OnShowReviewDone();
     });
-    subscribedScreen_ = screen;
 }
 
 void LevelController::OnShowReviewDone() {
@@ -142,7 +139,12 @@ const std::vector<LevelContent>& LevelController::GetListLevel(ModeType modeType
 engine::SpritePtr LevelController::GetSpriteCollection(ModeType modeType, int index) const {
     const LevelAsset* asset = FindAsset(modeType);
     if (!asset || index < 0 || index >= asset->GetCount() - 1) return nullptr;
-    return asset->levelsList[index].spriteReview;
+    const LevelContent& content = asset->levelsList[index];
+    if (content.spriteReview || !reviewSpriteLoader) return content.spriteReview;
+    const std::string key = content.svgPath.empty() ? content.level.name : content.svgPath;
+    auto& cached = loadedReviews_[key];
+    if (!cached) cached = reviewSpriteLoader(content);
+    return cached;
 }
 
 }  // namespace game

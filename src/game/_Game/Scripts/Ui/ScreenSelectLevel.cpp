@@ -25,24 +25,21 @@ void ScreenSelectLevel::OnInit() {
     engine::Ref<ScreenSelectLevel> self(this);
     if (auto* b = _btnSetting.Get()) {
         b->onClick.RemoveAllListeners();
-        settingListener_ = b->onClick.AddListener([self] {
+        settingListener_ = b->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->ClickSetting();
         });
     }
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
+    popupShowListener_.Reset();
     if (auto* ads = AdsManager::instance.Get()) {
-        popupShowListener_ = ads->OnPopupShow.AddListener([self](bool showing) {
+        popupShowListener_ = ads->OnPopupShow.Subscribe([self](bool showing) {
             if (auto* s = self.Get()) s->HandlePopupShow(showing);
         });
-        popupShowSource_ = ads;
     }
 }
 
 void ScreenSelectLevel::OnDestroy() {
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
-    if (auto* b = _btnSetting.Get()) b->onClick.RemoveListener(settingListener_);
+    popupShowListener_.Reset();
+    settingListener_.Reset();
 }
 
 void ScreenSelectLevel::OnShow() {
@@ -105,6 +102,15 @@ void ScreenSelectLevel::PlayMode(const ModeContent& modeContent) {
         AudioManager::Instance()->PlayMusic(modeContent.musicMode, 1.f, true);
     GameManager::Instance()->Startgame(modeContent.modeType);
     if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
+}
+
+bool ScreenSelectLevel::OnBack() {
+    if (!isShowing) return false;
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+    OnHide();
+    GameManager::Instance()->Startgame(GameManager::Instance()->GetCurrentMode());
+    if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
+    return true;
 }
 
 void ScreenSelectLevel::SetShowNative(bool isShow) {

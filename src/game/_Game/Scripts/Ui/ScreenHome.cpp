@@ -1,0 +1,12 @@
+#include "game/_Game/Scripts/Ui/ScreenHome.h"
+
+#include "game/Framework/UI/UIManager.h"
+
+namespace game {
+
+void ScreenHome::OnBtnPlayClick() {
+    OnHide();
+    UIManager::Instance()->ShowScreen("ScreenInGame");
+}
+
+}  // namespace game
