@@ -298,12 +298,12 @@ struct SceneRenderer::Impl {
     bool DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
                        const Item* first, const Item* last, size_t& cached,
                        cairo_pattern_t* mask = nullptr,
-                       const std::vector<SpriteMask*>* masks = nullptr);
+                       const std::vector<SpriteMask*>* groupMasks = nullptr);
     void DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
                   cairo_pattern_t* mask);
     void AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now);
     IRect MoveRect(const View& v, const Item* first, const Item* last,
-                   const std::vector<SpriteMask*>* masks) const;
+                   const std::vector<SpriteMask*>* groupMasks) const;
     bool IsStillSprite(const Item& it);
     void DrawSpriteRun(cairo_t* cr, const View& v, const Item* first, const Item* last,
                        bool moving);
@@ -462,7 +462,7 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
 bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
                                         const Item* first, const Item* last, size_t& cached,
                                         cairo_pattern_t* mask,
-                                        const std::vector<SpriteMask*>* masks) {
+                                        const std::vector<SpriteMask*>* groupMasks) {
     auto& slot = layers[key];
     if (!slot) slot = std::make_unique<LineLayer>();
     LineLayer& L = *slot;
@@ -472,8 +472,8 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         now.push_back(EntryOf(static_cast<LineRenderer*>(it->r)));
 
     std::vector<Affine> maskMats;
-    if (masks)
-        for (auto* m : *masks) maskMats.push_back(m->transform()->LocalToWorldMatrix());
+    if (groupMasks)
+        for (auto* m : *groupMasks) maskMats.push_back(m->transform()->LocalToWorldMatrix());
     auto sameMats = [&] {
         if (maskMats.size() != L.maskMatrices.size()) return false;
         for (size_t i = 0; i < maskMats.size(); ++i) {
@@ -557,7 +557,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
                 return true;
             }
         }
-        rect = MoveRect(v, first, last, masks);
+        rect = MoveRect(v, first, last, groupMasks);
         if (rect.empty()) {
             DrawLive(cr, v, first, last, mask);
             cached = static_cast<size_t>(last - first);
@@ -605,7 +605,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
 // into), within their masks, and not only the viewport, so that it keeps covering the view as
 // the camera zooms out or pans; within a few viewports' area.
 IRect SceneRenderer::Impl::MoveRect(const View& v, const Item* first, const Item* last,
-                                    const std::vector<SpriteMask*>* masks) const {
+                                    const std::vector<SpriteMask*>* groupMasks) const {
     auto unite = [](IRect a, IRect b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
@@ -618,9 +618,9 @@ IRect SceneRenderer::Impl::MoveRect(const View& v, const Item* first, const Item
     if (r.empty()) return r;
     const int margin = std::max(64, std::max(v.viewport.w, v.viewport.h) / 10);
     r = {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
-    if (masks && !masks->empty()) {
+    if (groupMasks && !groupMasks->empty()) {
         IRect m{};
-        for (auto* mk : *masks) m = unite(m, DeviceBounds(v.m, mk->bounds()));
+        for (auto* mk : *groupMasks) m = unite(m, DeviceBounds(v.m, mk->bounds()));
         r = Intersect(r, m);
     }
     const IRect around{v.viewport.x - v.viewport.w / 2, v.viewport.y - v.viewport.h / 2,
