@@ -41,7 +41,7 @@ engine::Prefab TileTemplate() {
         Panel(levels, kOrange, 33, false);
         item->percentUnlockTmp =
             Label(Node("Text", levels->transform(), {0.5f, 0.5f}, {0, 0}, {230, 66}), "10 Levels",
-                  34, kWhite, true);
+                  36, kWhite, true);
         item->_panelLevelGameObject = levels;
 
         engine::GameObject* ad = Node("GetAds", t, {0.5f, 0}, {0, 46}, {170, 66});

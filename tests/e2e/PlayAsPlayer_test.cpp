@@ -264,6 +264,14 @@ TEST_F(PlayAsPlayer, TheStoreHoldsWhatThePlayerEarned) {
     const auto levels = LevelLines(first.out);
     ASSERT_EQ(levels.size(), 3u);
     ASSERT_TRUE(afterFirst.count("done_rate_us")) << "the rating prompt was answered";
+    // One star, one rating routine: "start rate" once and the first-use gate counted once.
+    size_t rates = 0;
+    for (size_t at = first.err.find("start rate"); at != std::string::npos;
+         at = first.err.find("start rate", at + 1))
+        ++rates;
+    EXPECT_EQ(rates, 1u) << first.err;
+    ASSERT_TRUE(afterFirst.count("done_ads"));
+    EXPECT_EQ(afterFirst["done_ads"].dump(), "\"1\"") << "done_ads after one prompt";
     ASSERT_TRUE(afterFirst.count("DataUser") && afterFirst.count("DataLevel"));
     const nlohmann::json& user = afterFirst["DataUser"];
     // Every level moves the pen being earned on by 10 percent (no pen unlocks in three).
@@ -399,6 +407,52 @@ TEST_F(PaintAsPlayer, AKilledPictureResumesAtTheFirstUnconfirmedLayerAndFinishes
             << layer;
     }
     EXPECT_TRUE(engine::PngCodec::DecodeFile((root / "out2" / "album01_done.png").string()));
+}
+
+// With simulated ads filling every request: the interstitials between levels appear on the
+// overlay and the self-playing player closes them with their close button; what was shown is
+// in analytics.jsonl and attribution.jsonl; the remote values of --remote-config are cached
+// for the next start.
+TEST(PlayWithAds, ThreeLevelsWithInterstitialsClosedLikeAPlayerAndTheirImpressionsLogged) {
+    const fs::path root =
+        fs::temp_directory_path() / ("colorgame-e2e-ads-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "logs");
+    const fs::path data = root / "data", remote = root / "remote.json";
+    std::ofstream(remote) << R"({"time_load_startapp": 3, "ads_interval_android": 30.7})";
+    const GameRun run =
+        RunGame("--headless --autoplay 3 --seed 7 --ads fill --ads-seed 5 --out " +
+                    Quote((root / "out").string()) + " --data-dir " + Quote(data.string()) +
+                    " --remote-config " + Quote(remote.string()),
+                root / "logs", "ads");
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_EQ(LevelLines(run.out).size(), 3u) << run.out;
+
+    int adShots = 0;
+    for (int level = 1; level <= 3; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d_ad.png", level);
+        adShots += fs::exists(root / "out" / name);
+    }
+    EXPECT_GE(adShots, 1) << "an interstitial was on screen at least once";
+
+    std::map<std::string, int> formats;
+    std::ifstream analytics(data / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "ad_impression")
+            ++formats[j["params"].value("ad_format", "")];
+    }
+    EXPECT_GE(formats["INTER"], adShots) << "every interstitial shown reported its impression";
+    EXPECT_GE(formats["BANNER"], 1) << "the in-game banner was shown";
+    const std::string attribution = ReadAll(data / "attribution.jsonl");
+    EXPECT_NE(attribution.find("af_inters_displayed"), std::string::npos);
+    EXPECT_NE(attribution.find("af_banner_displayed"), std::string::npos);
+
+    auto prefs = DumpPrefs(data, root / "logs", "prefs");
+    EXPECT_EQ(prefs["time_load_startapp"], "3") << "cached for the next start";
+    EXPECT_EQ(prefs["ads_interval_android"], "30") << "truncated toward zero";
+    if (!std::getenv("COLORGAME_E2E_KEEP")) fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/Framework/Manager/GameManager.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 
 #include "engine/core/Log.h"
 #include "game/Framework/Data/DataLevel.h"
@@ -87,6 +88,8 @@ void GameManager::SetLevelByMode(ModeType modeType, int level) {
 
 void GameManager::NextLevel() {
     if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    // Finished or skipped: the place inside the old level is no longer wanted.
+    LevelResume::Clear();
     LoadCurrentLevel();
 }
 
