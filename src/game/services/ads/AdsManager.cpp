@@ -523,7 +523,8 @@ void AdsManager::ToggleBannerVisibility() {
 
 void AdsManager::InitializeMRecAds() {
     engine::IAdMediation* sdk = Sdk();
-    if (!sdk) return;
+    if (!sdk || mrecSetUp_) return;
+    mrecSetUp_ = true;
     const float d = sdk->ScreenDensity() > 0 ? sdk->ScreenDensity() : 1.f;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());

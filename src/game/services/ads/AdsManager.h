@@ -183,7 +183,7 @@ class AdsManager : public engine::Component {
     bool bannerCreated_ = false, mrecCreated_ = false;
     int bannerListener_ = 0;
     std::vector<int> listeners_;
-    bool interstitialSetUp_ = false, rewardedSetUp_ = false, aoaSetUp_ = false;
+    bool interstitialSetUp_ = false, rewardedSetUp_ = false, mrecSetUp_ = false, aoaSetUp_ = false;
     // Rewarded shows handed to the SDK, and the last of them whose reward was granted: a
     // reward reported twice for one show pays once.
     int rewardedShows_ = 0;
