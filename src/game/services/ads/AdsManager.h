@@ -141,6 +141,8 @@ class AdsManager : public engine::Component {
 
     // Back-off delay, in seconds, after `failures` consecutive load failures.
     static float RetryDelay(int failures);
+    // A revenue as attribution reports carry it: a plain decimal number ("0.0125").
+    static std::string RevenueText(double value);
 
     // What the game asked the ad views to be (the SDK draws them once they have loaded).
     bool BannerVisible() const { return bannerVisible_; }
