@@ -113,7 +113,11 @@ void BuildServices(const BootContent& content) {
     remote->AddComponent<game::RemoteConfigControl>()->LoadData();
     // Ad code reads the remote settings for the whole run.
     engine::DontDestroyOnLoad(remote);
-    engine::GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
+    auto* appOpen = engine::GameObject::Create("AppOpenAdManager");
+    appOpen->SetActive(false);
+    appOpen->AddComponent<game::AppOpenAdManager>()->ID_TIER_1 =
+        BuildValue(content, "directNetwork", "appOpenAdUnitId");
+    appOpen->SetActive(true);
     engine::GameObject::Create("LitmitFps")->AddComponent<game::LitmitFps>();
     BuildAdServices(content);
 }
