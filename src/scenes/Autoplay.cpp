@@ -231,6 +231,12 @@ struct Autoplay::Impl {
         std::ostringstream progress;
         progress << played;
         if (engine::Platform::Exists()) {
+            if (engine::Platform::Get().Overlay().consentFormVisible) {
+                s.view = View::Ad;
+                s.detail = "the consent form, which never takes an answer";
+                s.progress = progress.str() + "|consent";
+                return s;
+            }
             if (auto ad = engine::Platform::Get().Overlay().fullScreenAd) {
                 s.view = View::Ad;
                 s.detail = "a full-screen ad (" + ad->title + ") that never lets itself be closed";
@@ -646,7 +652,13 @@ struct Autoplay::Impl {
                 Release();
                 // The simulated ad is drawn over the game with its own close button, which
                 // works once its countdown is over; the player taps it like any button.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                if (engine::Platform::Get().Overlay().consentFormVisible) {
+                    Shot("consent");
+                    if (AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                        overlay && overlay->agreeButton)
+                        Tap(overlay->agreeButton.Get());
+                } else if (auto ad = engine::Platform::Get().Overlay().fullScreenAd;
+                           ad && ad->canClose) {
                     Shot("ad");
                     AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
                     if (overlay && overlay->closeButton)
