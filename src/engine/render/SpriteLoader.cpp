@@ -150,7 +150,10 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
             cairo_surface_destroy(s);
             return nullptr;
         }
-        auto tex = CairoTexture::FromSurface(s, false);
+        // Only the visible pixels are stored (the frame stays the document's): one region of
+        // a busy picture drawn in its document frame is mostly transparent, and a level with
+        // a hundred of them would otherwise keep gigabytes of empty pixels.
+        auto tex = CairoTexture::FromSurface(s, true);
         cairo_surface_destroy(s);
         return MakeSprite(tex, ppu, pivot, name);
     }
