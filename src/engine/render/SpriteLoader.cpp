@@ -110,10 +110,12 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
 
 // The element's ink box in pixels of the document rasterised at `scale`. librsvg measures
 // in the document's own units whatever viewport it gets, so measure at scale 1 and scale.
+// An empty `id` measures the whole document.
 bool MeasureElement(const SvgDoc& doc, const std::string& id, double scale, RsvgRectangle& ink,
                     GError** err) {
     RsvgRectangle unit{0, 0, doc.width, doc.height}, logical{};
-    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.c_str(), &unit, &ink, &logical, err))
+    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.empty() ? nullptr : id.c_str(), &unit,
+                                            &ink, &logical, err))
         return false;
     ink.x *= scale;
     ink.y *= scale;
@@ -139,8 +141,24 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
     std::string id = NormaliseId(elementId);
     GError* err = nullptr;
     if (id.empty()) {
-        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, fullW, fullH);
+        // Only the ink box is rendered and stored, in the document's frame: one region of a
+        // busy picture drawn in its document frame is mostly empty, and a level with a
+        // hundred of them kept gigabytes of transparent pixels.
+        RsvgRectangle ink{};
+        int x0 = 0, y0 = 0, x1 = fullW, y1 = fullH;
+        if (MeasureElement(*doc, "", scale, ink, &err)) {
+            x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 1);
+            y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 1);
+            x1 = std::min(fullW, static_cast<int>(std::ceil(ink.x + ink.width)) + 1);
+            y1 = std::min(fullH, static_cast<int>(std::ceil(ink.y + ink.height)) + 1);
+            if (x1 <= x0 || y1 <= y0) x0 = y0 = 0, x1 = y1 = 1;
+        } else if (err) {
+            g_error_free(err);
+            err = nullptr;
+        }
+        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
         cairo_t* cr = cairo_create(s);
+        cairo_translate(cr, -x0, -y0);
         bool ok = rsvg_handle_render_document(doc->handle, cr, &viewport, &err);
         cairo_destroy(cr);
         if (!ok) {
@@ -150,11 +168,7 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
             cairo_surface_destroy(s);
             return nullptr;
         }
-        // Only the visible pixels are stored (the frame stays the document's): one region of
-        // a busy picture drawn in its document frame is mostly transparent, and a level with
-        // a hundred of them would otherwise keep gigabytes of empty pixels.
-        auto tex = CairoTexture::FromSurface(s, true);
-        cairo_surface_destroy(s);
+        auto tex = std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH);
         return MakeSprite(tex, ppu, pivot, name);
     }
     if (!rsvg_handle_has_sub(doc->handle, id.c_str())) {
