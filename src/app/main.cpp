@@ -40,6 +40,7 @@ void PrintUsage() {
         "  --at SECONDS             stop after this much game time\n"
         "  --screenshot PATH        write a PNG of the last frame when the run stops\n"
         "  --autoplay N             play N levels by itself\n"
+        "  --timelapse MODE NUMBER  write the finished level's time-lapse to --out FILE.webp\n"
         "  --out DIR                where autoplay writes screenshots and captures\n"
         "  --dump-prefs             print the stored preferences and exit\n"
         "  --validate-content [DIR] check the content files (of DIR) and exit\n"
@@ -118,6 +119,16 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.width = std::max(1, static_cast<int>(n));
             else
                 o.height = std::max(1, static_cast<int>(n));
+        } else if (a == "--timelapse") {
+            const char* mode = value("a mode and a level number");
+            const char* number = mode ? value("a level number") : nullptr;
+            if (!number || !ParseInt(number, n) || n < 0) {
+                std::fprintf(stderr, "colorgame: --timelapse needs MODE NUMBER\n");
+                return 2;
+            }
+            o.timelapseMode = mode;
+            o.timelapseNumber = static_cast<int>(n);
+            o.headless = true;
         } else if (a == "--at") {
             const char* v = value("seconds");
             if (!v) return 2;
@@ -170,7 +181,8 @@ int main(int argc, char** argv) {
     const bool fixed = opts.headless || opts.fixedDt;
     const float fixedDt = 1.f / 60.f;
     int frameLimit = opts.frames;
-    if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0)
+    if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0 &&
+        opts.timelapseMode.empty())
         frameLimit = kDefaultHeadlessFrames;
     int exitCode = 0;
     int frames = 0;

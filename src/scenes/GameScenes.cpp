@@ -21,6 +21,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/PrefsDump.h"
+#include "scenes/TimeLapseExport.h"
 
 namespace scenes {
 namespace {
@@ -81,15 +82,17 @@ std::string Boot(const LaunchOptions& options) {
     engine::SceneManager::RegisterScene(
         kHomeScene, [](engine::Scene& scene) { BuildHomeScene(scene, State()); });
     StartAutoplay(options);
+    StartTimeLapseExport(options);
     return kLoadingScene;
 }
 
 bool AfterFrame(int& exitCode) {
-    return StepAutoplay(exitCode);
+    return StepAutoplay(exitCode) && StepTimeLapseExport(exitCode);
 }
 
 void Shutdown() {
     StopAutoplay();
+    StopTimeLapseExport();
     State() = BootContent{};
     if (auto& platform = PlatformServices()) {
         platform->DetachFromEngine();

@@ -24,6 +24,8 @@ struct LaunchOptions {
     bool validateContent = false;
     std::string validateDir;
     bool listNotifications = false;
+    std::string timelapseMode;  // --timelapse MODE NUMBER (with --out FILE.webp)
+    int timelapseNumber = 0;
     int width = 540, height = 960;
 };
 

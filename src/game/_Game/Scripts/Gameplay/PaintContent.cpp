@@ -21,6 +21,7 @@
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 // The camera manager arrives with the camera module; until then regions are not framed.
 #if __has_include("game/_Game/Scripts/Camera/CameraManager.h")
@@ -144,6 +145,8 @@ void PaintContent::UpdateBrushPaint(Vec3 position) {
     segment->SetSortingLayer(sortingLayer);
     if (auto* l = segment->line.Get()) l->clipMask = Mask();
     engine::Tweens::DOScale(t, 0.9f, 1.f);
+    if (PaintController* c = paintController.Get())
+        if (Level* l = c->level.Get()) LevelResume::PaintSegment(*l, endPoint, position);
     segment->SetPoints(endPoint, position);
     endPoint = position;
 }
