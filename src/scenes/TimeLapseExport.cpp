@@ -23,8 +23,6 @@ namespace scenes {
 
 namespace {
 
-// Far from the play area (0, 0) and the capture spot (40, 0): nothing else is drawn there.
-constexpr engine::Vec3 kStage{80, 0, 0};
 constexpr int kEngineFramesPerFrame = 3;  // 60 engine frames per second, kFps film frames
 
 class Exporter {
@@ -80,20 +78,12 @@ class Exporter {
         }
         engine::GameObject* go = engine::GameObject::Create("TimeLapse");
         player_ = go->AddComponent<game::TimeLapse>();
-        if (!player_->Begin(mode_, number_, stored->content, stored->lapse, kStage)) return false;
+        if (!player_->Begin(mode_, number_, stored->content, stored->lapse,
+                            game::TimeLapse::kStage))
+            return false;
 
         // Framed like the capture camera, so the last frame shows what the capture shows.
-        engine::GameObject* camGo = engine::GameObject::Create("TimeLapseCamera");
-        camGo->transform()->set_position({kStage.x, kStage.y, -10});
-        camera_ = camGo->AddComponent<engine::Camera>();
-        if (engine::Camera* capture = game::CameraManager::Instance()->_levelCamera.Get()) {
-            camera_->orthographicSize = capture->orthographicSize;
-            camera_->backgroundColor = capture->backgroundColor;
-            camera_->cullingMask = capture->cullingMask;
-        }
-        camera_->targetTexture =
-            std::make_shared<engine::RenderTexture>(kTimeLapseSize, kTimeLapseSize);
-        camGo->SetActive(false);  // drawn only when asked
+        camera_ = player_->MakeCamera(kTimeLapseSize);
         if (engine::WebpAnimation::Available()) {
             webp_ = std::make_unique<engine::WebpAnimation>(kTimeLapseSize, kTimeLapseSize,
                                                             kTimeLapseFps);

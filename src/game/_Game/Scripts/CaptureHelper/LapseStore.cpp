@@ -44,6 +44,11 @@ bool LapseStore::Save(const std::string& saveName, const std::string& content,
     return true;
 }
 
+bool LapseStore::Exists(ModeType mode, int levelNumber) {
+    const std::string path = PathFor(CaptureHelper::SaveName(mode, levelNumber));
+    return !path.empty() && engine::FileSystem::Exists(path);
+}
+
 std::optional<StoredLapse> LapseStore::Load(ModeType mode, int levelNumber) {
     const std::string path = PathFor(CaptureHelper::SaveName(mode, levelNumber));
     if (path.empty() || !engine::FileSystem::Exists(path)) return std::nullopt;

@@ -23,6 +23,8 @@ class LapseStore {
     // False (logged) when there is no data directory or the file cannot be written.
     static bool Save(const std::string& saveName, const std::string& content,
                      const std::string& lapse);
+    // Whether the level keeps a recording file (not whether it still fits).
+    static bool Exists(ModeType mode, int levelNumber);
     // Nullopt when the file is missing (quietly) or unreadable (logged).
     static std::optional<StoredLapse> Load(ModeType mode, int levelNumber);
 };

@@ -6,8 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Pool/PoolManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
@@ -200,9 +203,25 @@ void TimeLapse::Apply(const Step& s) {
     }
 }
 
+engine::Camera* TimeLapse::MakeCamera(int pixels) {
+    engine::GameObject* go = engine::GameObject::Create("TimeLapseCamera", transform());
+    go->transform()->set_position({origin_.x, origin_.y, -10});
+    auto* camera = go->AddComponent<engine::Camera>();
+    if (CameraManager* cameras = CameraManager::Instance())
+        if (engine::Camera* capture = cameras->_levelCamera.Get()) {
+            camera->orthographicSize = capture->orthographicSize;
+            camera->backgroundColor = capture->backgroundColor;
+            camera->cullingMask = capture->cullingMask;
+        }
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(pixels, pixels);
+    go->SetActive(false);
+    return camera;
+}
+
 void TimeLapse::End() {
     if (Level* l = level_.Get()) {
         l->Clear();
+        l->gameObject()->SetActive(false);
         engine::Destroy(l->gameObject());
     }
     level_.Reset();

@@ -19,6 +19,10 @@
 #include "game/_Game/Scripts/Data/ModeType.h"
 #include "game/_Game/Scripts/Level/LevelRecording.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class Level;
@@ -28,6 +32,9 @@ class TimeLapse : public engine::Component {
     static constexpr float kSeconds = 8.f;
     static constexpr float kLead = 0.25f;
     static constexpr float kHold = 1.2f;
+    // Where replays are staged: far from the play area (0, 0) and the capture spot (40, 0), so
+    // that nothing else is drawn with them and no touch reaches them.
+    static constexpr engine::Vec3 kStage{80, 0, 0};
 
     // Spawns the level of `mode` / `number` at `origin` and prepares the replay of `lapse`.
     // False (logged, nothing spawned) when the level is unknown, the recording does not parse
@@ -41,6 +48,10 @@ class TimeLapse : public engine::Component {
     // Destroys the spawned level.
     void End();
     Level* Replayed() const { return level_.Get(); }
+    // A camera under this object framing the stage as the capture camera frames the finished
+    // level (size, background, culling from CameraManager's level camera), drawing into a
+    // `pixels` x `pixels` texture only when asked (Camera::Render). Destroyed with this object.
+    engine::Camera* MakeCamera(int pixels);
 
     bool autoPlay = true;
 

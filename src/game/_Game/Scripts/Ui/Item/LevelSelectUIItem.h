@@ -34,6 +34,8 @@ class LevelSelectUIItem : public engine::Component {
     engine::Ref<engine::GameObject> _goLock;
     engine::Ref<engine::Button> _btnPlay;
     engine::Ref<engine::Button> _btnUnlock;
+    // Plays the level's time-lapse; shown on a cleared level that keeps a recording.
+    engine::Ref<engine::Button> _btnWatch;
     engine::Ref<engine::Text> _txtLevelNumber;
     int _index = 0;
     std::optional<game::ModeContent> _modeContent;
@@ -58,6 +60,7 @@ class LevelSelectUIItem : public engine::Component {
 
     void ClickPlay();
     void ClickUnlock();
+    void ClickWatch();
     // The level is unlocked in the progress (memory only) and the lock disappears.
     void HandleUnlock();
 
@@ -67,7 +70,7 @@ class LevelSelectUIItem : public engine::Component {
         engine::Ref<engine::Button> button;
         int id = 0;
     };
-    Binding play_, unlock_;
+    Binding play_, unlock_, watch_;
 };
 
 }  // namespace game
