@@ -42,24 +42,10 @@
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
-// The screens after a finished level arrive one by one; a build without one of them makes
-// the run stop with a reason naming what is missing instead of pretending to play on.
-#if __has_include("game/_Game/Scripts/Ui/PopupLevelComplete.h")
-#include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
-#define AUTOPLAY_HAS_LEVEL_COMPLETE 1
-#endif
-#if __has_include("game/rating/RateUs.h")
-#include "game/rating/RateUs.h"
-#define AUTOPLAY_HAS_RATE_US 1
-#endif
-#if __has_include("game/_Game/Scripts/Ui/ScreenNewPen.h")
-#include "game/_Game/Scripts/Ui/ScreenNewPen.h"
-#define AUTOPLAY_HAS_NEW_PEN 1
-#endif
-#if __has_include("game/_Game/Scripts/CaptureHelper/CaptureHelper.h")
 #include "game/_Game/Scripts/CaptureHelper/CaptureHelper.h"
-#define AUTOPLAY_HAS_CAPTURE 1
-#endif
+#include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Ui/ScreenNewPen.h"
+#include "game/rating/RateUs.h"
 
 namespace scenes {
 
@@ -126,12 +112,8 @@ struct Seen {
     game::PathContent* path = nullptr;
     game::PaintContent* region = nullptr;
     const engine::Button* tap = nullptr;  // the button this view wants tapped, if any
-#ifdef AUTOPLAY_HAS_LEVEL_COMPLETE
     game::PopupLevelComplete* complete = nullptr;
-#endif
-#ifdef AUTOPLAY_HAS_RATE_US
     game::RateUs* rate = nullptr;
-#endif
 };
 
 uint64_t Mix(uint64_t x) {
@@ -261,7 +243,6 @@ struct Autoplay::Impl {
         if (game::LevelController::HasInstance())
             s.level = game::LevelController::Instance()->GetCurrentLevel();
         if (s.level) progress << "|L" << s.level->Id().index << "." << s.level->Id().generation;
-#ifdef AUTOPLAY_HAS_RATE_US
         s.rate = ui->GetPopup<game::RateUs>();
         if (IsShowing(s.rate)) {
             s.view = View::RatePrompt;
@@ -271,7 +252,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|rate";
             return s;
         }
-#endif
         if (IsShowing(s.tutorial)) {
             s.view = View::Tutorial;
             s.detail = "the paint tutorial's button cannot be tapped";
@@ -279,7 +259,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|tutorial";
             return s;
         }
-#ifdef AUTOPLAY_HAS_NEW_PEN
         if (auto* pen = ui->GetScreen<game::ScreenNewPen>(); pen && pen->isShowing) {
             s.view = View::NewPen;
             s.detail = "the new-pen screen offers no button to go on";
@@ -289,8 +268,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|newpen";
             return s;
         }
-#endif
-#ifdef AUTOPLAY_HAS_LEVEL_COMPLETE
         s.complete = s.inGame ? s.inGame->popupLevelComplete.Get() : nullptr;
         if (s.complete && s.complete->IsShowPopup) {
             s.view = View::LevelComplete;
@@ -299,7 +276,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|complete";
             return s;
         }
-#endif
         if (IsShowing(s.palette)) {
             s.view = View::Palette;
             s.detail = "the palette shows no colour that can be tapped";
@@ -371,15 +347,7 @@ struct Autoplay::Impl {
         }
         s.view = View::Waiting;
         s.detail = "the picture is finished but no completion popup appeared";
-#ifndef AUTOPLAY_HAS_LEVEL_COMPLETE
-        s.detail += " (PopupLevelComplete is not part of this build)";
-#else
         if (!s.complete) s.detail += " (the in-game screen has no completion popup)";
-#endif
-#ifndef AUTOPLAY_HAS_RATE_US
-        if (!game::GamePrefs::Store().HasKey("done_rate_us"))
-            s.detail += "; the rating prompt RateUs is not part of this build";
-#endif
         s.progress = progress.str() + "|finished";
         return s;
     }
@@ -391,9 +359,7 @@ struct Autoplay::Impl {
         held = true;
         heldSince = Now();
     }
-    void Move(Vec2 at) {
-        engine::Input::FeedPointerMove(at);
-    }
+    void Move(Vec2 at) { engine::Input::FeedPointerMove(at); }
     void Release() {
         if (!held) return;
         engine::Input::FeedPointerUp(engine::Input::mousePosition().xy());
@@ -492,13 +458,7 @@ struct Autoplay::Impl {
             << " capture=" << copied << std::endl;
     }
 
-    static std::string CaptureDirectory() {
-#ifdef AUTOPLAY_HAS_CAPTURE
-        return game::CaptureHelper::StoreDirectory();
-#else
-        return game::GamePrefs::DataDirectory() + "/UserPaintCapture/";
-#endif
-    }
+    static std::string CaptureDirectory() { return game::CaptureHelper::StoreDirectory(); }
 
     void Trace(const Seen& s) {
         game::DrawController* draw = s.level->draw.Get();
@@ -717,7 +677,6 @@ struct Autoplay::Impl {
                 Tap(s.tap);
                 break;
             case View::RatePrompt: {
-#ifdef AUTOPLAY_HAS_RATE_US
                 // Three to five stars, by seed; the button must be there to be tapped.
                 const int stars = static_cast<int>(s.rate->btnArray.size());
                 if (stars == 0) break;
@@ -728,11 +687,9 @@ struct Autoplay::Impl {
                     Shot("rating");
                     Tap(s.rate->btnArray[pick].Get());
                 }
-#endif
                 break;
             }
             case View::LevelComplete:
-#ifdef AUTOPLAY_HAS_LEVEL_COMPLETE
                 if (!TapPointOf(s.tap)) break;
                 grade = game::ToString(s.complete->_grade);
                 if (grade == "APlus") grade = "A+";
@@ -741,7 +698,6 @@ struct Autoplay::Impl {
                 if (!finished) secondsPlayed = engine::Time::time() - levelStartedAt;
                 finished = true;
                 Tap(s.tap);
-#endif
                 break;
             case View::NewPen:
                 if (!TapPointOf(s.tap)) break;

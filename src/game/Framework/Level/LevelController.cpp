@@ -34,8 +34,7 @@ void LevelController::Start() {
 }
 
 void LevelController::OnDestroy() {
-    if (auto* screen = subscribedScreen_.Get())
-        screen->OnShowReviewDone.RemoveListener(reviewListener_);
+    reviewListener_.Reset();
 }
 
 engine::Routine LevelController::WaitForScreenAndSubscribe() {
@@ -44,12 +43,10 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
         return UIManager::HasInstance() && UIManager::Instance()->GetScreen<ScreenInGame>();
     });
     ScreenInGame* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
-    if (auto* old = subscribedScreen_.Get()) old->OnShowReviewDone.RemoveListener(reviewListener_);
     engine::Ref<LevelController> self(this);
-    reviewListener_ = screen->OnShowReviewDone.AddListener([self] {
+    reviewListener_ = screen->OnShowReviewDone.Subscribe([self] {
         if (auto* c = self.Get()) c->OnShowReviewDone();
     });
-    subscribedScreen_ = screen;
 }
 
 void LevelController::OnShowReviewDone() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
@@ -76,8 +77,7 @@ class LevelController : public MonoSingleton<LevelController> {
     void OnShowReviewDone();
 
     LevelData _levelData;
-    engine::Ref<ScreenInGame> subscribedScreen_;
-    int reviewListener_ = 0;
+    engine::Subscription reviewListener_;
 };
 
 }  // namespace game

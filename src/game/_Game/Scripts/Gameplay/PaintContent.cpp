@@ -16,6 +16,7 @@
 #include "game/Framework/Pool/PoolElement.h"
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Data/DataConfig.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
@@ -23,11 +24,6 @@
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
-// The camera manager arrives with the camera module; until then regions are not framed.
-#if __has_include("game/_Game/Scripts/Camera/CameraManager.h")
-#include "game/_Game/Scripts/Camera/CameraManager.h"
-#define COLORGAME_HAS_CAMERA_MANAGER 1
-#endif
 
 namespace game {
 
@@ -187,14 +183,9 @@ void PaintContent::ZoomIn() {
     const engine::Rect b = m->sprite->LocalBounds();
     const Vec3 p = m->transform()->position();
     const float size = FramingSize(b.width, b.height, cam->pixelWidth(), cam->pixelHeight());
-#ifdef COLORGAME_HAS_CAMERA_MANAGER
     CameraManager* cameras = CameraManager::Instance();
     cameras->SetOrthographicSizeTwoCam(size, 1.f, nullptr);
     cameras->SetPositionTwoCam({p.x, p.y, -10.f}, 1.f, nullptr);
-#else
-    (void)size;
-    (void)p;
-#endif
 }
 
 void PaintContent::DespawnStrokes() {

@@ -186,17 +186,15 @@ void Level::ClosePannelColor() {
 }
 
 void Level::Subscribe() {
-    if (undoListener_) return;
+    if (undoListener_.Active()) return;
     engine::Ref<Level> self(this);
-    undoListener_ = ScreenInGame::OnUndoButtonClicked.AddListener([self] {
+    undoListener_ = ScreenInGame::OnUndoButtonClicked.Subscribe([self] {
         if (Level* l = self.Get()) l->Undo();
     });
 }
 
 void Level::Unsubscribe() {
-    if (!undoListener_) return;
-    ScreenInGame::OnUndoButtonClicked.RemoveListener(undoListener_);
-    undoListener_ = 0;
+    undoListener_.Reset();
 }
 
 void Level::OnEnable() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
@@ -71,7 +72,7 @@ class TutorialPaintPopup : public PopupBase {
   private:
     engine::Routine ShowRoutine();
     void SchedulePulse();
-    int okListener_ = 0;
+    engine::Subscription okListener_;
 };
 
 }  // namespace game

@@ -134,36 +134,29 @@ void ScreenInGame::OnInit() {
     AttachButtons();
     handover::InitLevelComplete(popupLevelComplete.Get());
     HideUI();
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
+    popupShowListener_.Reset();
     if (auto* ads = AdsManager::instance.Get()) {
         engine::Ref<ScreenInGame> self(this);
-        popupShowListener_ = ads->OnPopupShow.AddListener([self](bool showing) {
+        popupShowListener_ = ads->OnPopupShow.Subscribe([self](bool showing) {
             if (auto* s = self.Get()) s->HandlePopupShow(showing);
         });
-        popupShowSource_ = ads;
     }
 }
 
 void ScreenInGame::OnDestroy() {
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    for (auto& l : listeners_)
-        if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
+    popupShowListener_.Reset();
     listeners_.clear();
 }
 
 void ScreenInGame::AttachButtons() {
-    for (auto& l : listeners_)
-        if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
     listeners_.clear();
     engine::Ref<ScreenInGame> self(this);
     auto bind = [&](const engine::Ref<engine::Button>& button, void (ScreenInGame::*handler)()) {
         engine::Button* b = button.Get();
         if (!b) return;
-        int id = b->onClick.AddListener([self, handler] {
+        listeners_.push_back(b->onClick.Subscribe([self, handler] {
             if (auto* s = self.Get()) (s->*handler)();
-        });
-        listeners_.push_back({button, id});
+        }));
     };
     bind(btnSound, &ScreenInGame::OnSoundButtonClicked);
     bind(btnNextLevel, &ScreenInGame::OnNextLevelButtonClicked);

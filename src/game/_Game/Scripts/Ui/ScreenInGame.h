@@ -106,13 +106,8 @@ class ScreenInGame : public ScreenBase {
     void SlideX(engine::RectTransform* rect, float x);
     void SlideY(engine::RectTransform* rect, float y);
 
-    struct Listener {
-        engine::Ref<engine::Button> button;
-        int id = 0;
-    };
-    std::vector<Listener> listeners_;
-    int popupShowListener_ = 0;
-    engine::Ref<AdsManager> popupShowSource_;
+    std::vector<engine::Subscription> listeners_;
+    engine::Subscription popupShowListener_;
     engine::TweenPtr previewDelay_;
     std::vector<engine::TweenPtr> slideTweens_;
 };

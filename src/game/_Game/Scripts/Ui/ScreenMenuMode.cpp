@@ -18,9 +18,8 @@ void ScreenMenuMode::OnInit() {
     ListItems.clear();
     Gen();
     if (auto* button = _settingButton.Get()) {
-        button->onClick.RemoveListener(settingListener_);
         engine::Ref<ScreenMenuMode> self(this);
-        settingListener_ = button->onClick.AddListener([self] {
+        settingListener_ = button->onClick.Subscribe([self] {
             ScreenMenuMode* menu = self.Get();
             if (!menu) return;
             AudioManager::Instance()->PlaySound(AudioType::CLICK);

@@ -9,6 +9,7 @@
 // Lifetime: a screen of the home scene, registered with the UI manager.
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +48,7 @@ class ScreenMenuMode : public ScreenBase {
 
   private:
     void BuildCards(bool guarded);
-    int settingListener_ = 0;
+    engine::Subscription settingListener_;
 };
 
 }  // namespace game

@@ -25,24 +25,21 @@ void ScreenSelectLevel::OnInit() {
     engine::Ref<ScreenSelectLevel> self(this);
     if (auto* b = _btnSetting.Get()) {
         b->onClick.RemoveAllListeners();
-        settingListener_ = b->onClick.AddListener([self] {
+        settingListener_ = b->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->ClickSetting();
         });
     }
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
+    popupShowListener_.Reset();
     if (auto* ads = AdsManager::instance.Get()) {
-        popupShowListener_ = ads->OnPopupShow.AddListener([self](bool showing) {
+        popupShowListener_ = ads->OnPopupShow.Subscribe([self](bool showing) {
             if (auto* s = self.Get()) s->HandlePopupShow(showing);
         });
-        popupShowSource_ = ads;
     }
 }
 
 void ScreenSelectLevel::OnDestroy() {
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
-    if (auto* b = _btnSetting.Get()) b->onClick.RemoveListener(settingListener_);
+    popupShowListener_.Reset();
+    settingListener_.Reset();
 }
 
 void ScreenSelectLevel::OnShow() {
