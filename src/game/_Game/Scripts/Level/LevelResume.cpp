@@ -92,6 +92,40 @@ std::string RecordingMismatch(const LevelResumeSave& s, int strokeCount, int reg
     return {};
 }
 
+// The current region's strokes come back as they were laid (the recording's pen path since
+// the region was last opened), in the colours picked then; the pick stands last.
+void RepaintCurrentRegion(Level& level, const LevelResumeSave& s) {
+    PaintController* p = level.paint.Get();
+    const auto events = LevelRecording::Parse(s.lapse);
+    if (!p || !events || s.region >= static_cast<int>(p->paintContents.size())) return;
+    PaintContent* region = p->paintContents[s.region].Get();
+    if (!region) return;
+    size_t from = 0;
+    for (size_t i = 0; i < events->size(); ++i) {
+        const auto k = (*events)[i].kind;
+        if (k == LapseEvent::Confirm || k == LapseEvent::UndoRegion || k == LapseEvent::UndoStroke)
+            from = i + 1;
+    }
+    const ColorContent& palette = p->levelColor[s.region];
+    const engine::Vec3 origin = level.transform()->position();
+    const engine::Vec3 keepEnd = region->endPoint;
+    bool laid = false;
+    for (size_t i = from; i < events->size(); ++i) {
+        const LapseEvent& e = (*events)[i];
+        const engine::Vec3 at{origin.x + e.at.x, origin.y + e.at.y, 0};
+        if (e.kind == LapseEvent::Colour && e.n < static_cast<int>(palette.colors.size())) {
+            region->currentColor = palette.colors[e.n];
+        } else if (e.kind == LapseEvent::Move) {
+            region->endPoint = at;
+        } else if (e.kind == LapseEvent::Point) {
+            region->UpdateBrushPaint(at);
+            laid = true;
+        }
+    }
+    region->currentColor = palette.colors[s.color];
+    if (!laid) region->endPoint = keepEnd;
+}
+
 }  // namespace
 
 LevelRecorder* LevelResume::Recorder(const Level& level) {
@@ -130,7 +164,7 @@ void LevelResume::FingerLifted(const Level& level) {
 
 void LevelResume::PaintSegment(const Level& level, engine::Vec3 from, engine::Vec3 to) {
     LevelRecorder* r = Recorder(level);
-    if (!r) return;
+    if (!r || r->restoring) return;
     const engine::Vec3 origin = level.transform()->position();
     r->recording.Segment((from - origin).xy(), (to - origin).xy());
 }
@@ -311,6 +345,7 @@ bool LevelResume::Restore(Level& level) {
         const bool hasPick = s.phase == LevelResumeSave::Colouring && s.color >= 0;
         if (hasPick) picked = p->levelColor[s.region].colors[s.color];
         p->ResumeAt(done, hasPick ? &picked : nullptr, s.covered);
+        if (hasPick) RepaintCurrentRegion(level, s);
     }
     recorder->restoring = false;
     engine::Log::Info("LevelResume: " + Where(s) + " resumes with " + std::to_string(s.strokes) +
