@@ -269,7 +269,9 @@ TEST_P(BadStoredValueTest, GameStartsKeepsTheTextAndLeavesTheRestAlone) {
                 break;
         }
         for (const char* other : kBlocks)
-            if (other != block) EXPECT_TRUE(HoldsThePlayersProgress(other)) << other;
+            if (other != block) {
+                EXPECT_TRUE(HoldsThePlayersProgress(other)) << other;
+            }
     }
 
     // The backup was committed, and the next run neither loses it nor makes another copy.
@@ -284,8 +286,9 @@ TEST_P(BadStoredValueTest, GameStartsKeepsTheTextAndLeavesTheRestAlone) {
         }
         EXPECT_FALSE(prefs.HasKey(backupKey + ".2"));
         for (const char* b : kBlocks)
-            if (damage.outcome != Outcome::SetAside || b != block)
+            if (damage.outcome != Outcome::SetAside || b != block) {
                 EXPECT_TRUE(HoldsThePlayersProgress(b)) << b;
+            }
     }
 }
 

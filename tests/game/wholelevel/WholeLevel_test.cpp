@@ -397,8 +397,9 @@ class WholeLevel : public ::testing::Test {
     }
 
     void Shot(const std::string& name) {
-        if (const char* out = std::getenv("COLORGAME_SCREENSHOT_DIR"))
+        if (const char* out = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
             EXPECT_TRUE(engine::SceneRenderer::SaveScreenshot(std::string(out) + "/" + name));
+        }
     }
 
     gametest::TempDataDir dir;
