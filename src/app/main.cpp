@@ -52,7 +52,7 @@ void PrintUsage() {
         "  --list-notifications     print the scheduled reminders and exit\n"
         "  --width W, --height H    window size in points (default 540 x 960)\n"
         "  --ads MODE               simulated ads: off, fill, nofill or flaky (default fill;\n"
-        "                           off with --autoplay)\n"
+        "                           off with --autoplay and --autoplay-album)\n"
         "  --ads-seed S             seed of the ad simulators (default: --seed)\n"
         "  --remote-config FILE     remote values as a JSON object (default:\n"
         "                           remote_config.json in the data directory)\n"
