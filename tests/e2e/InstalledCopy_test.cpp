@@ -111,11 +111,14 @@ TEST_F(InstalledCopy, TheLogFileKeepsTheLastTwoRunsAndTheConsoleStaysAsItWas) {
     ASSERT_EQ(second.rc, 0) << second.err;
     const std::string current = Slurp(data() / "colorgame.log");
     const std::string previous = Slurp(data() / "colorgame.log.1");
-    for (const std::string* log : {&current, &previous}) {
+    // Each run's file holds that run's console lines (a later run may log other things: the
+    // monthly reminders, for one, are scheduled by the first start of a month only).
+    for (auto [log, console] :
+         {std::pair{&current, &second.err}, std::pair{&previous, &first.err}}) {
         EXPECT_EQ(log->rfind("colorgame ", 0), 0u) << *log;
         EXPECT_NE(log->find("\nlibraries: SDL "), std::string::npos);
         // Every console line is in the file too, after its time stamp.
-        std::istringstream lines(first.err);
+        std::istringstream lines(*console);
         for (std::string line; std::getline(lines, line);)
             EXPECT_NE(log->find("] " + line.substr(line.find("] ") + 2) + "\n"), std::string::npos)
                 << line;
