@@ -160,10 +160,19 @@ engine::Vec3 MarkerWorldPosition(engine::RectTransform* marker, engine::Vec3 rep
 
 }  // namespace
 
-void PaintController::CalcucaltedMinMaxRange() {
+std::optional<std::pair<engine::Vec3, engine::Vec3>> PaintController::PaintAreaInWorld() {
     UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->minPos.IsValid() || !ui->maxPos.IsValid()) return std::nullopt;
     auto [min, max] = ui->GetMinMaxPositionPaint();
-    if (!ui->minPos.IsValid() || !ui->maxPos.IsValid()) {
+    return std::make_pair(MarkerWorldPosition(ui->minPos.Get(), min),
+                          MarkerWorldPosition(ui->maxPos.Get(), max));
+}
+
+void PaintController::CalcucaltedMinMaxRange() {
+    engine::Vec3 min, max;
+    if (auto area = PaintAreaInWorld()) {
+        std::tie(min, max) = *area;
+    } else {
         // Without the layout's markers the rectangle would collapse onto the origin and pin the
         // pen there; an unbounded one keeps the region paintable.
         if (!warnedNoMarkers_)
@@ -173,9 +182,6 @@ void PaintController::CalcucaltedMinMaxRange() {
         warnedNoMarkers_ = true;
         min = {-1e6f, -1e6f, 0};
         max = {1e6f, 1e6f, 0};
-    } else {
-        min = MarkerWorldPosition(ui->minPos.Get(), min);
-        max = MarkerWorldPosition(ui->maxPos.Get(), max);
     }
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);
