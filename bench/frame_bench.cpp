@@ -105,6 +105,7 @@ class Game {
 
     struct Timing {
         double update = 0, render = 0;  // ms
+        int segmentsDrawn = 0;          // line segments rasterised in the frame
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
@@ -113,7 +114,10 @@ class Game {
         auto a = std::chrono::steady_clock::now();
         engine_->Frame(kDt);
         auto b = std::chrono::steady_clock::now();
-        if (render) renderer_->Render(*frame_);
+        if (render) {
+            renderer_->Render(*frame_);
+            t.segmentsDrawn = renderer_->stats().segmentsDrawn;
+        }
         auto c = std::chrono::steady_clock::now();
         t.update = std::chrono::duration<double, std::milli>(b - a).count();
         t.render = std::chrono::duration<double, std::milli>(c - b).count();
@@ -160,18 +164,24 @@ void GameFrame(benchmark::State& state) {
     }
     if (render) game.Warm();
     std::vector<double> still, moving, renderStill, renderMoving;
+    double segStill = 0, segMoving = 0;
     for (auto _ : state) {
         const Game::Timing t = game.Step(render);
         const double total = t.update + t.render;
         state.SetIterationTime(total / 1000.0);
         (t.cameraMoved ? moving : still).push_back(total);
         if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
+        (t.cameraMoved ? segMoving : segStill) += t.segmentsDrawn;
     }
     Report(state, "still", still);
     Report(state, "camMoving", moving);
     if (render) {
         Report(state, "renderStill", renderStill);
         Report(state, "renderMoving", renderMoving);
+        // Segments rasterised per frame: what the line caches could not spare.
+        if (!renderStill.empty()) state.counters["segmentsStill"] = segStill / renderStill.size();
+        if (!renderMoving.empty())
+            state.counters["segmentsMoving"] = segMoving / renderMoving.size();
     }
     state.SetLabel(std::string(colouring ? "colouring" : "tracing") + " SPRUNKI 1, ended in " +
                    game.phase());

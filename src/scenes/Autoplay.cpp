@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,7 +151,10 @@ int NumberShown(const game::ScreenInGame* screen) {
     size_t begin = end;
     while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1]))) --begin;
     if (begin == end) return -1;
-    return std::stoi(text.substr(begin, end - begin));
+    // Digits beyond int (a damaged store shows what it holds) read as -1, never as an abort.
+    int number = -1;
+    auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, number);
+    return ec == std::errc() && ptr == text.data() + end ? number : -1;
 }
 
 std::string Join(const std::vector<int>& v) {
@@ -224,6 +228,12 @@ struct Autoplay::Impl {
         std::ostringstream progress;
         progress << played;
         if (engine::Platform::Exists()) {
+            if (engine::Platform::Get().Overlay().consentFormVisible) {
+                s.view = View::Ad;
+                s.detail = "the consent form, which never takes an answer";
+                s.progress = progress.str() + "|consent";
+                return s;
+            }
             if (auto ad = engine::Platform::Get().Overlay().fullScreenAd) {
                 s.view = View::Ad;
                 s.detail = "a full-screen ad (" + ad->title + ") that never lets itself be closed";
@@ -600,7 +610,13 @@ struct Autoplay::Impl {
                 Release();
                 // The simulated ad is drawn over the game with its own close button, which
                 // works once its countdown is over; the player taps it like any button.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                if (engine::Platform::Get().Overlay().consentFormVisible) {
+                    Shot("consent");
+                    if (AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                        overlay && overlay->agreeButton)
+                        Tap(overlay->agreeButton.Get());
+                } else if (auto ad = engine::Platform::Get().Overlay().fullScreenAd;
+                           ad && ad->canClose) {
                     Shot("ad");
                     AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
                     if (overlay && overlay->closeButton)

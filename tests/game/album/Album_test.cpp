@@ -81,6 +81,7 @@ class Album : public ::testing::Test {
         scenes::LaunchOptions options;
         options.headless = true;
         options.dataDir = dir.path();
+        options.ads = "off";  // the album's own flow; ads over it are the ad tests' business
         engine::SceneManager::LoadScene(scenes::Boot(options));
         ASSERT_TRUE(Until(
             [] { return engine::SceneManager::GetActiveScene()->name() == "Home_New"; }, 10.f));

@@ -199,17 +199,29 @@ engine::Routine SpriteRendererContent::ZoomFit(std::function<void()> onCompleted
                 if (onCompleted) onCompleted();
                 SpriteRendererContent* s = self.Get();
                 if (!s) return;
-                auto [min, max] = PaintAreaWorldBounds();
-                s->SetMinMaxPositionPen(min, max);
+                s->TakePaintArea();
                 s->_isDrawOn = true;
             });
     } else {
-        auto [min, max] = PaintAreaWorldBounds();
-        SetMinMaxPositionPen(min, max);
+        TakePaintArea();
         _isDrawOn = true;
         if (onCompleted) onCompleted();
     }
     co_await engine::EndOfFrame{};
+}
+
+void SpriteRendererContent::TakePaintArea() {
+    auto [min, max] = PaintAreaWorldBounds();
+    // As for the colouring regions: a layer reaching past the area the markers bound must
+    // still be reachable everywhere, or it could never be finished.
+    const PolygonControl* pc = _polygonControl.Get();
+    const engine::Collider2D* outline = pc ? pc->parentPolygonCollider.Get() : nullptr;
+    if (outline && min.x <= max.x && min.y <= max.y) {
+        const engine::Rect b = outline->bounds();
+        min = {std::min(min.x, b.x), std::min(min.y, b.y), 0};
+        max = {std::max(max.x, b.x + b.width), std::max(max.y, b.y + b.height), 0};
+    }
+    SetMinMaxPositionPen(min, max);
 }
 
 void SpriteRendererContent::OnMouseButtonDown() {

@@ -122,6 +122,8 @@ class SpriteRendererContent : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // The move rectangle: the paint area, widened to take in the whole layer.
+    void TakePaintArea();
     engine::Vec3 PenPosition() const;
     void StopBlink();
     engine::TweenPtr blink_;

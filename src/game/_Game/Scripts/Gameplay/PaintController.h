@@ -63,6 +63,8 @@ class PaintController : public engine::Component, public IPaintHandle {
     void NextStep();
     void Undo(int index) override;
     void SetActiveHightlight(bool isActice);
+    // Grows [min, max] to take in every region's outline (a picture drawn to its edges).
+    void WidenToRegions(engine::Vec3& min, engine::Vec3& max) const;
     void CalcucaltedMinMaxRange();
     // The paint area in the world as the main camera shows it now: the UI manager's paint
     // markers (minPos, maxPos) seen through the main camera; nullopt when a marker is
