@@ -39,6 +39,8 @@
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "scenes/AdOverlayView.h"
+#include "scenes/AutoplayAlbum.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
@@ -355,8 +357,11 @@ struct Autoplay::Impl {
 
     // ---- acting --------------------------------------------------------------------------
 
+    engine::PointerKind PointerKind() const {
+        return options.touch ? engine::PointerKind::Touch : engine::PointerKind::Mouse;
+    }
     void Press(Vec2 at) {
-        engine::Input::FeedPointerDown(at);
+        engine::Input::FeedPointerDown(at, PointerKind());
         held = true;
         heldSince = Now();
     }
@@ -386,7 +391,7 @@ struct Autoplay::Impl {
             return false;
         }
         if (Now() - tapCandidateSince < 0.15f) return false;
-        engine::Input::FeedPointerDown(*at);
+        engine::Input::FeedPointerDown(*at, PointerKind());
         engine::Input::FeedPointerUp(*at);
         nextTapAt = Now() + 0.5f;
         return true;
@@ -555,17 +560,25 @@ struct Autoplay::Impl {
             }
         }
         const engine::PolygonCollider2D* piece = pc->polygonColliders[targetPiece].Get();
-        const Vec2 goal = piece->bounds().Center();
-        // The pen follows the finger's movement since the press.
-        const Vec3 wanted = pressWorld + (Vec3{goal.x, goal.y, 0} - penAtPress);
+        // Inside the piece (it is convex): its box centre can lie off the picture, in a bend.
+        Vec2 goal{};
+        for (const Vec2& p : piece->points())
+            goal += p / static_cast<float>(piece->points().size());
+        goal = piece->transform()->TransformPoint({goal.x, goal.y, 0}).xy();
+        // A mouse carries the pen's tip right under it; a finger keeps the distance to the pen
+        // it had at the press.
+        const Vec3 offset = options.touch ? penAtPress - pressWorld : Vec3{};
+        const Vec3 wanted = Vec3{goal.x, goal.y, 0} - offset;
         const Vec3 d = wanted - fingerWorld;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         constexpr float kStep = 0.15f;  // world units per frame: a brisk rub
         const Vec3 next = len <= kStep ? wanted : fingerWorld + d * (kStep / len);
         std::optional<Vec2> screen = WorldToScreen(next);
-        if (!screen || !OverAnyCollider(*screen)) {
-            // The finger would leave the picture (the pen stops following there): lift it
-            // and press again from where the pen is now.
+        std::optional<Vec2> destination = WorldToScreen(wanted);
+        if (!screen || !destination || !OverAnyCollider(*destination)) {
+            // The finger would end off the picture, where the pen lays nothing: lift it and
+            // press again from where the pen is now. (Crossing a gap on the way is fine: the
+            // pen keeps following, it only pauses painting.)
             skippedPieces.insert(targetPiece);
             targetPiece = -1;
             Release();
@@ -650,10 +663,16 @@ struct Autoplay::Impl {
         switch (s.view) {
             case View::Ad:
                 Release();
-                // The simulated ad is drawn over the game and takes the tap itself: its close
-                // button works once its countdown is over.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose)
-                    engine::Platform::Get().CloseFullScreenAd();
+                // The simulated ad is drawn over the game with its own close button, which
+                // works once its countdown is over; the player taps it like any button.
+                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                    Shot("ad");
+                    AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                    if (overlay && overlay->closeButton)
+                        Tap(overlay->closeButton.Get());
+                    else
+                        engine::Platform::Get().CloseFullScreenAd();
+                }
                 break;
             case View::Starting:
             case View::Waiting:
@@ -733,23 +752,37 @@ std::unique_ptr<Autoplay>& Driver() {
     static std::unique_ptr<Autoplay> d;
     return d;
 }
+std::unique_ptr<AutoplayAlbum>& AlbumDriver() {
+    static std::unique_ptr<AutoplayAlbum> d;
+    return d;
+}
 }  // namespace
 
 void StartAutoplay(const LaunchOptions& options) {
+    if (options.autoplayAlbum > 0) {
+        AutoplayAlbumOptions o;
+        o.pictures = options.autoplayAlbum;
+        o.outDir = options.outDir;
+        AlbumDriver() = std::make_unique<AutoplayAlbum>(o, std::cout, std::cerr);
+        return;
+    }
     if (options.autoplay <= 0) return;
     AutoplayOptions o;
     o.levels = options.autoplay;
     o.outDir = options.outDir;
     o.seed = options.seed.value_or(1);
+    o.touch = options.touchInput;
     Driver() = std::make_unique<Autoplay>(o, std::cout, std::cerr);
 }
 
 bool StepAutoplay(int& exitCode) {
+    if (AlbumDriver()) return AlbumDriver()->Step(exitCode);
     return Driver() ? Driver()->Step(exitCode) : true;
 }
 
 void StopAutoplay() {
     Driver().reset();
+    AlbumDriver().reset();
 }
 
 }  // namespace scenes

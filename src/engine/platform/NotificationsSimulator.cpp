@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/LimitedJson.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -127,8 +128,7 @@ std::string NotificationsSimulator::FormatUtc(int64_t epochSeconds) {
 
 void NotificationsSimulator::Load() {
     if (path_.empty() || !FileSystem::Exists(path_)) return;
-    auto text = FileSystem::ReadText(path_, kMaxFileBytes);
-    Json doc = text ? Json::parse(*text, nullptr, false) : Json(nullptr);
+    Json doc = ReadLimitedJsonFile<Json>(path_, {kMaxFileBytes, 16}).value_or(Json(nullptr));
     if (!doc.is_object() || !doc.contains("scheduled") || !doc["scheduled"].is_array()) {
         Log::Error("Notifications: " + path_ +
                    " is damaged; starting with an empty schedule (the file is replaced on the "
