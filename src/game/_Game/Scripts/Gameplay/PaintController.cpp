@@ -101,7 +101,7 @@ void PaintController::SetColor(engine::Color color) {
         if (Level* l = level.Get()) l->AddCommand(std::make_unique<PaintCommand>(index, this));
         isCommandAdded = true;
     }
-    if (Level* l = level.Get()) LevelResume::Save(*l);
+    if (Level* l = level.Get()) LevelResume::ColourPicked(*l);
 }
 
 void PaintController::NextStep() {
@@ -114,10 +114,10 @@ void PaintController::NextStep() {
     index = index + 1;
     if (index <= static_cast<int>(paintContents.size()) - 1) {
         ShowColorPanel();
-        if (l) LevelResume::Save(*l);
+        if (l) LevelResume::RegionConfirmed(*l);
         return;
     }
-    if (l) LevelResume::Save(*l);
+    if (l) LevelResume::RegionConfirmed(*l);
     if (PenControl* p = pen.Get()) {
         p->HidePen();
         p->gameObject()->SetActive(false);
@@ -261,7 +261,7 @@ void PaintController::OnRelease() {
     isMouseDownlevel = false;
     EnableSoundPainting(false);
     // The pieces rubbed since the press are kept once the finger is up.
-    if (Level* l = level.Get()) LevelResume::Save(*l);
+    if (Level* l = level.Get()) LevelResume::FingerLifted(*l);
 }
 
 void PaintController::Disable() {
