@@ -7,6 +7,7 @@
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 // Every call into Level lives in this file: OnInit, UpdatePen, DisableLevel, Clear,
@@ -114,7 +115,7 @@ void LevelController::DestroyCurrentLevel() {
         engine::Destroy(live->gameObject());
         level.Reset();
     }
-    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup("PopupColor");
+    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup<PopupColor>();
 }
 
 void LevelController::UpdatePen() {

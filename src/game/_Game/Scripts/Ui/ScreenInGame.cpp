@@ -21,8 +21,10 @@
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
+#include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
 #include "game/rating/RateUs.h"
 #include "game/services/ads/AdsManager.h"
@@ -455,25 +457,25 @@ void ScreenInGame::HandlePopupShow(bool isShowingPopup) {
 
 void ScreenInGame::OnSoundButtonClicked() {
     if (_isDisableAllButtons) return;
-    if (!Registered(UIManager::Instance()->GetPopup("PopupSetting"), "PopupSetting")) return;
+    if (!Registered(UIManager::Instance()->GetPopup<PopupSetting>(), "PopupSetting")) return;
     ReleaseLevel();
     Click();
     RaisePopupShow(true);
-    UIManager::Instance()->ShowPopup("PopupSetting");
+    UIManager::Instance()->ShowPopup<PopupSetting>();
 }
 
 void ScreenInGame::OnNextLevelButtonClicked() {
     if (_isDisableAllButtons) return;
     ReleaseLevel();
     SetConfirmVisible(false);
-    UIManager::Instance()->HidePopup("PopupColor");
+    UIManager::Instance()->HidePopup<PopupColor>();
     OnNextButtonClicked();
 }
 
 void ScreenInGame::OnBackButtonClicked() {
     if (_isDisableAllButtons) return;
     // Leaving without a level list to land on would leave the player on an empty screen.
-    if (!Registered(UIManager::Instance()->GetScreen("ScreenSelectLevel"), "ScreenSelectLevel"))
+    if (!Registered(UIManager::Instance()->GetScreen<ScreenSelectLevel>(), "ScreenSelectLevel"))
         return;
     Click();
     SetConfirmVisible(false);
@@ -481,9 +483,9 @@ void ScreenInGame::OnBackButtonClicked() {
     engine::Ref<ScreenInGame> self(this);
     Interstitial("back", [self] {
         UIManager* ui = UIManager::Instance();
-        ui->HidePopup("PopupColor");
+        ui->HidePopup<PopupColor>();
         if (auto* s = self.Get()) s->OnHide();
-        ui->ShowScreen("ScreenSelectLevel");
+        ui->ShowScreen<ScreenSelectLevel>();
     });
 }
 

@@ -11,6 +11,7 @@
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -27,7 +28,7 @@ void ScreenMenuMode::OnInit() {
             if (!menu) return;
             AudioManager::Instance()->PlaySound(AudioType::CLICK);
             if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
-            UIManager::Instance()->ShowPopup("PopupSetting");
+            UIManager::Instance()->ShowPopup<PopupSetting>();
             if (auto* b = menu->_settingButton.Get()) {
                 engine::Tweens::Kill(b);
                 b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
@@ -159,7 +160,7 @@ void ScreenMenuMode::ZoomIn(ItemMode* item) {
 void ScreenMenuMode::OnButtonSettingClicked() {
     AudioManager::Instance()->PlayOnceShot(AudioType::CLICK);
     if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
-    UIManager::Instance()->ShowPopup("PopupSetting");
+    UIManager::Instance()->ShowPopup<PopupSetting>();
 }
 
 }  // namespace game
