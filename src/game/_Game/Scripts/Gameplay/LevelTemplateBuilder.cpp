@@ -325,8 +325,10 @@ void LevelTemplateBuilder::RegisterTracingTemplates(const PoolAsset& pools,
                                 "text-anchor=\"middle\" font-family=\"sans-serif\" "
                                 "font-weight=\"bold\" font-size=\"38\" fill=\"#FFFFFF\">" +
                                 engine::XmlEscape(t) + "</text></svg>";
+                            // 2.56 x 0.96 units: its word stays readable (over 12 px on a
+                            // small phone) at a stroke's zoom.
                             sprites->push_back(engine::SpriteLoader::FromSvgText(
-                                svg, "text_effect:" + t, 512, kFxPixelsPerUnit * 2));
+                                svg, "text_effect:" + t, 512, kFxPixelsPerUnit));
                         }
                     engine::GameObject* go = engine::GameObject::Create(name, parent);
                     go->AddComponent<PoolElement>();
