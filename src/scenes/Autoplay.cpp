@@ -40,27 +40,15 @@
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "scenes/AutoplayAlbum.h"
+#include "scenes/AdOverlayView.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
-// The screens after a finished level arrive one by one; a build without one of them makes
-// the run stop with a reason naming what is missing instead of pretending to play on.
-#if __has_include("game/_Game/Scripts/Ui/PopupLevelComplete.h")
-#include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
-#define AUTOPLAY_HAS_LEVEL_COMPLETE 1
-#endif
-#if __has_include("game/rating/RateUs.h")
-#include "game/rating/RateUs.h"
-#define AUTOPLAY_HAS_RATE_US 1
-#endif
-#if __has_include("game/_Game/Scripts/Ui/ScreenNewPen.h")
-#include "game/_Game/Scripts/Ui/ScreenNewPen.h"
-#define AUTOPLAY_HAS_NEW_PEN 1
-#endif
-#if __has_include("game/_Game/Scripts/CaptureHelper/CaptureHelper.h")
 #include "game/_Game/Scripts/CaptureHelper/CaptureHelper.h"
-#define AUTOPLAY_HAS_CAPTURE 1
-#endif
+#include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Ui/ScreenNewPen.h"
+#include "game/rating/RateUs.h"
 
 namespace scenes {
 
@@ -127,12 +115,8 @@ struct Seen {
     game::PathContent* path = nullptr;
     game::PaintContent* region = nullptr;
     const engine::Button* tap = nullptr;  // the button this view wants tapped, if any
-#ifdef AUTOPLAY_HAS_LEVEL_COMPLETE
     game::PopupLevelComplete* complete = nullptr;
-#endif
-#ifdef AUTOPLAY_HAS_RATE_US
     game::RateUs* rate = nullptr;
-#endif
 };
 
 uint64_t Mix(uint64_t x) {
@@ -224,6 +208,7 @@ struct Autoplay::Impl {
     std::string lastProgress;
     float lastProgressAt = 0;
     View lastView = View::Starting;
+    bool starGiven = false;  // the rating prompt on screen has had its star
 
     Impl(AutoplayOptions o, std::ostream& out_, std::ostream& err_)
         : options(std::move(o)), out(out_), err(err_) {
@@ -265,7 +250,6 @@ struct Autoplay::Impl {
         if (game::LevelController::HasInstance())
             s.level = game::LevelController::Instance()->GetCurrentLevel();
         if (s.level) progress << "|L" << s.level->Id().index << "." << s.level->Id().generation;
-#ifdef AUTOPLAY_HAS_RATE_US
         s.rate = ui->GetPopup<game::RateUs>();
         if (IsShowing(s.rate)) {
             s.view = View::RatePrompt;
@@ -275,7 +259,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|rate";
             return s;
         }
-#endif
         if (IsShowing(s.tutorial)) {
             s.view = View::Tutorial;
             s.detail = "the paint tutorial's button cannot be tapped";
@@ -283,7 +266,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|tutorial";
             return s;
         }
-#ifdef AUTOPLAY_HAS_NEW_PEN
         if (auto* pen = ui->GetScreen<game::ScreenNewPen>(); pen && pen->isShowing) {
             s.view = View::NewPen;
             s.detail = "the new-pen screen offers no button to go on";
@@ -293,8 +275,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|newpen";
             return s;
         }
-#endif
-#ifdef AUTOPLAY_HAS_LEVEL_COMPLETE
         s.complete = s.inGame ? s.inGame->popupLevelComplete.Get() : nullptr;
         if (s.complete && s.complete->IsShowPopup) {
             s.view = View::LevelComplete;
@@ -303,7 +283,6 @@ struct Autoplay::Impl {
             s.progress = progress.str() + "|complete";
             return s;
         }
-#endif
         if (IsShowing(s.palette)) {
             s.view = View::Palette;
             s.detail = "the palette shows no colour that can be tapped";
@@ -375,56 +354,51 @@ struct Autoplay::Impl {
         }
         s.view = View::Waiting;
         s.detail = "the picture is finished but no completion popup appeared";
-#ifndef AUTOPLAY_HAS_LEVEL_COMPLETE
-        s.detail += " (PopupLevelComplete is not part of this build)";
-#else
         if (!s.complete) s.detail += " (the in-game screen has no completion popup)";
-#endif
-#ifndef AUTOPLAY_HAS_RATE_US
-        if (!game::GamePrefs::Store().HasKey("done_rate_us"))
-            s.detail += "; the rating prompt RateUs is not part of this build";
-#endif
         s.progress = progress.str() + "|finished";
         return s;
     }
 
     // ---- acting --------------------------------------------------------------------------
 
+    engine::PointerKind PointerKind() const {
+        return options.touch ? engine::PointerKind::Touch : engine::PointerKind::Mouse;
+    }
     void Press(Vec2 at) {
-        engine::Input::FeedPointerDown(at);
+        engine::Input::FeedPointerDown(at, PointerKind());
         held = true;
         heldSince = Now();
     }
-    void Move(Vec2 at) {
-        engine::Input::FeedPointerMove(at);
-    }
+    void Move(Vec2 at) { engine::Input::FeedPointerMove(at); }
     void Release() {
         if (!held) return;
         engine::Input::FeedPointerUp(engine::Input::mousePosition().xy());
         held = false;
         heldOnStroke = -1;
     }
-    // A press and a release on one spot: the event system clicks what is under it.
-    void Tap(const engine::Button* button) {
+    // A press and a release on one spot: the event system clicks what is under it. True when
+    // the tap was given (not while waiting for the button to stand still).
+    bool Tap(const engine::Button* button) {
         if (held) {
             Release();
-            return;
+            return false;
         }
-        if (Now() < nextTapAt) return;
+        if (Now() < nextTapAt) return false;
         std::optional<Vec2> at = TapPointOf(button);
-        if (!at) return;
+        if (!at) return false;
         // A button still sliding or popping in is waited for: tap once it stands still.
         if (!(tapCandidate == engine::Ref<engine::Button>(const_cast<engine::Button*>(button))) ||
             Vec2::Distance(*at, tapCandidateAt) > 1.f) {
             tapCandidate = const_cast<engine::Button*>(button);
             tapCandidateAt = *at;
             tapCandidateSince = Now();
-            return;
+            return false;
         }
-        if (Now() - tapCandidateSince < 0.15f) return;
-        engine::Input::FeedPointerDown(*at);
+        if (Now() - tapCandidateSince < 0.15f) return false;
+        engine::Input::FeedPointerDown(*at, PointerKind());
         engine::Input::FeedPointerUp(*at);
         nextTapAt = Now() + 0.5f;
+        return true;
     }
 
     void Shot(const std::string& phase) {
@@ -496,13 +470,7 @@ struct Autoplay::Impl {
             << " capture=" << copied << std::endl;
     }
 
-    static std::string CaptureDirectory() {
-#ifdef AUTOPLAY_HAS_CAPTURE
-        return game::CaptureHelper::StoreDirectory();
-#else
-        return game::GamePrefs::DataDirectory() + "/UserPaintCapture/";
-#endif
-    }
+    static std::string CaptureDirectory() { return game::CaptureHelper::StoreDirectory(); }
 
     void Trace(const Seen& s) {
         game::DrawController* draw = s.level->draw.Get();
@@ -596,17 +564,25 @@ struct Autoplay::Impl {
             }
         }
         const engine::PolygonCollider2D* piece = pc->polygonColliders[targetPiece].Get();
-        const Vec2 goal = piece->bounds().Center();
-        // The pen follows the finger's movement since the press.
-        const Vec3 wanted = pressWorld + (Vec3{goal.x, goal.y, 0} - penAtPress);
+        // Inside the piece (it is convex): its box centre can lie off the picture, in a bend.
+        Vec2 goal{};
+        for (const Vec2& p : piece->points())
+            goal += p / static_cast<float>(piece->points().size());
+        goal = piece->transform()->TransformPoint({goal.x, goal.y, 0}).xy();
+        // A mouse carries the pen's tip right under it; a finger keeps the distance to the pen
+        // it had at the press.
+        const Vec3 offset = options.touch ? penAtPress - pressWorld : Vec3{};
+        const Vec3 wanted = Vec3{goal.x, goal.y, 0} - offset;
         const Vec3 d = wanted - fingerWorld;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         constexpr float kStep = 0.15f;  // world units per frame: a brisk rub
         const Vec3 next = len <= kStep ? wanted : fingerWorld + d * (kStep / len);
         std::optional<Vec2> screen = WorldToScreen(next);
-        if (!screen || !OverAnyCollider(*screen)) {
-            // The finger would leave the picture (the pen stops following there): lift it
-            // and press again from where the pen is now.
+        std::optional<Vec2> destination = WorldToScreen(wanted);
+        if (!screen || !destination || !OverAnyCollider(*destination)) {
+            // The finger would end off the picture, where the pen lays nothing: lift it and
+            // press again from where the pen is now. (Crossing a gap on the way is fine: the
+            // pen keeps following, it only pauses painting.)
             skippedPieces.insert(targetPiece);
             targetPiece = -1;
             Release();
@@ -687,13 +663,20 @@ struct Autoplay::Impl {
             BeginLevel(s);
         }
 
+        if (s.view != View::RatePrompt && s.view != View::Ad) starGiven = false;
         switch (s.view) {
             case View::Ad:
                 Release();
-                // The simulated ad is drawn over the game and takes the tap itself: its close
-                // button works once its countdown is over.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose)
-                    engine::Platform::Get().CloseFullScreenAd();
+                // The simulated ad is drawn over the game with its own close button, which
+                // works once its countdown is over; the player taps it like any button.
+                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                    Shot("ad");
+                    AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                    if (overlay && overlay->closeButton)
+                        Tap(overlay->closeButton.Get());
+                    else
+                        engine::Platform::Get().CloseFullScreenAd();
+                }
                 break;
             case View::Starting:
             case View::Waiting:
@@ -721,22 +704,21 @@ struct Autoplay::Impl {
                 Tap(s.tap);
                 break;
             case View::RatePrompt: {
-#ifdef AUTOPLAY_HAS_RATE_US
                 // Three to five stars, by seed; the button must be there to be tapped.
                 const int stars = static_cast<int>(s.rate->btnArray.size());
                 if (stars == 0) break;
                 const int pick = std::clamp(
                     stars - 1 - static_cast<int>(Unit(options.seed, Ordinal(), 0, 0x57A2) * 3), 0,
                     stars - 1);
-                if (TapPointOf(s.rate->btnArray[pick].Get())) {
+                // One star per prompt: the prompt stays up while the review is asked for,
+                // and a second star would start the rating routine again.
+                if (!starGiven && TapPointOf(s.rate->btnArray[pick].Get())) {
                     Shot("rating");
-                    Tap(s.rate->btnArray[pick].Get());
+                    starGiven = Tap(s.rate->btnArray[pick].Get());
                 }
-#endif
                 break;
             }
             case View::LevelComplete:
-#ifdef AUTOPLAY_HAS_LEVEL_COMPLETE
                 if (!TapPointOf(s.tap)) break;
                 grade = game::ToString(s.complete->_grade);
                 if (grade == "APlus") grade = "A+";
@@ -745,7 +727,6 @@ struct Autoplay::Impl {
                 if (!finished) secondsPlayed = engine::Time::time() - levelStartedAt;
                 finished = true;
                 Tap(s.tap);
-#endif
                 break;
             case View::NewPen:
                 if (!TapPointOf(s.tap)) break;
@@ -775,23 +756,37 @@ std::unique_ptr<Autoplay>& Driver() {
     static std::unique_ptr<Autoplay> d;
     return d;
 }
+std::unique_ptr<AutoplayAlbum>& AlbumDriver() {
+    static std::unique_ptr<AutoplayAlbum> d;
+    return d;
+}
 }  // namespace
 
 void StartAutoplay(const LaunchOptions& options) {
+    if (options.autoplayAlbum > 0) {
+        AutoplayAlbumOptions o;
+        o.pictures = options.autoplayAlbum;
+        o.outDir = options.outDir;
+        AlbumDriver() = std::make_unique<AutoplayAlbum>(o, std::cout, std::cerr);
+        return;
+    }
     if (options.autoplay <= 0) return;
     AutoplayOptions o;
     o.levels = options.autoplay;
     o.outDir = options.outDir;
     o.seed = options.seed.value_or(1);
+    o.touch = options.touchInput;
     Driver() = std::make_unique<Autoplay>(o, std::cout, std::cerr);
 }
 
 bool StepAutoplay(int& exitCode) {
+    if (AlbumDriver()) return AlbumDriver()->Step(exitCode);
     return Driver() ? Driver()->Step(exitCode) : true;
 }
 
 void StopAutoplay() {
     Driver().reset();
+    AlbumDriver().reset();
 }
 
 }  // namespace scenes

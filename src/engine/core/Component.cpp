@@ -20,14 +20,7 @@ void Component::set_enabled(bool value) {
         return;
     }
     if (value) {
-        if (!awoken_) {
-            awoken_ = true;
-            Awake();
-        }
-        if (enabled_ && !enableCalled_) {
-            enableCalled_ = true;
-            OnEnable();
-        }
+        gameObject_->WakeComponent(this);
     } else if (enableCalled_) {
         enableCalled_ = false;
         OnDisable();

@@ -115,20 +115,7 @@ void Engine::EndDeferActivation() {
         for (auto id : ids) {
             auto* go = static_cast<GameObject*>(ObjectRegistry::Lookup(id));
             if (!go || !go->activeInHierarchy()) continue;
-            for (size_t i = 0; i < go->components_.size(); ++i) {
-                Component* c = go->components_[i].get();
-                if (c->destroyed_) continue;
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                }
-                if (!go->activeInHierarchy()) break;
-                if (c->enabled_ && !c->enableCalled_) {
-                    c->enableCalled_ = true;
-                    c->OnEnable();
-                }
-                if (!go->activeInHierarchy()) break;
-            }
+            go->WakeComponents();
         }
     }
 }

@@ -57,11 +57,28 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         Engine::Instance().NoteDeferred(this);
         return;
     }
-    raw->awoken_ = true;
-    raw->Awake();
-    if (raw->enabled_ && !raw->enableCalled_ && !raw->destroyed_ && activeInHierarchy_) {
-        raw->enableCalled_ = true;
-        raw->OnEnable();
+    WakeComponent(raw);
+}
+
+bool GameObject::WakeComponent(Component* c) {
+    if (!activeInHierarchy_) return false;
+    if (c->destroyed_) return true;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!activeInHierarchy_) return false;
+    }
+    if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+    }
+    return activeInHierarchy_;
+}
+
+void GameObject::WakeComponents() {
+    // Index loop: a hook may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!WakeComponent(components_[i].get())) return;
     }
 }
 
@@ -79,21 +96,8 @@ void GameObject::PropagateActivation(bool active) {
     if (active && eng.ActivationDeferred()) {
         eng.NoteDeferred(this);
     } else if (active) {
-        // Index loop: a hook may add components to this object.
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->destroyed_) continue;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->Awake();
-                if (!activeInHierarchy_) return;  // Awake deactivated us
-            }
-            if (c->enabled_ && !c->enableCalled_) {
-                c->enableCalled_ = true;
-                c->OnEnable();
-                if (!activeInHierarchy_) return;
-            }
-        }
+        WakeComponents();
+        if (!activeInHierarchy_) return;  // a hook deactivated us; that already propagated
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();

@@ -103,6 +103,15 @@ class GameObject : public Object {
     static bool IsComponentDestroyed(const Component* c);
     // Runs Awake/OnEnable or OnDisable where the object's effective activity changed.
     void PropagateActivation(bool active);
+    // The one place a component of an active object is woken: Awake once, then OnEnable when
+    // the component is enabled and not yet enabled. Flags are set before each hook runs, so a
+    // hook that re-enters (activates, re-parents, adds components) cannot run it twice.
+    // Returns false when a hook left this object inactive: the caller stops walking the object's
+    // components, because the hook's own change of activity has already run (or skipped) the hooks
+    // of the rest.
+    bool WakeComponent(Component* c);
+    // Wakes every component in order (a hook may add more: they are woken too).
+    void WakeComponents();
     void SetSceneRecursive(Scene* s);
 
     Transform* transform_ = nullptr;

@@ -66,6 +66,7 @@ Json ToJson(const ScheduledNotification& n) {
     j["small_icon"] = n.smallIcon;
     j["large_icon"] = n.largeIcon;
     if (n.badgeNumber) j["badge"] = *n.badgeNumber;
+    if (!n.data.empty()) j["data"] = n.data;
     return j;
 }
 
@@ -83,6 +84,7 @@ bool FromJson(const Json& j, ScheduledNotification& n) {
     n.channelId = str("channel");
     n.smallIcon = str("small_icon");
     n.largeIcon = str("large_icon");
+    n.data = str("data");
     if (auto it = j.find("badge"); it != j.end() && it->is_number_integer())
         n.badgeNumber = it->get<int>();
     return n.id > 0;

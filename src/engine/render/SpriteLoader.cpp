@@ -19,9 +19,23 @@
 namespace engine {
 namespace {
 
-std::map<std::string, SpritePtr>& Cache() {
-    static std::map<std::string, SpritePtr> c;
+// Loaded sprites by what was drawn and at which pixel size. The cache does not own them:
+// pixels live as long as a sprite renderer, template or screen holds the sprite, so a level's
+// pictures are freed with the level and a replay rasterises them again.
+std::map<std::string, std::weak_ptr<Sprite>>& Cache() {
+    static std::map<std::string, std::weak_ptr<Sprite>> c;
     return c;
+}
+SpritePtr Cached(const std::string& key) {
+    auto it = Cache().find(key);
+    if (it == Cache().end()) return nullptr;
+    SpritePtr s = it->second.lock();
+    if (!s) Cache().erase(it);
+    return s;
+}
+void Remember(const std::string& key, const SpritePtr& sprite) {
+    std::erase_if(Cache(), [](const auto& kv) { return kv.second.expired(); });
+    Cache()[key] = sprite;
 }
 
 // Parsed SVG documents, so that cutting many elements out of one file parses it once.
@@ -113,12 +127,14 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The element's ink box in pixels of the document rasterised at `scale`. librsvg measures
-// in the document's own units whatever viewport it gets, so measure at scale 1 and scale.
+// The element's (empty id: the whole document's) ink box in pixels of the document rasterised at
+// `scale`. librsvg measures in the document's own units whatever viewport it gets, so measure at
+// scale 1 and scale.
 bool MeasureElement(const SvgDoc& doc, const std::string& id, double scale, RsvgRectangle& ink,
                     GError** err) {
     RsvgRectangle unit{0, 0, doc.width, doc.height}, logical{};
-    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.c_str(), &unit, &ink, &logical, err))
+    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.empty() ? nullptr : id.c_str(), &unit,
+                                            &ink, &logical, err))
         return false;
     ink.x *= scale;
     ink.y *= scale;
@@ -143,58 +159,47 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
     RsvgRectangle viewport{0, 0, static_cast<double>(fullW), static_cast<double>(fullH)};
     std::string id = NormaliseId(elementId);
     GError* err = nullptr;
-    if (id.empty()) {
-        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, fullW, fullH);
-        cairo_t* cr = cairo_create(s);
-        bool ok = rsvg_handle_render_document(doc->handle, cr, &viewport, &err);
-        cairo_destroy(cr);
-        if (!ok) {
-            Log::Error("SpriteLoader: cannot render SVG " + name + ": " +
-                       (err ? err->message : "unknown error"));
-            if (err) g_error_free(err);
-            cairo_surface_destroy(s);
-            return nullptr;
-        }
-        auto tex = CairoTexture::FromSurface(s, false);
-        cairo_surface_destroy(s);
-        return MakeSprite(tex, ppu, pivot, name);
-    }
-    if (!rsvg_handle_has_sub(doc->handle, id.c_str())) {
+    if (!id.empty() && !rsvg_handle_has_sub(doc->handle, id.c_str())) {
         Log::Error("SpriteLoader: SVG " + name + " has no element " + id);
         return nullptr;
     }
+    // Only the ink box is rasterised and stored, for the whole document as for one element:
+    // a region drawn in its picture's frame costs its own area in time and memory, not the
+    // picture's.
     RsvgRectangle ink{};
     if (!MeasureElement(*doc, id, scale, ink, &err)) {
-        Log::Error("SpriteLoader: cannot measure " + id + " in " + name + ": " +
-                   (err ? err->message : "unknown error"));
+        Log::Error("SpriteLoader: cannot measure " + (id.empty() ? "the document" : id) + " in " +
+                   name + ": " + (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         return nullptr;
     }
-    // The element is rendered where it sits in the document; only its ink box is stored.
     int x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 1);
     int y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 1);
     int x1 = std::min(fullW, static_cast<int>(std::ceil(ink.x + ink.width)) + 1);
     int y1 = std::min(fullH, static_cast<int>(std::ceil(ink.y + ink.height)) + 1);
     if (x1 <= x0 || y1 <= y0) {
-        Log::Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
+        if (!id.empty())
+            Log::Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
         x0 = y0 = 0;
         x1 = y1 = 1;
     }
     cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, -x0, -y0);
-    bool ok = rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
+    bool ok = id.empty() ? rsvg_handle_render_document(doc->handle, cr, &viewport, &err)
+                         : rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
     cairo_destroy(cr);
     if (!ok) {
-        Log::Error("SpriteLoader: cannot render " + id + " of " + name + ": " +
-                   (err ? err->message : "unknown error"));
+        Log::Error("SpriteLoader: cannot render " + (id.empty() ? "SVG " : id + " of ") + name +
+                   ": " + (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         cairo_surface_destroy(s);
         return nullptr;
     }
+    cairo_surface_flush(s);
     std::shared_ptr<CairoTexture> tex =
-        keepFrame ? std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH)
-                  : std::make_shared<CairoTexture>(s, 0, 0, x1 - x0, y1 - y0);
+        keepFrame || id.empty() ? std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH)
+                                : std::make_shared<CairoTexture>(s, 0, 0, x1 - x0, y1 - y0);
     return MakeSprite(tex, ppu, pivot, name + id);
 }
 
@@ -202,7 +207,7 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
 
 SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) {
     std::string key = Key("png", path, ppu, 0, pivot);
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (SpritePtr hit = Cached(key)) return hit;
     auto bytes = FileSystem::ReadFile(path);
     if (!bytes) {
         Log::Error("SpriteLoader: cannot read PNG " + path);
@@ -224,7 +229,7 @@ SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) 
     auto tex = CairoTexture::FromSurface(s, false);
     cairo_surface_destroy(s);
     auto sprite = MakeSprite(tex, ppu, pivot, path);
-    Cache()[key] = sprite;
+    Remember(key, sprite);
     return sprite;
 }
 
@@ -232,7 +237,7 @@ SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float p
                                 const std::string& elementId, bool keepDocumentFrame) {
     std::string key = Key("svg", path, static_cast<float>(pixelWidth), ppu, pivot,
                           elementId + (keepDocumentFrame ? "|frame" : "|crop"));
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (SpritePtr hit = Cached(key)) return hit;
     auto bytes = FileSystem::ReadFile(path);
     if (!bytes) {
         Log::Error("SpriteLoader: cannot read SVG " + path);
@@ -240,7 +245,7 @@ SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float p
     }
     auto sprite = RenderSvg(bytes->data(), bytes->size(), "file:" + path, path, pixelWidth, ppu,
                             pivot, elementId, keepDocumentFrame);
-    if (sprite) Cache()[key] = sprite;
+    if (sprite) Remember(key, sprite);
     return sprite;
 }
 
@@ -248,12 +253,12 @@ SpritePtr SpriteLoader::FromSvgText(const std::string& svgText, const std::strin
                                     int pixelWidth, float ppu, Vec2 pivot) {
     std::string key = Key("svgtext", cacheKey, static_cast<float>(pixelWidth), ppu, pivot);
     if (!cacheKey.empty())
-        if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+        if (SpritePtr hit = Cached(key)) return hit;
     auto sprite =
         RenderSvg(reinterpret_cast<const uint8_t*>(svgText.data()), svgText.size(),
                   cacheKey.empty() ? "" : "text:" + cacheKey,
                   cacheKey.empty() ? "<svg text>" : cacheKey, pixelWidth, ppu, pivot, "", true);
-    if (sprite && !cacheKey.empty()) Cache()[key] = sprite;
+    if (sprite && !cacheKey.empty()) Remember(key, sprite);
     if (cacheKey.empty()) {
         // Uncached text must not stay parsed under an empty key.
         std::erase_if(Docs(), [](SvgDoc& d) {

@@ -1,11 +1,12 @@
 #pragma once
 // Builds sprites from files (through FileSystem) and from images. SVG files are rasterised
 // once by librsvg at the requested pixel width, so they stay sharp at the game's zoom.
-// Loaded textures are cached by path and size. Failures log and return nullptr.
+// Loaded textures are cached by path and size while something holds them (the cache does
+// not keep them alive). Failures log and return nullptr.
 // `pixelWidth` is always the width of the WHOLE document in pixels (<= 0: its own size), so
 // elements cut out of one file share one scale and line up with the whole picture.
-// Textures are stored cropped to their visible pixels; a document-frame element costs only
-// its ink box in memory.
+// Only the ink box is rasterised and stored, for whole documents as for elements: a shape
+// kept in its document frame costs its own area, not the document's.
 #include <optional>
 #include <string>
 

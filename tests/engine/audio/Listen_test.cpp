@@ -107,7 +107,7 @@ TEST(AudioListenTest, APlayedClipReachesTheOutputAndAMutedOneDoesNot) {
 
 TEST(AudioListenTest, ShippedClipsLoadAndOneIsHeard) {
     const auto clips = ShippedClips();
-    if (clips.empty()) GTEST_SKIP() << "no clip under assets/audio yet";
+    ASSERT_FALSE(clips.empty()) << "the content pack ships its sounds under assets/audio";
     {
         // Every shipped clip must be readable by both back ends' header check.
         Engine engine;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,3 +183,162 @@ TEST_F(SceneGraphTest, PauseReachesComponentsAndQuitOnce) {
     EXPECT_EQ(l->resumes, 1);
     EXPECT_EQ(l->quits, 1);
 }
+
+namespace {
+// A tracer whose Awake or OnEnable can act on its own object, to show that every way into the
+// wake-up path treats a hook's change of activity the same.
+struct Meddler : Tracer {
+    enum class Act { None, DeactivateInAwake, DeactivateInEnable, DestroyInAwake, DisableInAwake };
+    Act act = Act::None;
+    Meddler(std::string t, Act a) : Tracer(std::move(t)), act(a) {}
+    void Awake() override {
+        Say("Awake");
+        if (act == Act::DeactivateInAwake) gameObject()->SetActive(false);
+        if (act == Act::DestroyInAwake) Destroy(gameObject());
+        if (act == Act::DisableInAwake) set_enabled(false);
+    }
+    void OnEnable() override {
+        Say("OnEnable");
+        if (act == Act::DeactivateInEnable) gameObject()->SetActive(false);
+    }
+};
+
+// How the components reach an active hierarchy.
+enum class Entry { AddToActive, ActivateParent, ReparentUnderActive, EnableComponent, Deferred };
+
+struct WakeCase {
+    const char* name;
+    Entry entry;
+    Meddler::Act act;
+    std::vector<std::string> want;  // hooks of components "a" then "b" on one object
+};
+
+class WakeTableTest : public SceneGraphTest, public ::testing::WithParamInterface<WakeCase> {};
+
+GameObject* BuildPair(Transform* parent, Meddler::Act act, bool disabledFirst = false) {
+    auto* go = GameObject::Create("o", parent);
+    auto* a = go->AddComponent<Meddler>("a", act);
+    if (disabledFirst) a->set_enabled(false);
+    go->AddComponent<Tracer>("b");
+    return go;
+}
+}  // namespace
+
+TEST_P(WakeTableTest, EveryEntryWakesOnceAndStopsWhenAHookDeactivates) {
+    const WakeCase& c = GetParam();
+    GameObject* go = nullptr;
+    switch (c.entry) {
+        case Entry::AddToActive:
+            go = BuildPair(nullptr, c.act);
+            break;
+        case Entry::ActivateParent: {
+            auto* p = GameObject::Create("p");
+            p->SetActive(false);
+            go = BuildPair(p->transform(), c.act);
+            EXPECT_TRUE(trace.empty());
+            p->SetActive(true);
+            break;
+        }
+        case Entry::ReparentUnderActive: {
+            auto* off = GameObject::Create("off");
+            off->SetActive(false);
+            auto* on = GameObject::Create("on");
+            go = BuildPair(off->transform(), c.act);
+            EXPECT_TRUE(trace.empty());
+            go->transform()->SetParent(on->transform(), false);
+            break;
+        }
+        case Entry::EnableComponent: {
+            auto* p = GameObject::Create("p");
+            p->SetActive(false);
+            go = BuildPair(p->transform(), c.act, /*disabledFirst=*/true);
+            go->transform()->SetParent(nullptr, false);  // wakes b; a stays asleep while disabled
+            trace.clear();
+            go->GetComponent<Meddler>()->set_enabled(true);
+            break;
+        }
+        case Entry::Deferred: {
+            ConstructionScope scope;
+            go = BuildPair(nullptr, c.act);
+            EXPECT_TRUE(trace.empty());
+            break;
+        }
+    }
+    EXPECT_EQ(trace, c.want) << c.name;
+    // Whatever happened, activating again wakes the rest and never repeats an Awake.
+    std::vector<std::string> all = trace;
+    trace.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    all.insert(all.end(), trace.begin(), trace.end());
+    for (const char* awake : {"a:Awake", "b:Awake"})
+        EXPECT_LE(std::count(all.begin(), all.end(), awake), 1) << c.name << " " << awake;
+    engine.Frame(0.02f);
+}
+
+using Act = Meddler::Act;
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, WakeTableTest,
+    ::testing::Values(
+        WakeCase{"add",
+                 Entry::AddToActive,
+                 Act::None,
+                 {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}},
+        WakeCase{"activate",
+                 Entry::ActivateParent,
+                 Act::None,
+                 {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}},
+        WakeCase{"reparent",
+                 Entry::ReparentUnderActive,
+                 Act::None,
+                 {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}},
+        WakeCase{"deferred",
+                 Entry::Deferred,
+                 Act::None,
+                 {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}},
+        // Awake does not wait for the component to be enabled; OnEnable does.
+        WakeCase{"enable", Entry::EnableComponent, Act::None, {"a:OnEnable"}},
+        WakeCase{"enable+deactivate in OnEnable",
+                 Entry::EnableComponent,
+                 Act::DeactivateInEnable,
+                 {"a:OnEnable", "a:OnDisable", "b:OnDisable"}},
+        // Deactivating in Awake: no OnEnable for anyone, b is not woken at all.
+        WakeCase{"activate+deactivate in Awake",
+                 Entry::ActivateParent,
+                 Act::DeactivateInAwake,
+                 {"a:Awake"}},
+        WakeCase{"reparent+deactivate in Awake",
+                 Entry::ReparentUnderActive,
+                 Act::DeactivateInAwake,
+                 {"a:Awake"}},
+        WakeCase{
+            "deferred+deactivate in Awake", Entry::Deferred, Act::DeactivateInAwake, {"a:Awake"}},
+        // Deactivating in OnEnable: a is enabled then disabled; b never wakes.
+        WakeCase{"activate+deactivate in OnEnable",
+                 Entry::ActivateParent,
+                 Act::DeactivateInEnable,
+                 {"a:Awake", "a:OnEnable", "a:OnDisable"}},
+        WakeCase{"deferred+deactivate in OnEnable",
+                 Entry::Deferred,
+                 Act::DeactivateInEnable,
+                 {"a:Awake", "a:OnEnable", "a:OnDisable"}},
+        // Disabling itself in Awake skips its own OnEnable only.
+        WakeCase{"activate+disable in Awake",
+                 Entry::ActivateParent,
+                 Act::DisableInAwake,
+                 {"a:Awake", "b:Awake", "b:OnEnable"}},
+        WakeCase{"deferred+disable in Awake",
+                 Entry::Deferred,
+                 Act::DisableInAwake,
+                 {"a:Awake", "b:Awake", "b:OnEnable"}},
+        // Destroy inside Awake takes effect at the end of the frame: the hooks still run once.
+        WakeCase{"activate+destroy in Awake",
+                 Entry::ActivateParent,
+                 Act::DestroyInAwake,
+                 {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}}),
+    [](const ::testing::TestParamInfo<WakeCase>& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });

@@ -42,7 +42,7 @@ TEST(AudioAssetTest, FirstRowOfATypeWinsAndLookupsLog) {
 
 TEST(AudioAssetTest, ShippedCatalogueGivesEveryTypeAClip) {
     auto text = engine::FileSystem::ReadText(engine::FileSystem::AssetPath("catalogue.json"));
-    if (!text) GTEST_SKIP() << "no catalogue";
+    ASSERT_TRUE(text) << "assets/catalogue.json must be readable";
     engine::AudioSystem::Init(true);
     std::vector<std::string> problems;
     auto asset = AudioAsset::FromJson(

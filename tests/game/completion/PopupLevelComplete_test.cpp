@@ -295,10 +295,7 @@ TEST_F(Completion, TheFirstCompletionShowsTheRatingPromptFirstAndWritesItsKey) {
     Build();
     auto* rate = home.ui->GetPopup<game::RateUs>();
     ASSERT_NE(rate, nullptr);
-    engine::LogCapture log;
     home.inGame->ShowPopupLevelComplete(nullptr);
-    if (log.Contains("ScreenInGame: the level-completion popup is not available in this build"))
-        GTEST_SKIP() << "ScreenInGame does not hand over to PopupLevelComplete and RateUs yet";
     EXPECT_TRUE(game::GamePrefs::Store().HasKey("done_rate_us"));
     EXPECT_EQ(rate->canvasGroup->alpha, 1.f);
     EXPECT_FALSE(popup->IsShowPopup);

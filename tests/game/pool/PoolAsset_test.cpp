@@ -66,7 +66,7 @@ TEST(PoolAssetTest, FromJsonKeepsGoodRowsInOrderAndReportsTheRest) {
 
 TEST(PoolAssetTest, ShippedCatalogueHasEverySpawnedKind) {
     auto text = engine::FileSystem::ReadText(engine::FileSystem::AssetPath("catalogue.json"));
-    if (!text) GTEST_SKIP() << "no catalogue";
+    ASSERT_TRUE(text) << "assets/catalogue.json must be readable";
     std::vector<std::string> problems;
     auto asset = PoolAsset::FromJson(Json::parse(*text)["pools"], &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();

@@ -38,6 +38,7 @@ class GameRun {
     [[nodiscard]] bool StartToHome() {
         engine_ = std::make_unique<engine::Engine>();
         scenes::LaunchOptions options;
+        options.ads = "off";  // no simulated ad interrupts the scripted player
         options.headless = true;
         options.dataDir = dataDir_;
         engine::SceneManager::LoadScene(scenes::Boot(options));

@@ -118,6 +118,9 @@ class DataManager : public MonoSingleton<DataManager> {
     static bool StoreText(const std::string& key, const std::string& text);
     // The backup key that SetAsideUnreadable would use for `key` now.
     static std::string BackupKeyFor(const std::string& key);
+    // Moves the value under `key` to its backup key, removes the key (committed) and logs an
+    // error with `reason`; also for a value that reads but no longer fits the content.
+    static void SetAsideUnreadable(const std::string& key, const std::string& reason);
     // Keeps a copy of the stored text of `key` under its backup key, with a warning giving
     // `reason`: for a value that loaded with part of it lost or brought into range.
     static void KeepCopyOfPartlyRead(const std::string& key, const std::string& reason);
@@ -135,7 +138,6 @@ class DataManager : public MonoSingleton<DataManager> {
     };
 
   private:
-    static void SetAsideUnreadable(const std::string& key, const std::string& reason);
     static int& OpenCommitGroups();
     bool blocksStarted_ = false;
 };

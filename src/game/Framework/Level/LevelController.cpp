@@ -7,6 +7,7 @@
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 // Every call into Level lives in this file: OnInit, UpdatePen, DisableLevel, Clear,
@@ -34,8 +35,7 @@ void LevelController::Start() {
 }
 
 void LevelController::OnDestroy() {
-    if (auto* screen = subscribedScreen_.Get())
-        screen->OnShowReviewDone.RemoveListener(reviewListener_);
+    reviewListener_.Reset();
 }
 
 engine::Routine LevelController::WaitForScreenAndSubscribe() {
@@ -44,12 +44,10 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
         return UIManager::HasInstance() && UIManager::Instance()->GetScreen<ScreenInGame>();
     });
     ScreenInGame* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
-    if (auto* old = subscribedScreen_.Get()) old->OnShowReviewDone.RemoveListener(reviewListener_);
     engine::Ref<LevelController> self(this);
-    reviewListener_ = screen->OnShowReviewDone.AddListener([self] {
+    reviewListener_ = screen->OnShowReviewDone.Subscribe([self] {
         if (auto* c = self.Get()) c->OnShowReviewDone();
     });
-    subscribedScreen_ = screen;
 }
 
 void LevelController::OnShowReviewDone() {
@@ -117,7 +115,7 @@ void LevelController::DestroyCurrentLevel() {
         engine::Destroy(live->gameObject());
         level.Reset();
     }
-    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup("PopupColor");
+    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup<PopupColor>();
 }
 
 void LevelController::UpdatePen() {
@@ -142,7 +140,12 @@ const std::vector<LevelContent>& LevelController::GetListLevel(ModeType modeType
 engine::SpritePtr LevelController::GetSpriteCollection(ModeType modeType, int index) const {
     const LevelAsset* asset = FindAsset(modeType);
     if (!asset || index < 0 || index >= asset->GetCount() - 1) return nullptr;
-    return asset->levelsList[index].spriteReview;
+    const LevelContent& content = asset->levelsList[index];
+    if (content.spriteReview || !reviewSpriteLoader) return content.spriteReview;
+    const std::string key = content.svgPath.empty() ? content.level.name : content.svgPath;
+    auto& cached = loadedReviews_[key];
+    if (!cached) cached = reviewSpriteLoader(content);
+    return cached;
 }
 
 }  // namespace game

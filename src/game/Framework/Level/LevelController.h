@@ -13,9 +13,13 @@
 //
 // Also the count source of the level progress (DataLevel::SetLevelCountSource) while alive.
 // Lifetime: a component of the home scene (per-type singleton). Main thread only.
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
@@ -66,7 +70,10 @@ class LevelController : public MonoSingleton<LevelController> {
     const std::vector<LevelContent>& GetListLevel(ModeType modeType) const;
     // The finished picture of entry `index`; nullptr without a catalogue or when index is
     // at or past count - 1 (the last entry never shows in the collection).
+    // Levels whose catalogue entry carries no picture get one from reviewSpriteLoader (set by
+    // the scene: the level's file rendered at thumbnail size), made once per level.
     engine::SpritePtr GetSpriteCollection(ModeType modeType, int index) const;
+    std::function<engine::SpritePtr(const LevelContent&)> reviewSpriteLoader;
 
     const LevelData& CurrentLevelData() const { return _levelData; }
     const LevelAsset* FindAsset(ModeType modeType) const;
@@ -76,8 +83,9 @@ class LevelController : public MonoSingleton<LevelController> {
     void OnShowReviewDone();
 
     LevelData _levelData;
-    engine::Ref<ScreenInGame> subscribedScreen_;
-    int reviewListener_ = 0;
+    engine::Subscription reviewListener_;
+    // Pictures made by reviewSpriteLoader, by level file.
+    mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
 };
 
 }  // namespace game

@@ -21,7 +21,7 @@ void ButtonAnim::Awake() {
     transform()->set_localScale({0, 0, 0});
     if (auto* button = GetComponent<engine::Button>()) {
         engine::Ref<ButtonAnim> self(this);
-        clickListener_ = button->onClick.AddListener([self] {
+        clickListener_ = button->onClick.Subscribe([self] {
             if (auto* a = self.Get()) a->OnPointerClick();
         });
     }
@@ -39,8 +39,7 @@ void ButtonAnim::Start() {
 }
 
 void ButtonAnim::OnDestroy() {
-    if (auto* button = GetComponent<engine::Button>())
-        button->onClick.RemoveListener(clickListener_);
+    clickListener_.Reset();
 }
 
 void ButtonAnim::OnPointerClick() {

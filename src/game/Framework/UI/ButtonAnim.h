@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace game {
@@ -21,7 +22,7 @@ class ButtonAnim : public engine::Component {
     void OnPointerClick();
 
   private:
-    int clickListener_ = 0;
+    engine::Subscription clickListener_;
 };
 
 }  // namespace game

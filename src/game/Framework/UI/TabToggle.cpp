@@ -3,12 +3,11 @@
 namespace game {
 
 void TabToggle::OnInit() {
-    if (auto* old = subscribedTo_.Get()) old->onValueChanged.RemoveListener(listenerId_);
-    subscribedTo_.Reset();
+    listenerId_.Reset();
     engine::Toggle* toggle = togTab.Get();
     if (!toggle) return;
     engine::Ref<TabToggle> self(this);
-    listenerId_ = toggle->onValueChanged.AddListener([self](bool isOn) {
+    listenerId_ = toggle->onValueChanged.Subscribe([self](bool isOn) {
         TabToggle* t = self.Get();
         if (!t) return;
         if (isOn)
@@ -16,7 +15,6 @@ void TabToggle::OnInit() {
         else
             t->OnHideToggleTab();
     });
-    subscribedTo_ = toggle;
 }
 
 void TabToggle::OnShowToggleTab() {

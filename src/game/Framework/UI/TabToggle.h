@@ -2,6 +2,7 @@
 // Binds a toggle to a tab: turning the toggle on shows the tab, turning it off hides it.
 // OnInit subscribes once; a second OnInit replaces the subscription rather than doubling it.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Button.h"
 #include "game/Framework/UI/TabBase.h"
 
@@ -20,8 +21,7 @@ class TabToggle : public engine::Component {
     void SetToggle(bool isOn);
 
   private:
-    engine::Ref<engine::Toggle> subscribedTo_;
-    int listenerId_ = 0;
+    engine::Subscription listenerId_;
 };
 
 }  // namespace game

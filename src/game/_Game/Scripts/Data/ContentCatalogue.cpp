@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using json_read::Member;
 
-constexpr const char* kCatalogueFile = "catalogue.json";
+constexpr const char* kCatalogueFile = ContentCatalogue::kFileName;
 
 std::string Entry(const char* list, size_t index, const std::string& name = "") {
     std::string s = std::string(list) + "[" + std::to_string(index) + "]";
@@ -311,6 +311,7 @@ class Builder {
                     Problem(file, "album picture skipped: no layer groups (layer1, layer2, ...)");
                     continue;
                 }
+                c.file = file;
                 c.Level = Template(c.path);
                 asset->Contents.push_back(std::move(c));
             }

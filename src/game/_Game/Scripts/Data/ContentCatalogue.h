@@ -54,6 +54,9 @@ struct ContentProblem {
 
 class ContentCatalogue {
   public:
+    // The catalogue's file name inside an asset folder; a folder holding it is an asset root.
+    static constexpr const char* kFileName = "catalogue.json";
+
     [[nodiscard]] static std::shared_ptr<ContentCatalogue> Load(
         const std::string& assetDir, const ContentLoadOptions& options = {});
 

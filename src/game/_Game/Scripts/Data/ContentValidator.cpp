@@ -168,13 +168,45 @@ class Checker {
                 auto shapes = parsed.document.ElementsIn(layer);
                 if (shapes.empty()) Error(file, "layer \"" + layer + "\" has no shapes");
                 std::vector<std::string> problems;
+                std::vector<engine::Color32> fills;
                 for (size_t i = 0; i < shapes.size(); ++i) {
                     std::string name = "layer \"" + layer + "\" shape " + std::to_string(i + 1);
                     if (!shapes[i]->id.empty()) name += " (id \"" + shapes[i]->id + "\")";
-                    (void)ReadRegion(*shapes[i], name, problems);
+                    if (auto region = ReadRegion(*shapes[i], name, problems))
+                        fills.push_back(engine::Color32::FromColor(region->correctColor));
                 }
                 for (const std::string& p : problems) Error(file, p);
+                if (!shapes.empty() && fills.empty())
+                    Error(file, "layer \"" + layer + "\" has no closed region to paint");
+                LayerColour(parsed.document, file, layer, fills);
             }
+            if (!parsed.document.FindGroup("outline"))
+                Error(file, "has no \"outline\" group (the line art drawn over the layers)");
+        }
+    }
+
+    // A layer is painted in one colour: its data-color, which every region's fill repeats.
+    void LayerColour(const engine::SvgDocument& doc, const std::string& file,
+                     const std::string& layer, const std::vector<engine::Color32>& fills) {
+        const engine::SvgGroup* group = doc.FindGroup(layer);
+        const std::string* declared = nullptr;
+        if (group)
+            if (auto it = group->data.find("color"); it != group->data.end())
+                declared = &it->second;
+        if (!declared) {
+            Error(file, "layer \"" + layer + "\" has no data-color");
+            return;
+        }
+        const auto colour = engine::SvgDocument::ParseColor(*declared);
+        if (!colour) {
+            Error(file, "layer \"" + layer + "\" data-color \"" + *declared + "\" is not a colour");
+            return;
+        }
+        for (const engine::Color32& fill : fills) {
+            if (fill.r == colour->r && fill.g == colour->g && fill.b == colour->b) continue;
+            Error(file, "layer \"" + layer + "\" data-color \"" + *declared +
+                            "\" differs from the fill of its regions");
+            return;
         }
     }
 
@@ -252,6 +284,9 @@ void ContentValidator::Print(const ContentReport& report, std::ostream& out) {
         out << "content OK: " << report.filesChecked << " files checked";
         if (!report.warnings.empty()) out << ", " << report.warnings.size() << " warning(s)";
         out << "\n";
+        // The catalogue's rule, said where level authors look.
+        out << "play order: level number n plays entry n of a mode's levelsList; entry 0 plays "
+               "last (level number = count)\n";
     } else {
         out << "content has " << report.errors.size() << " error(s) in " << report.filesChecked
             << " files checked\n";

@@ -16,17 +16,13 @@
 #include "game/Framework/Pool/PoolElement.h"
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Data/DataConfig.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
-// The camera manager arrives with the camera module; until then regions are not framed.
-#if __has_include("game/_Game/Scripts/Camera/CameraManager.h")
-#include "game/_Game/Scripts/Camera/CameraManager.h"
-#define COLORGAME_HAS_CAMERA_MANAGER 1
-#endif
 
 namespace game {
 
@@ -82,9 +78,16 @@ void PaintContent::StartGame() {
 }
 
 void PaintContent::OnMouseButtonDown() {
-    const Vec3 touch = TouchWorldPoint();
-    if (auto* mp = movePoint.Get()) offsetMouseDown = mp->position().xy() - touch.xy();
+    offsetMouseDown = PressOffset(engine::Input::pointerKind());
     isEnableMoving = std::get<0>(CheckRaycastHitCollider());
+}
+
+Vec2 PaintContent::PressOffset(engine::PointerKind kind) const {
+    // A mouse hides nothing, so the tip goes right under it; a finger would cover the tip,
+    // so the pen keeps the distance it had from the finger at the press.
+    if (kind == engine::PointerKind::Mouse) return {};
+    engine::Transform* mp = movePoint.Get();
+    return mp ? mp->position().xy() - TouchWorldPoint().xy() : Vec2{};
 }
 
 std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
@@ -109,9 +112,12 @@ std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
 void PaintContent::Update() {
     if (!isEnableMoving) return;
     data = CheckRaycastHitCollider();
-    const Vec3 hit = std::get<2>(data);
-    float x = offsetMouseDown.x + hit.x;
-    float y = offsetMouseDown.y + hit.y;
+    // The pen follows the pointer wherever it is; only laying strokes needs the pointer over
+    // the picture. (Following the hit point would send the pen to the origin whenever the
+    // pointer left every collider, since a miss reports a zero point.)
+    const Vec3 pointer = TouchWorldPoint();
+    float x = offsetMouseDown.x + pointer.x;
+    float y = offsetMouseDown.y + pointer.y;
     // Maximum first, then minimum: an inverted rectangle ends on its minimum.
     if (x > maxPositionPaint.x) x = maxPositionPaint.x;
     if (minPositionPaint.x > x) x = minPositionPaint.x;
@@ -184,14 +190,9 @@ void PaintContent::ZoomIn() {
     const engine::Rect b = m->sprite->LocalBounds();
     const Vec3 p = m->transform()->position();
     const float size = FramingSize(b.width, b.height, cam->pixelWidth(), cam->pixelHeight());
-#ifdef COLORGAME_HAS_CAMERA_MANAGER
     CameraManager* cameras = CameraManager::Instance();
     cameras->SetOrthographicSizeTwoCam(size, 1.f, nullptr);
     cameras->SetPositionTwoCam({p.x, p.y, -10.f}, 1.f, nullptr);
-#else
-    (void)size;
-    (void)p;
-#endif
 }
 
 void PaintContent::DespawnStrokes() {

@@ -15,6 +15,7 @@
 #include <stack>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
@@ -89,7 +90,7 @@ class Level : public PoolElement {
     void Subscribe();
     void Unsubscribe();
 
-    int undoListener_ = 0;
+    engine::Subscription undoListener_;
 };
 
 }  // namespace game

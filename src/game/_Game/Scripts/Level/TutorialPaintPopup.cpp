@@ -92,9 +92,8 @@ void TutorialVideoPlayer::LoadFromCatalogue(const ContentCatalogue& catalogue) {
 void TutorialPaintPopup::OnInit() {
     PopupBase::OnInit();
     if (engine::Button* ok = _okButton.Get()) {
-        ok->onClick.RemoveListener(okListener_);
         engine::Ref<TutorialPaintPopup> self(this);
-        okListener_ = ok->onClick.AddListener([self] {
+        okListener_ = ok->onClick.Subscribe([self] {
             if (TutorialPaintPopup* p = self.Get()) p->OnOkClicked();
         });
     }

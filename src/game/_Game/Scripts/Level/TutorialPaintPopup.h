@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
@@ -60,6 +61,11 @@ class TutorialPaintPopup : public PopupBase {
     void OnShow() override;
     void OnHide() override;
     void OnOkClicked();
+    // The back key: the same as OK (the tutorial is only ever dismissed).
+    bool OnBack() override {
+        OnOkClicked();
+        return true;
+    }
 
     // Builds the popup under `canvas`: a dimmed full-screen panel, the video frame, the OK
     // button (with `okSprite` when given) and the component; the clip is loaded from
@@ -71,7 +77,7 @@ class TutorialPaintPopup : public PopupBase {
   private:
     engine::Routine ShowRoutine();
     void SchedulePulse();
-    int okListener_ = 0;
+    engine::Subscription okListener_;
 };
 
 }  // namespace game

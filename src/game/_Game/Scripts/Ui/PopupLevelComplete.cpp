@@ -1,4 +1,5 @@
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 
 #include <algorithm>
 
@@ -21,14 +22,7 @@
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
 
-// The new-pen screen is built in parallel with this popup; once its header exists the flow
-// hands over to it by class, until then the UI manager answers that it is not registered.
-#if __has_include("game/_Game/Scripts/Ui/ScreenNewPen.h")
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
-#define COLORGAME_HAS_SCREEN_NEW_PEN 1
-#else
-#define COLORGAME_HAS_SCREEN_NEW_PEN 0
-#endif
 
 namespace game {
 namespace {
@@ -65,22 +59,14 @@ engine::TweenPtr AnchoredY(engine::RectTransform* rect, float y, float duration)
         [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; }, y, duration);
 }
 
-// A hand-over to the new-pen screen: false when that screen is not part of this build.
+// A hand-over to the new-pen screen: false when the UI manager has none registered.
 bool ShowNewPenScreen(bool unlocked, int penId, int percent, std::function<void()> next) {
-#if COLORGAME_HAS_SCREEN_NEW_PEN
     ScreenNewPen* screen = UIManager::Instance()->GetScreen<ScreenNewPen>();
     if (!screen) return false;
     screen->SetNextButtonAction(std::move(next));
     screen->UpdatePenProgress(unlocked, penId, percent);
     screen->OnShow();
     return true;
-#else
-    (void)unlocked;
-    (void)penId;
-    (void)percent;
-    (void)next;
-    return UIManager::Instance()->GetScreen("ScreenNewPen") != nullptr;
-#endif
 }
 
 }  // namespace
@@ -155,14 +141,12 @@ ScreenInGame* PopupLevelComplete::InGame() const {
 void PopupLevelComplete::OnInit() {
     engine::Ref<PopupLevelComplete> self(this);
     if (auto* next = btnNext.Get()) {
-        next->onClick.RemoveListener(nextListener_);
-        nextListener_ = next->onClick.AddListener([self] {
+        nextListener_ = next->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->OnNextButtonClicked();
         });
     }
     if (auto* replay = btnReplay.Get()) {
-        replay->onClick.RemoveListener(replayListener_);
-        replayListener_ = replay->onClick.AddListener([self] {
+        replayListener_ = replay->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->OnReplayButtonClicked();
         });
     }
@@ -444,6 +428,8 @@ void PopupLevelComplete::OnReplayButtonClicked() {
         PopupLevelComplete* s = self.Get();
         if (s) s->OnHide();
         GameManager* game = GameManager::Instance();
+        // A replay starts the level from its first stroke.
+        LevelResume::Clear();
         game->LoadCurrentLevel();
         game->SaveCurrentDoneLevel();
         if (ScreenInGame* screen =

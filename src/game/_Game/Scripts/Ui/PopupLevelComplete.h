@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -145,7 +146,7 @@ class PopupLevelComplete : public engine::Component {
 
     std::vector<engine::TweenPtr> pending_;
     std::vector<engine::RoutineHandle> routines_;
-    int nextListener_ = 0, replayListener_ = 0;
+    engine::Subscription nextListener_, replayListener_;
     int nextFlows_ = 0;
     int starsPlayed_ = 0;
     int streamCopies_ = 0;

@@ -10,6 +10,7 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
@@ -25,24 +26,21 @@ void ScreenSelectLevel::OnInit() {
     engine::Ref<ScreenSelectLevel> self(this);
     if (auto* b = _btnSetting.Get()) {
         b->onClick.RemoveAllListeners();
-        settingListener_ = b->onClick.AddListener([self] {
+        settingListener_ = b->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->ClickSetting();
         });
     }
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
+    popupShowListener_.Reset();
     if (auto* ads = AdsManager::instance.Get()) {
-        popupShowListener_ = ads->OnPopupShow.AddListener([self](bool showing) {
+        popupShowListener_ = ads->OnPopupShow.Subscribe([self](bool showing) {
             if (auto* s = self.Get()) s->HandlePopupShow(showing);
         });
-        popupShowSource_ = ads;
     }
 }
 
 void ScreenSelectLevel::OnDestroy() {
-    if (auto* old = popupShowSource_.Get()) old->OnPopupShow.RemoveListener(popupShowListener_);
-    popupShowSource_.Reset();
-    if (auto* b = _btnSetting.Get()) b->onClick.RemoveListener(settingListener_);
+    popupShowListener_.Reset();
+    settingListener_.Reset();
 }
 
 void ScreenSelectLevel::OnShow() {
@@ -107,6 +105,15 @@ void ScreenSelectLevel::PlayMode(const ModeContent& modeContent) {
     if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
 }
 
+bool ScreenSelectLevel::OnBack() {
+    if (!isShowing) return false;
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+    OnHide();
+    GameManager::Instance()->Startgame(GameManager::Instance()->GetCurrentMode());
+    if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
+    return true;
+}
+
 void ScreenSelectLevel::SetShowNative(bool isShow) {
     for (auto& cell : _nativeCells)
         if (auto* go = cell.Get()) go->SetActive(isShow);
@@ -115,13 +122,13 @@ void ScreenSelectLevel::SetShowNative(bool isShow) {
 void ScreenSelectLevel::ClickSetting() {
     AudioManager::Instance()->PlaySound(AudioType::CLICK);
     UIManager* ui = UIManager::Instance();
-    if (!ui->GetPopup("PopupSetting")) {
+    if (!ui->GetPopup<PopupSetting>()) {
         // Announcing a popup that never opens would hide the ad cells until the next one.
         engine::Log::Info("ScreenSelectLevel: PopupSetting is not available in this build");
         return;
     }
     if (auto* ads = AdsManager::instance.Get()) ads->RaisePopupShow(true);
-    ui->ShowPopup("PopupSetting");
+    ui->ShowPopup<PopupSetting>();
 }
 
 void ScreenSelectLevel::HandlePopupShow(bool isShowingPopup) {

@@ -18,6 +18,7 @@
 // the ad manager's popup notification when destroyed. Main thread only.
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "game/Framework/UI/ScreenBase.h"
@@ -47,6 +48,8 @@ class ScreenSelectLevel : public ScreenBase {
     void OnShow() override;
     void OnHide() override;
     void OnDestroy() override;
+    // The back key: back to the level the player left for the list.
+    bool OnBack() override;
 
     void LoadLevels();
     // Leaves the list for the in-game screen on the mode's current level, with its music.
@@ -58,9 +61,8 @@ class ScreenSelectLevel : public ScreenBase {
     void RefreshLevelList() {}
 
   private:
-    int settingListener_ = 0;
-    int popupShowListener_ = 0;
-    engine::Ref<AdsManager> popupShowSource_;
+    engine::Subscription settingListener_;
+    engine::Subscription popupShowListener_;
 };
 
 }  // namespace game

@@ -13,16 +13,15 @@ namespace game {
 void ItemColor::Awake() {
     if (engine::Button* b = btnColor.Get()) {
         engine::Ref<ItemColor> self(this);
-        listener_ = b->onClick.AddListener([self] {
+        listener_ = b->onClick.Subscribe([self] {
             if (ItemColor* item = self.Get()) item->OnBtnColorHandle();
         });
-        listenedButton_ = b;
     }
 }
 
 void ItemColor::OnDestroy() {
     action = nullptr;
-    if (engine::Button* b = listenedButton_.Get()) b->onClick.RemoveListener(listener_);
+    listener_.Reset();
 }
 
 void ItemColor::OnBtnColorHandle() {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
@@ -35,8 +36,7 @@ class ItemColor : public engine::Component {
     void OnDestroy() override;
 
   private:
-    int listener_ = 0;
-    engine::Ref<engine::Button> listenedButton_;
+    engine::Subscription listener_;
 };
 
 }  // namespace game

@@ -42,7 +42,7 @@ void ItemSkin::Init() {
     if (auto* b = btnSelect.Get()) {
         b->onClick.RemoveAllListeners();
         engine::Ref<ItemSkin> self(this);
-        selectListener_ = b->onClick.AddListener([self] {
+        selectListener_ = b->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->OnSelectItem();
         });
     }
@@ -105,7 +105,7 @@ void ItemSkin::SetTick(bool selected) {
 
 void ItemSkin::OnDespawned() {
     onItemSelected = nullptr;
-    if (auto* b = btnSelect.Get()) b->onClick.RemoveListener(selectListener_);
+    selectListener_.Reset();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 // `content` and `onItemSelected` before Init. Main thread only.
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -57,7 +58,7 @@ class ItemSkin : public PoolElement {
     void OnDespawned() override;
 
   private:
-    int selectListener_ = 0;
+    engine::Subscription selectListener_;
 };
 
 }  // namespace game

@@ -48,20 +48,19 @@ void LevelSelectUIItem::Awake() {
 }
 
 void LevelSelectUIItem::OnDestroy() {
-    if (auto* b = play_.button.Get()) b->onClick.RemoveListener(play_.id);
-    if (auto* b = unlock_.button.Get()) b->onClick.RemoveListener(unlock_.id);
+    play_ = {};
+    unlock_ = {};
 }
 
 void LevelSelectUIItem::BindButtons() {
     engine::Ref<LevelSelectUIItem> self(this);
     auto bind = [](Binding& binding, const engine::Ref<engine::Button>& button, auto handler) {
         if (binding.button.Get() == button.Get()) return;
-        if (auto* old = binding.button.Get()) old->onClick.RemoveListener(binding.id);
         binding = {};
         if (auto* b = button.Get()) {
             b->onClick.RemoveAllListeners();
             binding.button = button;
-            binding.id = b->onClick.AddListener(handler);
+            binding.id = b->onClick.Subscribe(handler);
         }
     };
     bind(play_, _btnPlay, [self] {

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -65,7 +66,7 @@ class LevelSelectUIItem : public engine::Component {
     void BindButtons();
     struct Binding {
         engine::Ref<engine::Button> button;
-        int id = 0;
+        engine::Subscription id;
     };
     Binding play_, unlock_;
 };
