@@ -1,5 +1,6 @@
 #include "engine/core/FileSystem.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,33 +27,36 @@ std::string& AssetRootRef() {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadFile(const std::string& path, size_t maxBytes) {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        Log::Error("Cannot open file " + path + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
+    // What the file system can see is checked before anything opens it: a FIFO would block the
+    // open until a writer comes, a device or a directory is no content. A path the file system
+    // does not know may still be readable through SDL (assets inside an Android package).
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Log::Error("File " + path + " is not a regular file");
-        ::close(fd);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            Log::Error("File " + path + " is not a regular file");
+            return std::nullopt;
+        }
+        if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+            Log::Error("File " + path + " is too large (" + std::to_string(st.st_size) +
+                       " bytes, the limit is " + std::to_string(maxBytes) + ")");
+            return std::nullopt;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        Log::Error("Cannot open file " + path + ": " + SDL_GetError());
         return std::nullopt;
     }
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        Log::Error("File " + path + " is too large (" + std::to_string(st.st_size) +
+    const Sint64 size = SDL_RWsize(rw);
+    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) {
+        Log::Error("File " + path + " is too large or has no size (" + std::to_string(size) +
                    " bytes, the limit is " + std::to_string(maxBytes) + ")");
-        ::close(fd);
+        SDL_RWclose(rw);
         return std::nullopt;
     }
-    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    const size_t got = size > 0 ? SDL_RWread(rw, data.data(), 1, data.size()) : 0;
+    SDL_RWclose(rw);
     if (got != data.size()) {
         Log::Error("Short read of file " + path);
         return std::nullopt;
