@@ -60,18 +60,6 @@ void RunAndClear(std::function<void()>& slot) {
     if (fn) fn();
 }
 
-// A revenue in dollars as a plain decimal number ("0.0125"), never in exponent form.
-std::string PlainDecimal(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10f", value);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    return s;
-}
-
 int RemoteInt(int RemoteConfigControl::*field, int fallback) {
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get()) return rc->*field;
     return fallback;
@@ -166,6 +154,17 @@ void AdsManager::OnSdkInitialized() {
 
 void AdsManager::After(float seconds, std::function<void()> fn, bool realtime) {
     StartRoutine(DelayRoutine(seconds, realtime, std::move(fn)));
+}
+
+std::string AdsManager::RevenueText(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10f", value);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
 }
 
 float AdsManager::RetryDelay(int failures) {
@@ -524,7 +523,8 @@ void AdsManager::ToggleBannerVisibility() {
 
 void AdsManager::InitializeMRecAds() {
     engine::IAdMediation* sdk = Sdk();
-    if (!sdk) return;
+    if (!sdk || mrecSetUp_) return;
+    mrecSetUp_ = true;
     const float d = sdk->ScreenDensity() > 0 ? sdk->ScreenDensity() : 1.f;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -707,7 +707,7 @@ void AdsManager::ReportRevenue(const AdInfo& info, bool toAttribution) {
             {"ad_unit_name", info.adUnitId},
             {"ad_format", format},
             {"placement", info.placement},
-            {"value", PlainDecimal(info.revenue)},
+            {"value", RevenueText(info.revenue)},
             {"currency", "USD"},
         };
         platform.attribution().ReportAdRevenue(report);
