@@ -9,6 +9,7 @@
 
 #include "engine/render/SceneRenderer.h"
 #include "game/levellist/HomeScreensSupport.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
 #include "scenes/AdOverlayView.h"
 
 namespace screenstest {
@@ -93,6 +94,62 @@ TEST_F(RewardedUnlocks, AVideoWatchedToTheEndUnlocksTheAdPen) {
     Watch(true);
     EXPECT_TRUE(user->IsUnlockPen(1));
     EXPECT_FALSE(Active(Shop()->FindItem(1)->lockGo));
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+// The level list's collapsible banner on the overlay: its control expands it (starting the
+// capping timer) and collapses it again.
+class CollapsibleOnTheList : public HomeScreens {
+  protected:
+    void SetUp() override {
+        HomeScreens::SetUp();
+        auto* go = engine::GameObject::Create("Ads");
+        go->SetActive(false);
+        go->AddComponent<game::AdsManager>()->config = {"sdk-key", "inter", "reward",
+                                                        "banner",  "mrec",  ""};
+        auto* direct = go->AddComponent<game::GoogleMobileAdsManager>();
+        direct->InterAdUnitId = "direct-inter";
+        direct->BannerAdUnitId = "direct-banner";
+        go->SetActive(true);
+        Build(7);
+        overlay = scenes::BuildAdOverlay();
+        Frames(1);
+    }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+            engine::SceneRenderer renderer;
+            EXPECT_TRUE(engine::SceneRenderer::SaveScreenshot(std::string(dir) + "/" + name));
+        }
+    }
+    scenes::AdOverlayView* overlay = nullptr;
+};
+
+TEST_F(CollapsibleOnTheList, TheControlExpandsAndCollapsesTheBanner) {
+    auto* network = platform().Find<engine::DirectAdNetworkSimulator>();
+    network->fill().fillRate = 1;
+    List()->OnShow();
+    RunFor(4.f);
+    auto views = [&] { return network->BannerViews(); };
+    ASSERT_EQ(views().size(), 1u);
+    ASSERT_TRUE(views()[0].loaded && views()[0].visible && views()[0].collapsible);
+    EXPECT_TRUE(overlay->banner->activeSelf());
+    Shot("collapsible_collapsed.png");
+
+    overlay->bannerToggle->Click();
+    Frames(3);
+    EXPECT_TRUE(views()[0].expanded);
+    EXPECT_FALSE(game::GoogleMobileAdsManager::instance->doneCollapInterval)
+        << "expanding starts the capping timer";
+    Shot("collapsible_expanded.png");
+
+    overlay->bannerToggle->Click();
+    Frames(3);
+    EXPECT_FALSE(views()[0].expanded);
 }
 
 }  // namespace
