@@ -184,7 +184,7 @@ AdOverlayView* BuildAdOverlay() {
         Node("Card", full->transform(), {0.5f, 0.5f}, {0, 60}, {880, 1000});
     Panel(cardGo, kCard, 36, true);
     Label(Node("Tag", cardGo->transform(), {0.5f, 1}, {0, -70}, {800, 60}), "TEST AD - SIMULATED",
-          34, kMuted, true);
+          38, kMuted, true);
     view->title = Label(Node("Title", cardGo->transform(), {0.5f, 1}, {0, -170}, {820, 100}), "",
                         66, kInk, true);
     view->placement = Label(

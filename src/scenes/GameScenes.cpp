@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/platform/NotificationsSimulator.h"
 #include "engine/platform/Platform.h"
 #include "game/Framework/Audio/AudioAsset.h"
@@ -17,12 +18,15 @@
 #include "game/Framework/Pool/PoolAsset.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Data/ContentValidator.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "game/services/notifications/NotificationManager.h"
 #include "scenes/Autoplay.h"
 #include "scenes/DataDirectory.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/PrefsDump.h"
+#include "scenes/RunSetup.h"
 
 namespace scenes {
 namespace {
@@ -68,15 +72,21 @@ void ConfigureAds(const std::string& mode, engine::PlatformOptions& o) {
 }  // namespace
 
 std::optional<int> RunCommand(const LaunchOptions& options) {
+    if (options.version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (options.dumpPrefs) return DumpPrefs(ResolveDataDirectory(options.dataDir), std::cout);
     if (options.validateContent) {
+        if (options.validateDir.empty() && !UseShippedAssets(options.assetDir)) return 1;
         const std::string dir =
             options.validateDir.empty() ? engine::FileSystem::AssetRoot() : options.validateDir;
         return game::ValidateContent(dir, std::cout);
     }
     if (options.listNotifications) {
         engine::NotificationsSimulator schedule(ResolveDataDirectory(options.dataDir));
-        std::cout << schedule.ListText();
+        std::cout << game::NotificationManager::ScheduleText(
+            schedule.List(), game::NotificationManager::DeviceZone());
         return 0;
     }
     return std::nullopt;
@@ -104,16 +114,32 @@ std::string Boot(const LaunchOptions& options) {
         engine::Log::Info("colorgame: simulated ads \"" + adsMode + "\", remote values from " +
                           platformOptions.remoteConfig.filePath);
     }
+    if (options.offline)
+        if (auto* net = engine::Platform::Get().Find<engine::ReachabilitySimulator>())
+            net->Set(engine::NetworkReachability::NotReachable);
 
-    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot());
+    // The modes' music and the levels' ending sounds are clips of the catalogue; sprites
+    // stay with the scene builders, which rasterise at the size they show.
+    game::ContentLoadOptions loadOptions;
+    loadOptions.clips = [](const std::string& path) { return engine::AudioClip::Load(path); };
+    content.catalogue = game::ContentCatalogue::Load(engine::FileSystem::AssetRoot(), loadOptions);
     // Clips are read here (headers only; samples decode on first play).
     if (content.catalogue) {
+        const game::ContentCatalogue& catalogue = *content.catalogue;
         content.audio = game::AudioAsset::FromJson(
-            content.catalogue->Section("audio"),
-            [](const std::string& path) { return engine::AudioClip::Load(path); });
+            catalogue.Section("audio"), [&catalogue](const std::string& path) {
+                auto file = catalogue.ContainedPathOf(path);
+                if (!file) {
+                    engine::Log::Error(game::ShownPath(catalogue, path) + ": " +
+                                       engine::FileSystem::kOutsideAssets);
+                    return engine::AudioClipPtr{};
+                }
+                return engine::AudioClip::Load(*file);
+            });
         content.pools = game::PoolAsset::FromJson(content.catalogue->Section("pools"));
         // One object template per level, built from its SVG, named after the level's file.
         game::LevelTemplateBuilder::RegisterAll(*content.catalogue, content.pools.get());
+        game::PaintingPictureTemplates::RegisterAll(*content.catalogue);
     }
 
     engine::SceneManager::RegisterScene(
@@ -125,6 +151,14 @@ std::string Boot(const LaunchOptions& options) {
 }
 
 bool AfterFrame(int& exitCode) {
+    // A tester's switch for the simulated network: F9 takes it away and gives it back.
+    if (engine::Input::GetKeyDown(engine::KeyCode::F9) && engine::Platform::Exists())
+        if (auto* net = engine::Platform::Get().Find<engine::ReachabilitySimulator>()) {
+            const bool online = net->IsReachable();
+            net->Set(online ? engine::NetworkReachability::NotReachable
+                            : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+            engine::Log::Info(online ? "Network: offline (F9)" : "Network: online (F9)");
+        }
     return StepAutoplay(exitCode);
 }
 
@@ -136,6 +170,7 @@ void Shutdown() {
         platform.reset();
     }
     game::GamePrefs::Close();
+    CloseRunLog();
 }
 
 }  // namespace scenes

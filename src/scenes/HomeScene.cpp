@@ -6,11 +6,13 @@
 #include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/DataCurrency.h"
 #include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Data/DataLevelResume.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "scenes/HomeUiBuilder.h"
 #include "scenes/HomeWorld.h"
+#include "scenes/ToastView.h"
 
 namespace scenes {
 namespace {
@@ -36,9 +38,11 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     AddBlock<game::DataUser>(manager, "DataUser");
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");
+    AddBlock<game::DataLevelResume>(manager, "DataLevelResume");
     // The world first: the interface hands its capture camera to the camera manager.
     BuildHomeWorld(content);
     BuildHomeUi(content.catalogue);
+    ToastView::Create();
 }
 
 }  // namespace scenes

@@ -31,6 +31,7 @@
 #include "game/services/analytics/FirebaseManager.h"
 #include "game/services/common/GDPRManager.h"
 #include "game/services/common/RemoteConfigControl.h"
+#include "game/services/notifications/NotificationManager.h"
 
 namespace scenes {
 namespace {
@@ -102,6 +103,22 @@ void BuildAdServices(const BootContent& content) {
     BuildAdOverlay();
 }
 
+// The reminder scheduler with the catalogue's channels, texts and the app's display name as
+// title. It keeps its object across scene loads and schedules at its start.
+void BuildNotifications(const BootContent& content) {
+    if (!content.catalogue) return;
+    auto config = std::make_shared<game::NotificationConfig>(
+        game::NotificationConfig::FromJson(content.catalogue->Section("notifications")));
+    auto* manager = engine::GameObject::Create("NotificationManager")
+                        ->AddComponent<game::NotificationManager>();
+    manager->contents = config->contents;
+    manager->channelId = config->channelId;
+    manager->data = config;
+    const auto& build = content.catalogue->Section("build");
+    if (build.is_object())
+        manager->appDisplayName = build.value("appDisplayName", std::string("colorgame"));
+}
+
 void BuildServices(const BootContent& content) {
     engine::GameObject::Create("Master")->AddComponent<game::Master>();
     // Master initialises it; it keeps its object across scene loads.
@@ -123,6 +140,7 @@ void BuildServices(const BootContent& content) {
     appOpen->SetActive(true);
     engine::GameObject::Create("LitmitFps")->AddComponent<game::LitmitFps>();
     BuildAdServices(content);
+    BuildNotifications(content);
 }
 
 void BuildCamera() {

@@ -106,8 +106,9 @@ TEST_P(LoadingDurationTest, HomeActivatesAfterTheFirstWaitTheLoadAndTheRemoteDur
                     kDt);
     EXPECT_FALSE(AtHome());
     EXPECT_TRUE(s.ads->isStart);
-    if (seconds > 0)
+    if (seconds > 0) {
         EXPECT_TRUE(s.loading->async && s.loading->async->progress() == 0.9f) << "held back";
+    }
 
     const double at = RunUntilHome(1.f);
     ASSERT_GT(at, 0) << "the home scene never activated";
@@ -171,7 +172,9 @@ TEST_P(PencilTest, LastStepReachingTheEndDrawsNothing) {
         EXPECT_NEAR(segs[i].end.x, i * step, 1e-4f);
         EXPECT_EQ(segs[i].radius, 0.1f);
         EXPECT_TRUE(segs[i].capStart && segs[i].capEnd);
-        if (i > 0) EXPECT_EQ(segs[i].start, segs[i - 1].end) << "segments join";
+        if (i > 0) {
+            EXPECT_EQ(segs[i].start, segs[i - 1].end) << "segments join";
+        }
     }
     EXPECT_EQ(segs.front().start, (engine::Vec2{0, 0})) << "starts at the curve's start";
     EXPECT_NEAR(s.pencil->position().x, segs.back().end.x, 1e-6f);

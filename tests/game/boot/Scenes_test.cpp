@@ -154,8 +154,9 @@ TEST(DataDirectory, FollowsXdgDataHomeThenHome) {
     EXPECT_EQ(scenes::DefaultDataDirectory(), "/tmp/xdg-test/colorgame");
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
     const char* home = std::getenv("HOME");
-    if (home)
+    if (home) {
         EXPECT_EQ(scenes::DefaultDataDirectory(), std::string(home) + "/.local/share/colorgame");
+    }
     EXPECT_EQ(scenes::ResolveDataDirectory("/given"), "/given");
     if (oldXdg) {
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

@@ -83,8 +83,9 @@ TEST_F(ShippedLevelTest, TracingFrameShowsTheLineTheGuideAndThePen) {
     engine::FrameBuffer frame(540, 960);
     engine::SceneRenderer renderer;
     renderer.Render(frame);
-    if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
         EXPECT_TRUE(frame.SavePng(std::string(dir) + "/tracing.png"));
+    }
 
     auto dark = [&](engine::Vec2 world) {
         const engine::Vec2 s = ScreenOf(world);

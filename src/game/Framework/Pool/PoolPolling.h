@@ -25,7 +25,7 @@ template <class T>
 class PoolPolling {
   public:
     // `prefab`: the template whose root carries the T to hand out.
-    explicit PoolPolling(engine::Prefab prefab) : prefab(std::move(prefab)) {}
+    explicit PoolPolling(engine::Prefab source) : prefab(std::move(source)) {}
     virtual ~PoolPolling() = default;
     PoolPolling(const PoolPolling&) = delete;
     PoolPolling& operator=(const PoolPolling&) = delete;

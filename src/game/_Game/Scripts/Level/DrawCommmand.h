@@ -8,7 +8,8 @@ namespace game {
 
 class DrawCommmand : public ICommand {
   public:
-    DrawCommmand(int index, IDrawHandle* handle) : index(index), handle(handle) {}
+    DrawCommmand(int strokeIndex, IDrawHandle* drawHandle)
+        : index(strokeIndex), handle(drawHandle) {}
 
     int index;
     IDrawHandle* handle;

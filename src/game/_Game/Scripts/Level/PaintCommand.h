@@ -8,7 +8,8 @@ namespace game {
 
 class PaintCommand : public ICommand {
   public:
-    PaintCommand(int index, IPaintHandle* handle) : index(index), handle(handle) {}
+    PaintCommand(int regionIndex, IPaintHandle* paintHandle)
+        : index(regionIndex), handle(paintHandle) {}
 
     int index;
     IPaintHandle* handle;
