@@ -27,6 +27,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/PrefsDump.h"
 #include "scenes/RunSetup.h"
+#include "scenes/TimeLapseExport.h"
 
 namespace scenes {
 namespace {
@@ -48,7 +49,7 @@ std::unique_ptr<engine::Platform>& PlatformServices() {
 std::string AdsMode(const LaunchOptions& options) {
     if (!options.ads.empty()) return options.ads;
     // Scripted and windowless runs (autoplay, tests, screenshots) get no ad unless they ask.
-    return options.autoplay > 0 || options.headless ? "off" : "fill";
+    return options.autoplay > 0 || options.autoplayAlbum > 0 || options.headless ? "off" : "fill";
 }
 
 // The ad simulators as the chosen mode wants them. Densities follow the window, so that a
@@ -148,6 +149,7 @@ std::string Boot(const LaunchOptions& options) {
     engine::SceneManager::RegisterScene(
         kHomeScene, [](engine::Scene& scene) { BuildHomeScene(scene, State()); });
     StartAutoplay(options);
+    StartTimeLapseExport(options);
     return kLoadingScene;
 }
 
@@ -160,11 +162,12 @@ bool AfterFrame(int& exitCode) {
                             : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
             engine::Log::Info(online ? "Network: offline (F9)" : "Network: online (F9)");
         }
-    return StepAutoplay(exitCode);
+    return StepAutoplay(exitCode) && StepTimeLapseExport(exitCode);
 }
 
 void Shutdown() {
     StopAutoplay();
+    StopTimeLapseExport();
     State() = BootContent{};
     if (auto& platform = PlatformServices()) {
         platform->DetachFromEngine();

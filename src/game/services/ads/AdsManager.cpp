@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 
@@ -723,7 +724,9 @@ bool AdsManager::IsDone() const {
 
 void AdsManager::SetDone() {
     auto& store = GamePrefs::Store();
-    store.SetInt(kDoneAds, store.GetInt(kDoneAds, 0) + 1);
+    // A stored value may be anything; the counter stops at its top instead of wrapping.
+    const int done = store.GetInt(kDoneAds, 0);
+    store.SetInt(kDoneAds, done < std::numeric_limits<int>::max() ? done + 1 : done);
     // A failed commit logs itself and stays pending for the next one.
     (void)store.Save();
 }
