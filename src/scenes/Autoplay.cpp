@@ -40,8 +40,8 @@
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
-#include "scenes/AutoplayAlbum.h"
 #include "scenes/AdOverlayView.h"
+#include "scenes/AutoplayAlbum.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
