@@ -8,7 +8,7 @@
 // must resume exactly there.
 //
 // Rounds: kDefaultRounds in the normal suite (each costs a start-up, about a second; fewer
-// under AddressSanitizer); COLORGAME_RESUME_KILLS=200 runs the full count.
+// under AddressSanitizer, with longer delays); COLORGAME_RESUME_KILLS=200 runs the full count.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,9 +38,12 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultRounds = 8;  // a sanitized start-up takes several times as long
+// A sanitized run plays about four times slower: fewer rounds, longer delays.
+constexpr int kDefaultRounds = 6;
+constexpr int kSlowdown = 4;
 #else
 constexpr int kDefaultRounds = 16;
+constexpr int kSlowdown = 1;
 #endif
 
 int Rounds() {
@@ -182,7 +185,7 @@ TEST(ResumeKill, EveryReopenResumesAtTheLastCommittedPlaceOrLater) {
     std::mt19937 rng(20261224u);
     // A level takes about 2.5 s of wall time headless; every fourth kill lands anywhere in
     // start-up instead.
-    std::uniform_int_distribution<int> delayMs(0, 2500), startupMs(0, 1500);
+    std::uniform_int_distribution<int> delayMs(0, 2500 * kSlowdown), startupMs(0, 1500 * kSlowdown);
 
     std::optional<Place> stored;  // what the store held after the previous kill
     int resumedRuns = 0, killsWithProgress = 0;
