@@ -37,6 +37,7 @@ struct AutoplayOptions {
     uint64_t seed = 1;
     float correctShare = 0.85f;
     float stuckSeconds = 60.f;
+    bool touch = false;  // presses come from a finger instead of a mouse
 };
 
 class Autoplay {

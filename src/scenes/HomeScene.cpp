@@ -12,6 +12,7 @@
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "scenes/HomeUiBuilder.h"
 #include "scenes/HomeWorld.h"
+#include "scenes/ToastView.h"
 
 namespace scenes {
 namespace {
@@ -41,6 +42,7 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     // The world first: the interface hands its capture camera to the camera manager.
     BuildHomeWorld(content);
     BuildHomeUi(content.catalogue);
+    ToastView::Create();
 }
 
 }  // namespace scenes

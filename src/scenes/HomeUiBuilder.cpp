@@ -16,19 +16,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Level/LevelPictureController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/ButtonAnim.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
-#include "game/_Game/Scripts/Ui/Item/ItemMode.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
+#include "scenes/HomeUiAlbum.h"
 #include "scenes/HomeUiKit.h"
 #include "scenes/HomeUiLevelList.h"
+#include "scenes/HomeUiMenus.h"
 #include "scenes/HomeUiShop.h"
 
 namespace scenes {
@@ -110,15 +112,31 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     screen->cvGroup = AddGroup(root);
     engine::Transform* t = root->transform();
 
-    // Top left: avatar, level name, level number.
+    // Bands, top to bottom: header (back, avatar, name, thumbnail), the picture area, the
+    // palette band (palette, confirm, tap hint), the toolbar, and the banner band. Nothing
+    // interactive lies in the picture area, and the cameras draw only inside it.
+    using L = InGameLayout;
+    engine::GameObject* area = engine::CreateUIObject("PictureArea", t);
+    area->set_layer(engine::kUILayer);
+    auto* areaRt = Rect(area);
+    areaRt->anchorMin = {0, 0};
+    areaRt->anchorMax = {1, 1};
+    areaRt->pivot = {0.5f, 0.5f};
+    areaRt->sizeDelta = {0, -(L::kPictureBottom + L::kHeaderHeight)};
+    areaRt->anchoredPosition = {0, (L::kPictureBottom - L::kHeaderHeight) * 0.5f};
+    screen->_pictureArea = areaRt;
+
+    const float headerY = -L::kHeaderHeight * 0.5f;
+    screen->btnBack =
+        MakeButton("BtnBack", t, {0, 1}, {100, headerY}, "ui/icons/back.svg", false, 140).button;
     engine::GameObject* avatar =
-        UiObject("Avatar", t, {0, 1}, {0.5f, 0.5f}, {110, -130}, {150, 150});
+        UiObject("Avatar", t, {0, 1}, {0.5f, 0.5f}, {255, headerY}, {140, 140});
     auto* avatarBg = AddImage(avatar, nullptr, kPanelWhite);
-    avatarBg->cornerRadius = 75;
+    avatarBg->cornerRadius = 70;
     avatarBg->preserveAspect = false;
     avatarBg->raycastTarget = false;
     engine::GameObject* avatarPic =
-        UiObject("Picture", avatar->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+        UiObject("Picture", avatar->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
     screen->_avatarImage = AddImage(avatarPic, nullptr);
     screen->_avatarImage->raycastTarget = false;
     for (int i = 1; i <= 6; ++i)
@@ -126,19 +144,22 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
             screen->_avatarSprites.push_back(s);
     if (!screen->_avatarSprites.empty()) screen->_avatarImage->sprite = screen->_avatarSprites[0];
 
-    engine::GameObject* name = UiObject("LevelName", t, {0, 1}, {0, 0.5f}, {205, -100}, {520, 70});
+    engine::GameObject* name =
+        UiObject("LevelName", t, {0, 1}, {0, 0.5f}, {345, headerY + 35}, {470, 70});
     screen->_levelText = AddText(name, "", 50, engine::TextAnchor::MiddleLeft);
     screen->_levelText->bold = true;
     engine::GameObject* number =
-        UiObject("LevelNumber", t, {0, 1}, {0, 0.5f}, {205, -165}, {520, 60});
+        UiObject("LevelNumber", t, {0, 1}, {0, 0.5f}, {345, headerY - 35}, {470, 60});
     screen->tmpLevel = AddText(number, "关卡 1", 42, engine::TextAnchor::MiddleLeft, kAccent);
 
-    // Top right: the preview holder. The picture rests as a thumbnail in the corner and
-    // shows large below it while a level is being prepared.
-    engine::GameObject* review = UiObject("Review", t, {1, 1}, {1, 1}, {-40, 0}, {240, 260});
+    // Top right: the preview holder. The picture rests as a thumbnail in its frame in the
+    // header and shows large below it while a level is being prepared.
+    engine::GameObject* review =
+        UiObject("Review", t, {1, 1}, {1, 1}, {-40, 0}, {240, L::kHeaderHeight});
     screen->rectReview = Rect(review);
     engine::GameObject* thumbFrame =
-        UiObject("Frame", review->transform(), {1, 0.5f}, {0.5f, 0.5f}, {-90, 0}, {124, 124});
+        UiObject("Frame", review->transform(), {1, 0.5f}, {0.5f, 0.5f},
+                 game::ScreenInGame::_cachedHideAnchorPositionReviewImage, {124, 124});
     auto* frameImg = AddImage(thumbFrame, nullptr, kPanelWhite);
     frameImg->cornerRadius = 18;
     frameImg->preserveAspect = false;
@@ -150,88 +171,58 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     screen->imgReview = AddImage(img, nullptr, engine::Color::Clear());
     screen->imgReview->raycastTarget = false;
 
-    // Left column: back, settings, pen shop, album. Right column, below the large preview:
-    // next, undo, detail.
-    engine::GameObject* left = UiObject("LeftPanel", t, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 900});
+    // The toolbar above the banner band: settings, pen shop, album on the left half; detail,
+    // undo, next on the right half (the halves slide out sideways when the level ends).
+    const float barY = L::kBannerBand + L::kToolbarHeight * 0.5f;
+    engine::GameObject* left =
+        UiObject("LeftPanel", t, {0, 0}, {0, 0.5f}, {0, barY}, {540, L::kToolbarHeight});
     screen->leftPanel = Rect(left);
-    engine::GameObject* right = UiObject("RightPanel", t, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 900});
+    engine::GameObject* right =
+        UiObject("RightPanel", t, {1, 0}, {1, 0.5f}, {0, barY}, {540, L::kToolbarHeight});
     screen->rightPanel = Rect(right);
-    const Vec2 mid{0.5f, 0.5f};
-    screen->btnBack =
-        MakeButton("BtnBack", left->transform(), mid, {0, 300}, "ui/icons/back.svg").button;
-    screen->btnSound =
-        MakeButton("BtnSetting", left->transform(), mid, {0, 100}, "ui/icons/settings.svg").button;
+    const Vec2 lmid{0, 0.5f}, rmid{1, 0.5f};
+    const float b = L::kToolbarButton;
+    screen->btnSound = MakeButton("BtnSetting", left->transform(), lmid, {110, 0},
+                                  "ui/icons/settings.svg", false, b)
+                           .button;
     IconButton pen =
-        MakeButton("BtnSkinPen", left->transform(), mid, {0, -100}, "ui/icons/pen.svg", true);
+        MakeButton("BtnSkinPen", left->transform(), lmid, {282, 0}, "ui/icons/pen.svg", true, b);
     screen->btnSkinPen = pen.button;
     screen->penRedDot = pen.redDot;
-    IconButton album = MakeButton("BtnPictureAlbum", left->transform(), mid, {0, -300},
-                                  "ui/icons/album.svg", true);
+    IconButton album = MakeButton("BtnPictureAlbum", left->transform(), lmid, {454, 0},
+                                  "ui/icons/album.svg", true, b);
     screen->_btnPictureAlbum = album.button;
     screen->albumRedDot = album.redDot;
-    screen->btnNextLevel =
-        MakeButton("BtnNextLevel", right->transform(), mid, {0, -100}, "ui/icons/next.svg").button;
+    screen->btnDetail = MakeButton("BtnDetail", right->transform(), rmid, {-454, 0},
+                                   "ui/icons/detail.svg", false, b)
+                            .button;
     screen->btnUndo =
-        MakeButton("BtnUndo", right->transform(), mid, {0, -300}, "ui/icons/undo.svg").button;
-    screen->btnDetail =
-        MakeButton("BtnDetail", right->transform(), mid, {0, -500}, "ui/icons/detail.svg").button;
+        MakeButton("BtnUndo", right->transform(), rmid, {-282, 0}, "ui/icons/undo.svg", false, b)
+            .button;
+    screen->btnNextLevel = MakeButton("BtnNextLevel", right->transform(), rmid, {-110, 0},
+                                      "ui/icons/next.svg", false, b)
+                               .button;
 
-    // Bottom: the confirm-paint button (shown on request) and the tap hint.
-    IconButton confirm =
-        MakeButton("BtnConfirmPaint", t, {0.5f, 0}, {0, 330}, "ui/icons/check.svg", false, 200);
+    // The palette band: the confirm-paint button (shown on request, where the palette was)
+    // and the tap hint, both clear of the picture.
+    const float paletteY = L::kPaletteBottom + L::kPaletteHeight * 0.5f;
+    IconButton confirm = MakeButton("BtnConfirmPaint", t, {0.5f, 0}, {0, paletteY},
+                                    "ui/icons/check.svg", false, 190);
     confirm.button->gameObject()->AddComponent<game::ButtonAnim>();
     confirm.button->gameObject()->SetActive(false);
     screen->btnConfirmPaint = confirm.button;
 
-    engine::GameObject* tap = UiObject("TapHint", t, {0.5f, 0}, {0.5f, 0.5f}, {0, 560}, {600, 220});
+    engine::GameObject* tap =
+        UiObject("TapHint", t, {0.5f, 0}, {0.5f, 0.5f}, {0, paletteY}, {760, 200});
     engine::GameObject* hand =
-        UiObject("Hand", tap->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {130, 130});
+        UiObject("Hand", tap->transform(), {0, 0.5f}, {0, 0.5f}, {20, 0}, {130, 130});
     AddImage(hand, Icon("ui/icons/hand.svg"))->raycastTarget = false;
     engine::GameObject* tapText =
-        UiObject("Text", tap->transform(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {600, 70});
-    AddText(tapText, "按住画面开始描画", 40, engine::TextAnchor::MiddleCenter);
+        UiObject("Text", tap->transform(), {0, 0.5f}, {0, 0.5f}, {170, 0}, {570, 80});
+    AddText(tapText, "按住画面开始描画", 44, engine::TextAnchor::MiddleLeft);
     screen->tfTap = tap->transform();
     tap->SetActive(false);
     return screen;
-}
-
-engine::Prefab ModeCardTemplate() {
-    const char* kName = "ItemMode";
-    return kit::SharedTemplate(kName, [](engine::Transform* parent) {
-        engine::GameObject* card =
-            UiObject("ItemMode", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 560});
-        auto* item = card->AddComponent<game::ItemMode>();
-        auto* bg = AddImage(card, nullptr, kPanelWhite);
-        bg->cornerRadius = 40;
-        bg->preserveAspect = false;
-        item->btnMode = card->AddComponent<engine::Button>();
-        engine::GameObject* icon =
-            UiObject("Icon", card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 520});
-        item->imgIcon = AddImage(icon, nullptr);
-        item->imgIcon->raycastTarget = false;
-        return card;
-    });
-}
-
-game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas) {
-    engine::GameObject* root = Stretched("ScreenMenuMode", canvas);
-    auto* menu = root->AddComponent<game::ScreenMenuMode>();
-    menu->cvGroup = AddGroup(root);
-    engine::GameObject* logo =
-        UiObject("Logo", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, 500}, {760, 300});
-    AddImage(logo, Icon("ui/logo.svg", 760))->raycastTarget = false;
-    menu->logo = Rect(logo);
-    engine::GameObject* row =
-        UiObject("Cards", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1080, 620});
-    menu->tfContainer = row->transform();
-    menu->tfItemMode = ModeCardTemplate();
-    engine::GameObject* point =
-        UiObject("CenterPoint", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    menu->_rectPoint = Rect(point);
-    menu->_settingButton =
-        MakeButton("BtnSetting", root->transform(), {1, 1}, {-110, -110}, "ui/icons/settings.svg")
-            .button;
-    return menu;
 }
 
 }  // namespace
@@ -254,13 +245,12 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
 
     // Screens first, in the order the manager registers them; later screens draw on top.
     out.inGame = BuildInGameScreen(canvasGo->transform());
-    out.menu = BuildMenuScreen(canvasGo->transform());
+    out.menu = BuildMenuScreen(canvasGo->transform(), catalogue);
 
-    // Painting is bounded to the area between the side columns and below the top bar.
-    engine::GameObject* minPos =
-        UiObject("MinPos", canvasGo->transform(), {0, 0}, {0.5f, 0.5f}, {230, 420}, {10, 10});
-    engine::GameObject* maxPos =
-        UiObject("MaxPos", canvasGo->transform(), {1, 1}, {0.5f, 0.5f}, {-230, -300}, {10, 10});
+    // Painting is bounded to the picture area: the corners of what the cameras show.
+    engine::Transform* area = out.inGame->_pictureArea->transform();
+    engine::GameObject* minPos = UiObject("MinPos", area, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    engine::GameObject* maxPos = UiObject("MaxPos", area, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10});
 
     engine::GameObject* uiGo = engine::GameObject::Create("UIManager");
     out.ui = uiGo->AddComponent<game::UIManager>();
@@ -271,12 +261,17 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     // Popups over the screens.
     auto* palette =
         game::PopupColor::Create(canvasGo->transform(), nullptr, Icon("ui/icons/hand.svg"));
+    if (auto* rt = Rect(palette->gameObject())) {
+        rt->anchoredPosition = {0, InGameLayout::kPaletteBottom};
+        rt->sizeDelta = {-40, InGameLayout::kPaletteHeight};
+    }
     auto* tutorial = game::TutorialPaintPopup::Create(canvasGo->transform(), catalogue.get(),
                                                       Icon("ui/icons/check.svg"));
     out.ui->arrPopups = {palette, tutorial};
     // The level list and the pen screens, each registering itself with the manager.
     AddLevelListUi(out.ui, canvasGo->transform());
     AddShopUi(out.ui, canvasGo->transform());
+    game::LevelPictureController* pictures = AddAlbumUi(out.ui, canvasGo->transform());
 
     // Made after the UI manager on purpose: its start runs after the UI manager's start has
     // loaded the first level, the order in which the level data must survive.
@@ -291,7 +286,9 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
 
     out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     out.gameManager->levelController = out.levels;
+    out.gameManager->PictureController = pictures;
 
+    AddMenusUi(out.ui, canvasGo->transform(), catalogue, out.levels);
     BuildHomeUiCompletion(out, catalogue);
     return out;
 }

@@ -19,6 +19,19 @@ class UIManager;
 
 namespace scenes {
 
+// The in-game screen's bands, in reference canvas units from the bottom (and the header from
+// the top). The bottom band belongs to the banner ad: nothing of the level or its controls
+// uses it. The picture area between the palette band and the header is all the cameras draw.
+struct InGameLayout {
+    static constexpr float kBannerBand = 160;
+    static constexpr float kToolbarHeight = 190;
+    static constexpr float kToolbarButton = 150;
+    static constexpr float kPaletteBottom = kBannerBand + kToolbarHeight;  // 350
+    static constexpr float kPaletteHeight = 240;
+    static constexpr float kPictureBottom = kPaletteBottom + kPaletteHeight;  // 590
+    static constexpr float kHeaderHeight = 280;
+};
+
 struct HomeUi {
     game::UIManager* ui = nullptr;
     game::ScreenInGame* inGame = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,9 @@ namespace scenes::kit {
 using engine::Color;
 using engine::Vec2;
 
+// The smallest text: 12 pixels on a 360-pixel-wide phone, where a canvas unit is a third of
+// a pixel.
+inline constexpr float kMinTextSize = 36;
 inline constexpr Color kInk{0.24f, 0.22f, 0.35f, 1.f};
 inline constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
 inline constexpr Color kPanel{1.f, 1.f, 1.f, 0.95f};
@@ -136,6 +140,18 @@ inline engine::Button* WideButton(const std::string& name, engine::Transform* pa
     return button;
 }
 
+// A sparkle effect in the interface's colours: a burst of `burst` pieces, or a stream.
+inline engine::ParticleSystem* Sparkles(engine::GameObject* go, int burst, bool loop) {
+    auto* fx = go->AddComponent<engine::ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->loop = loop;
+    fx->burstCount = burst;
+    fx->emissionRate = loop ? 30.f : 0.f;
+    fx->randomColors = {kOrange, kBlue, kGreen, Color{0.95f, 0.35f, 0.6f, 1.f}};
+    fx->sprite = Svg("ui/fx/sparkle.svg", 64);
+    return fx;
+}
+
 // A native ad slot of `size`: its frame and an "AD" mark at `markPosition` from the top-left
 // corner, where the ad will load (the ad entry itself is not part of this build). The slot
 // lets the pointer through.
@@ -144,9 +160,10 @@ inline engine::GameObject* NativeAdSlot(const std::string& name, engine::Transfo
     engine::GameObject* slot = Node(name, parent, {0.5f, 0.5f}, {0, 0}, size);
     Panel(slot, kSlot, radius, false);
     engine::GameObject* mark =
-        Node("AdMark", slot->transform(), {0, 1}, markPosition, {80, 44}, {0, 1});
+        Node("AdMark", slot->transform(), {0, 1}, markPosition, {92, 50}, {0, 1});
     Panel(mark, Color{0.62f, 0.6f, 0.7f, 1.f}, 10, false);
-    Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {80, 44}), "AD", 28, kWhite, true);
+    Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {92, 50}), "AD", kMinTextSize,
+          kWhite, true);
     return slot;
 }
 

@@ -49,6 +49,13 @@ HomeWorld BuildHomeWorld(const BootContent& content) {
     out.uiCamera->clearFlags = engine::CameraClearFlags::Depth;
     out.uiCamera->cullingMask = kUiLayerBit;
 
+    // The game cameras draw only into the in-game screen's picture area; this one fills the
+    // rest of the screen with the same paper before them.
+    engine::Camera* backdrop = MakeCamera("Backdrop Camera", rig->transform());
+    backdrop->depth = -1;
+    backdrop->backgroundColor = kPaper;
+    backdrop->cullingMask = 0;
+
     out.cameras = engine::GameObject::Create("CameraManager")->AddComponent<game::CameraManager>();
     out.cameras->_cameraMain = out.mainCamera;
     out.cameras->_cameraUi = out.uiCamera;

@@ -5,17 +5,21 @@
 
 namespace engine {
 namespace {
-enum class EvKind { Down, Move, Up, KeyDown, KeyUp };
+enum class EvKind { Down, Move, Up, KeyDown, KeyUp, Scroll };
 struct Ev {
     EvKind kind;
     Vec2 pos;
     KeyCode key;
+    PointerKind pointer = PointerKind::Mouse;
+    float amount = 0;
 };
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 struct InputState {
     std::vector<Ev> queue;
     bool held = false, down = false, up = false;
     Vec2 pos{};
+    PointerKind kind = PointerKind::Mouse;
+    float scroll = 0;
     std::array<bool, kKeys> keyHeld{}, keyDown{};
 };
 InputState& St() {
@@ -39,6 +43,12 @@ Vec3 Input::mousePosition() {
 int Input::touchCount() {
     return St().held || St().down ? 1 : 0;
 }
+PointerKind Input::pointerKind() {
+    return St().kind;
+}
+float Input::mouseScrollDelta() {
+    return St().scroll;
+}
 bool Input::GetKeyDown(KeyCode k) {
     return St().keyDown[static_cast<size_t>(k)];
 }
@@ -46,8 +56,11 @@ bool Input::GetKey(KeyCode k) {
     return St().keyHeld[static_cast<size_t>(k)];
 }
 
-void Input::FeedPointerDown(Vec2 p) {
-    St().queue.push_back({EvKind::Down, p, KeyCode::Count});
+void Input::FeedPointerDown(Vec2 p, PointerKind kind) {
+    St().queue.push_back({EvKind::Down, p, KeyCode::Count, kind});
+}
+void Input::FeedScroll(float notches) {
+    St().queue.push_back({EvKind::Scroll, {}, KeyCode::Count, PointerKind::Mouse, notches});
 }
 void Input::FeedPointerMove(Vec2 p) {
     St().queue.push_back({EvKind::Move, p, KeyCode::Count});
@@ -65,6 +78,7 @@ void Input::FeedKeyUp(KeyCode k) {
 void Input::BeginFrame() {
     auto& s = St();
     s.down = s.up = false;
+    s.scroll = 0;
     s.keyDown.fill(false);
     auto q = std::move(s.queue);
     s.queue.clear();
@@ -78,6 +92,7 @@ void Input::BeginFrame() {
                     break;
                 }
                 s.pos = e.pos;
+                s.kind = e.pointer;
                 s.held = true;
                 s.down = true;
                 break;
@@ -99,6 +114,9 @@ void Input::BeginFrame() {
                 break;
             case EvKind::KeyUp:
                 s.keyHeld[static_cast<size_t>(e.key)] = false;
+                break;
+            case EvKind::Scroll:
+                s.scroll += e.amount;
                 break;
         }
     }

@@ -7,7 +7,11 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Back, Space, Return, Z, Count };
+enum class KeyCode { Escape, Back, Space, Return, Z, LeftControl, RightControl, F9, Count };
+
+// What drives the pointer: a mouse (the tip of a tool can sit right under it) or a finger
+// (which would hide whatever lies under it).
+enum class PointerKind { Mouse, Touch };
 
 class Input {
   public:
@@ -17,13 +21,21 @@ class Input {
     static bool GetMouseButtonUp(int button);
     static Vec3 mousePosition();
     static int touchCount();
+    // The kind of the latest press (a mouse until a finger presses).
+    static PointerKind pointerKind();
+    // Vertical wheel movement this frame, in notches (positive = away from the user).
+    static float mouseScrollDelta();
+    static bool ControlHeld() {
+        return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl);
+    }
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     // The platform's back action: Escape on a desktop, the back key on a phone.
     static bool BackPressed() { return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::Back); }
 
     // Feeding (window back end, tests). Positions in screen pixels, bottom-left origin.
-    static void FeedPointerDown(Vec2 screen);
+    static void FeedPointerDown(Vec2 screen, PointerKind kind = PointerKind::Mouse);
+    static void FeedScroll(float notches);
     static void FeedPointerMove(Vec2 screen);
     static void FeedPointerUp(Vec2 screen);
     static void FeedKeyDown(KeyCode key);

@@ -44,6 +44,15 @@ bool KeyOf(SDL_Keycode k, KeyCode& out) {
         case SDLK_z:
             out = KeyCode::Z;
             return true;
+        case SDLK_LCTRL:
+            out = KeyCode::LeftControl;
+            return true;
+        case SDLK_RCTRL:
+            out = KeyCode::RightControl;
+            return true;
+        case SDLK_F9:
+            out = KeyCode::F9;
+            return true;
         default:
             return false;
     }
@@ -112,23 +121,23 @@ void Window::SyncSize() {
     if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &w, &h) != 0 || w <= 0 ||
         h <= 0)
         SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
-    if (!frame_)
-        frame_ = std::make_unique<FrameBuffer>(w, h);
-    else
-        frame_->Resize(w, h);
-    Screen::SetSize(frame_->width(), frame_->height());
+    FitOutput(w, h);
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
     auto* win = static_cast<SDL_Window*>(window_);
     int ww = 1, wh = 1;
     SDL_GetWindowSize(win, &ww, &wh);
-    float sx = static_cast<float>(frame_->width()) / std::max(ww, 1);
-    float sy = static_cast<float>(frame_->height()) / std::max(wh, 1);
-    // Window points (top-left origin) -> frame pixels (bottom-left origin).
-    auto fromMouse = [&](int x, int y) { return Vec2{x * sx, frame_->height() - y * sy}; };
+    float sx = static_cast<float>(outputWidth()) / std::max(ww, 1);
+    float sy = static_cast<float>(outputHeight()) / std::max(wh, 1);
+    // Output pixels (top-left origin) -> frame pixels (bottom-left origin); the frame sits in
+    // the portrait area between the bars.
+    auto toFrame = [&](float x, float y) {
+        return Vec2{x - area().x, static_cast<float>(area().y + frame_->height()) - y};
+    };
+    auto fromMouse = [&](int x, int y) { return toFrame(x * sx, y * sy); };
     auto fromFinger = [&](float x, float y) {
-        return Vec2{x * frame_->width(), frame_->height() * (1.f - y)};
+        return toFrame(x * outputWidth(), y * outputHeight());
     };
     switch (e.type) {
         case SDL_QUIT:
@@ -151,7 +160,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (!fingerDown_) {
                 fingerDown_ = true;
                 fingerId_ = static_cast<long long>(e.tfinger.fingerId);
-                Input::FeedPointerDown(fromFinger(e.tfinger.x, e.tfinger.y));
+                Input::FeedPointerDown(fromFinger(e.tfinger.x, e.tfinger.y), PointerKind::Touch);
             }
             break;
         case SDL_FINGERMOTION:
@@ -163,6 +172,11 @@ void Window::HandleEvent(const SDL_Event& e) {
                 fingerDown_ = false;
                 Input::FeedPointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
             }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                Input::FeedScroll(static_cast<float>(
+                    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_KEYDOWN: {
             KeyCode k;
@@ -222,8 +236,10 @@ void Window::Present() {
     }
     auto* tex = static_cast<SDL_Texture*>(texture_);
     SDL_UpdateTexture(tex, nullptr, frame_->data(), frame_->stride());
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    SDL_RenderCopy(r, tex, nullptr, nullptr);
+    const SDL_Rect dst{area().x, area().y, area().width, area().height};
+    SDL_RenderCopy(r, tex, nullptr, &dst);
     SDL_RenderPresent(r);
 }
 

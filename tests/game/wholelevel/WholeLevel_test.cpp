@@ -105,6 +105,7 @@ class WholeLevel : public ::testing::Test {
         Input::Reset();
         engine_ = std::make_unique<engine::Engine>();
         scenes::LaunchOptions options;
+        options.ads = "off";  // no simulated ad interrupts the scripted player
         options.headless = true;
         options.dataDir = dir.path();
         engine::SceneManager::LoadScene(scenes::Boot(options));

@@ -102,8 +102,9 @@ void GameManager::SetActiveLevel(bool) {
 }
 
 void GameManager::LoadPictureLevel(const PaintingPictureContent& content) {
-    if (auto* screen = InGameScreen()) screen->ResetButtonConfirmPaint();
-    DestroyCurrentLevel();
+    // The drawing level is put aside (the album button disabled it), not destroyed, and its
+    // confirm button is left as it was: closing the album brings the level back exactly where
+    // the player left it.
     Pictures()->LoadLevel(content);
 }
 

@@ -1,6 +1,7 @@
 #include "game/Framework/UI/UIManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
@@ -8,6 +9,7 @@
 #include "game/Framework/Manager/GameManager.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
+#include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 
 namespace game {
 
@@ -16,7 +18,7 @@ void UIManager::Start() {
     started_ = true;
     OnInit();
     if (!IsFirstTimeLoadGame) {
-        ShowScreen("ScreenSelectLevel");
+        ShowScreen<ScreenSelectLevel>();
         return;
     }
     IsFirstTimeLoadGame = false;
@@ -132,6 +134,25 @@ std::pair<engine::Vec3, engine::Vec3> UIManager::GetMinMaxPositionPaint() const 
     if (auto* t = minPos.Get()) min = t->position();
     if (auto* t = maxPos.Get()) max = t->position();
     return {min, max};
+}
+
+void UIManager::Update() {
+    if (engine::Input::BackPressed()) DispatchBack();
+}
+
+bool UIManager::DispatchBack() {
+    for (auto it = arrPopups.rbegin(); it != arrPopups.rend(); ++it) {
+        PopupBase* popup = it->Get();
+        engine::CanvasGroup* group = popup ? popup->CanvasGroup() : nullptr;
+        if (!group || group->alpha <= 0 || !popup->gameObject()->activeInHierarchy()) continue;
+        if (popup->OnBack()) return true;
+    }
+    for (bool shown : {true, false})
+        for (auto it = arrScreens.rbegin(); it != arrScreens.rend(); ++it) {
+            ScreenBase* screen = it->Get();
+            if (screen && screen->isShowing == shown && screen->OnBack()) return true;
+        }
+    return false;
 }
 
 }  // namespace game

@@ -47,6 +47,10 @@ class UIManager : public MonoSingleton<UIManager> {
     bool IsFirstTimeLoadGame = true;
 
     void Start() override;
+    // The back key (Escape on a desktop): offered to the shown popups, then the shown screens,
+    // topmost first, then to the hidden screens; the first OnBack that answers true ends it.
+    void Update() override;
+    bool DispatchBack();
 
     template <class T>
     T* ShowScreen() {

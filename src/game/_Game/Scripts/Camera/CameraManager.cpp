@@ -67,4 +67,9 @@ void CameraManager::ActiveLevelCamera(bool active) {
     if (engine::Camera* c = _levelCamera.Get()) c->gameObject()->SetActive(active);
 }
 
+void CameraManager::SetViewportTwoCam(engine::Rect viewport) {
+    if (engine::Camera* main = MainCamera()) main->viewportRect = viewport;
+    if (engine::Camera* ui = _cameraUi.Get()) ui->viewportRect = viewport;
+}
+
 }  // namespace game

@@ -29,6 +29,8 @@ class CameraManager : public MonoSingleton<CameraManager> {
     CameraManager* SetOrthographicSizeTwoCam(float size, float duration,
                                              std::function<void()> onCompleted = {});
     void ActiveLevelCamera(bool active);
+    // The part of the screen both cameras draw into (normalised, bottom-left origin).
+    void SetViewportTwoCam(engine::Rect viewport);
 
   private:
     engine::Camera* MainCamera() const;

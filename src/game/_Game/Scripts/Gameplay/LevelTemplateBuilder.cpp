@@ -25,6 +25,7 @@
 #include "game/_Game/Scripts/Gameplay/Pen/Pen.h"
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/Point.h"
+#include "game/_Game/Scripts/Gameplay/RegionCover.h"
 #include "game/_Game/Scripts/Gameplay/TextEffect.h"
 #include "game/_Game/Scripts/Level/Level.h"
 
@@ -127,16 +128,21 @@ void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform*
     }
 
     const auto& regions = def.Regions();
+    auto* cover = level.gameObject()->AddComponent<RegionCover>();
+    cover->level = &level;
     for (size_t i = 0; i < regions.size(); ++i) {
         const RegionDefinition& r = regions[i];
         PaintTemplate t;
         const std::string key = def.Path() + "#" + r.id;
         engine::GameObject* shape = Child("Region " + r.id, bpObj->transform());
-        t.ListSprites.push_back(AddSprite(
-            shape,
-            engine::SpriteLoader::FromSvgText(RegionSvg(def, r, false), key + ":white", px, ppu),
-            kRegionSpriteOrder + static_cast<int>(i)));
+        engine::SpritePtr white =
+            engine::SpriteLoader::FromSvgText(RegionSvg(def, r, false), key + ":white", px, ppu);
+        t.ListSprites.push_back(AddSprite(shape, white, kRegionSpriteOrder + static_cast<int>(i)));
         shape->SetActive(false);
+        engine::GameObject* coverGo = Child("Cover " + r.id, bpObj->transform());
+        cover->covers.emplace_back(
+            AddSprite(coverGo, white, RegionCover::OrderOf(static_cast<int>(i))));
+        coverGo->SetActive(false);
         engine::GameObject* overlay = Child("Overlay " + r.id, bpObj->transform());
         t.ListDrawPattern.push_back(AddSprite(
             overlay,
@@ -199,16 +205,20 @@ Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform
     BuildPaths(*draw, def, root->transform());
     BuildBlueprint(*level, def, root->transform(), px, ppu);
 
-    engine::GameObject* holder = Child("PenHolder", root->transform());
+    draw->pen = BuildPenHolder(root->transform());
+
+    BuildPaintRegions(*level, def);
+    return level;
+}
+
+PenControl* LevelTemplateBuilder::BuildPenHolder(engine::Transform* parent) {
+    engine::GameObject* holder = Child("PenHolder", parent);
     holder->transform()->set_localPosition(kPenParking);
     auto* pen = holder->AddComponent<PenControl>();
     engine::GameObject* pencil = Child("Pencil", holder->transform());
     pencil->transform()->set_localPosition(kPenRestOffset);
     pen->tfPencil = pencil->transform();
-    draw->pen = pen;
-
-    BuildPaintRegions(*level, def);
-    return level;
+    return pen;
 }
 
 engine::Prefab LevelTemplateBuilder::RegisterLevelTemplate(

@@ -79,9 +79,16 @@ void PaintContent::StartGame() {
 }
 
 void PaintContent::OnMouseButtonDown() {
-    const Vec3 touch = TouchWorldPoint();
-    if (auto* mp = movePoint.Get()) offsetMouseDown = mp->position().xy() - touch.xy();
+    offsetMouseDown = PressOffset(engine::Input::pointerKind());
     isEnableMoving = std::get<0>(CheckRaycastHitCollider());
+}
+
+Vec2 PaintContent::PressOffset(engine::PointerKind kind) const {
+    // A mouse hides nothing, so the tip goes right under it; a finger would cover the tip,
+    // so the pen keeps the distance it had from the finger at the press.
+    if (kind == engine::PointerKind::Mouse) return {};
+    engine::Transform* mp = movePoint.Get();
+    return mp ? mp->position().xy() - TouchWorldPoint().xy() : Vec2{};
 }
 
 std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
@@ -106,9 +113,12 @@ std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
 void PaintContent::Update() {
     if (!isEnableMoving) return;
     data = CheckRaycastHitCollider();
-    const Vec3 hit = std::get<2>(data);
-    float x = offsetMouseDown.x + hit.x;
-    float y = offsetMouseDown.y + hit.y;
+    // The pen follows the pointer wherever it is; only laying strokes needs the pointer over
+    // the picture. (Following the hit point would send the pen to the origin whenever the
+    // pointer left every collider, since a miss reports a zero point.)
+    const Vec3 pointer = TouchWorldPoint();
+    float x = offsetMouseDown.x + pointer.x;
+    float y = offsetMouseDown.y + pointer.y;
     // Maximum first, then minimum: an inverted rectangle ends on its minimum.
     if (x > maxPositionPaint.x) x = maxPositionPaint.x;
     if (minPositionPaint.x > x) x = minPositionPaint.x;

@@ -4,8 +4,9 @@
 //    the region becomes its child and is clipped to it (strokes never spill out);
 //  - `polygonControl`: the coverage measurer of the region's outline;
 //  - the brush state while the player paints: the pen hangs under the generated "MovePoint",
-//    which follows the finger by relative drag, smoothed by speedPen and kept inside
-//    [minPositionPaint, maxPositionPaint].
+//    which follows the pointer (under a mouse, at the press's distance from a finger),
+//    smoothed by speedPen and kept inside [minPositionPaint, maxPositionPaint] (the area
+//    the player sees).
 // Painting lays at most one pooled PointColor segment per renderRate seconds (none while the
 // pen stands still). When more than 80 % of the pieces are covered the in-game screen offers
 // its confirm button once; confirming hides the region's strokes and tells the controller.
@@ -18,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 
 namespace engine {
@@ -59,7 +61,11 @@ class PaintContent : public engine::Component {
     void SetPen(PenControl* penControl);
     // Opens the region: mask active, strokes continue from the move point, outline enabled.
     void StartGame();
+    // Press: the move point's offset from the pointer (PressOffset), then the hit test.
     void OnMouseButtonDown();
+    // Zero for a mouse (the tip sits under the pointer); the move point minus the pointer's
+    // world point for a finger. Shared with every surface the pen colours.
+    engine::Vec2 PressOffset(engine::PointerKind kind) const;
     void OnMouseButtonHold();
     void OnMouseButtonUp() { isEnableMoving = false; }
     // Hit test of the touch and of the pen; covers pieces near the pen as a side effect.

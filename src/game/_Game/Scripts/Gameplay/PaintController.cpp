@@ -166,9 +166,11 @@ void PaintController::CalcucaltedMinMaxRange() {
     if (!ui->minPos.IsValid() || !ui->maxPos.IsValid()) {
         // Without the layout's markers the rectangle would collapse onto the origin and pin the
         // pen there; an unbounded one keeps the region paintable.
-        engine::Log::Warning(
-            "PaintController: the paint area markers (UIManager minPos/maxPos) are not set; "
-            "the pen is not kept inside a rectangle");
+        if (!warnedNoMarkers_)
+            engine::Log::Warning(
+                "PaintController: the paint area markers (UIManager minPos/maxPos) are not set; "
+                "the pen is not kept inside a rectangle");
+        warnedNoMarkers_ = true;
         min = {-1e6f, -1e6f, 0};
         max = {1e6f, 1e6f, 0};
     } else {
@@ -200,6 +202,9 @@ void PaintController::EnableSoundPainting(bool isEnable) {
 
 void PaintController::Update() {
     if (isBlock) return;
+    // The cameras zoom on each region: the pen's rectangle is the area seen now, not the one
+    // seen when colouring began.
+    CalcucaltedMinMaxRange();
     if (engine::Input::GetMouseButtonDown(0)) {
         if (InputExtension::IsPointerOverUIElement()) return;
         OnPress();

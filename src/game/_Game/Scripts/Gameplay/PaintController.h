@@ -86,6 +86,7 @@ class PaintController : public engine::Component, public IPaintHandle {
 
   private:
     PaintContent* Current() const;
+    bool warnedNoMarkers_ = false;
 };
 
 }  // namespace game

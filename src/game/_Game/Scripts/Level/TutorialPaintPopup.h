@@ -61,6 +61,11 @@ class TutorialPaintPopup : public PopupBase {
     void OnShow() override;
     void OnHide() override;
     void OnOkClicked();
+    // The back key: the same as OK (the tutorial is only ever dismissed).
+    bool OnBack() override {
+        OnOkClicked();
+        return true;
+    }
 
     // Builds the popup under `canvas`: a dimmed full-screen panel, the video frame, the OK
     // button (with `okSprite` when given) and the component; the clip is loaded from

@@ -30,6 +30,11 @@ class PopupUnlockLevel : public PopupBase {
 
     void ClickUnlock();
     void ClickCancel();
+    // The back key cancels, like the cancel button.
+    bool OnBack() override {
+        ClickCancel();
+        return true;
+    }
     void SetCallbackAction(std::function<void()> action) { callbackAction = std::move(action); }
     // What a granted reward does: the stored action (if any), then the popup closes.
     void OnRewardGranted();

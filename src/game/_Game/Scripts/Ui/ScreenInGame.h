@@ -14,7 +14,8 @@
 // never left without a screen.
 //
 // Lifetime: a screen of the home scene, registered with the UI manager; its object stays
-// active while hidden, so the back key works whichever screen is shown. Main thread only.
+// active while hidden, so the back key works whichever screen is shown (the UI manager offers
+// the key to popups and shown screens with their own back handling first). Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class ScreenInGame : public ScreenBase {
     engine::Ref<engine::UIImage> imgReview;
     engine::Ref<engine::Text> tmpLevel;
     engine::Ref<engine::Transform> tfTap;
+    // The part of the screen the level is seen in: the cameras draw only there, so no control
+    // ever lies over the picture (set by the layout; empty = the whole screen).
+    engine::Ref<engine::RectTransform> _pictureArea;
     engine::Ref<PopupLevelComplete> popupLevelComplete;
     // Raised after the undo request; the live level subscribes.
     static inline engine::Event<> OnUndoButtonClicked;
@@ -72,8 +76,16 @@ class ScreenInGame : public ScreenBase {
     void OnInit() override;
     void OnShow() override;
     void OnHide() override;
+    // The back key: raises the back button's click (also while another screen without its
+    // own back handling is shown), or does nothing during the preview.
+    bool OnBack() override;
+    // Ctrl+Z while the screen is shown: the undo button's click.
     void Update() override;
+    // Keeps both cameras' viewport on the picture area.
+    void LateUpdate() override;
     void OnDestroy() override;
+    // The picture area in normalised screen coordinates (bottom-left origin).
+    engine::Rect PictureViewport() const;
 
     void SetData(engine::SpritePtr sprite, ModeType modeType, const std::string& description);
     void ShowReviewImage();

@@ -10,6 +10,7 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
@@ -104,6 +105,15 @@ void ScreenSelectLevel::PlayMode(const ModeContent& modeContent) {
     if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
 }
 
+bool ScreenSelectLevel::OnBack() {
+    if (!isShowing) return false;
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+    OnHide();
+    GameManager::Instance()->Startgame(GameManager::Instance()->GetCurrentMode());
+    if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
+    return true;
+}
+
 void ScreenSelectLevel::SetShowNative(bool isShow) {
     for (auto& cell : _nativeCells)
         if (auto* go = cell.Get()) go->SetActive(isShow);
@@ -112,13 +122,13 @@ void ScreenSelectLevel::SetShowNative(bool isShow) {
 void ScreenSelectLevel::ClickSetting() {
     AudioManager::Instance()->PlaySound(AudioType::CLICK);
     UIManager* ui = UIManager::Instance();
-    if (!ui->GetPopup("PopupSetting")) {
+    if (!ui->GetPopup<PopupSetting>()) {
         // Announcing a popup that never opens would hide the ad cells until the next one.
         engine::Log::Info("ScreenSelectLevel: PopupSetting is not available in this build");
         return;
     }
     if (auto* ads = AdsManager::instance.Get()) ads->RaisePopupShow(true);
-    ui->ShowPopup("PopupSetting");
+    ui->ShowPopup<PopupSetting>();
 }
 
 void ScreenSelectLevel::HandlePopupShow(bool isShowingPopup) {

@@ -48,6 +48,8 @@ class ScreenSelectLevel : public ScreenBase {
     void OnShow() override;
     void OnHide() override;
     void OnDestroy() override;
+    // The back key: back to the level the player left for the list.
+    bool OnBack() override;
 
     void LoadLevels();
     // Leaves the list for the in-game screen on the mode's current level, with its music.

@@ -49,6 +49,12 @@ class ScreenSkin : public ScreenBase {
     void InitData();
     void HideCallback(std::function<void()> onHide) { _onHideCallback = std::move(onHide); }
     void OnBackToGame();
+    // The back key, like the shop's back button.
+    bool OnBack() override {
+        if (!isShowing) return false;
+        OnBackToGame();
+        return true;
+    }
     // The shop's answer to a tap on `item`.
     void OnItemSelected(ItemSkin* item);
     // The entry of the pen `id`; nullptr when the grid has none.
