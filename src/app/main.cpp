@@ -52,7 +52,7 @@ void PrintUsage() {
         "  --list-notifications     print the scheduled reminders and exit\n"
         "  --width W, --height H    window size in points (default 540 x 960)\n"
         "  --ads MODE               simulated ads: off, fill, nofill or flaky (default fill;\n"
-        "                           off with --autoplay)\n"
+        "                           off with --autoplay and --autoplay-album)\n"
         "  --ads-seed S             seed of the ad simulators (default: --seed)\n"
         "  --remote-config FILE     remote values as a JSON object (default:\n"
         "                           remote_config.json in the data directory)\n"
@@ -170,6 +170,14 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.width = std::max(1, static_cast<int>(n));
             else
                 o.height = std::max(1, static_cast<int>(n));
+        } else if (a == "--input") {
+            const char* v = value("mouse or touch");
+            if (!v) return 2;
+            if (std::strcmp(v, "mouse") != 0 && std::strcmp(v, "touch") != 0) {
+                std::fprintf(stderr, "colorgame: --input needs mouse or touch, got '%s'\n", v);
+                return 2;
+            }
+            o.touchInput = std::strcmp(v, "touch") == 0;
         } else if (a == "--timelapse") {
             const char* mode = value("a mode and a level number");
             const char* number = mode ? value("a level number") : nullptr;
@@ -180,14 +188,6 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
             o.timelapseMode = mode;
             o.timelapseNumber = static_cast<int>(n);
             o.headless = true;
-        } else if (a == "--input") {
-            const char* v = value("mouse or touch");
-            if (!v) return 2;
-            if (std::strcmp(v, "mouse") != 0 && std::strcmp(v, "touch") != 0) {
-                std::fprintf(stderr, "colorgame: --input needs mouse or touch, got '%s'\n", v);
-                return 2;
-            }
-            o.touchInput = std::strcmp(v, "touch") == 0;
         } else if (a == "--at") {
             const char* v = value("seconds");
             if (!v) return 2;

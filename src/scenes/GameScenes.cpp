@@ -49,7 +49,9 @@ std::unique_ptr<engine::Platform>& PlatformServices() {
 std::string AdsMode(const LaunchOptions& options) {
     if (!options.ads.empty()) return options.ads;
     // Nobody is there to close an ad in a self-running or exporting run.
-    return options.autoplay > 0 || !options.timelapseMode.empty() ? "off" : "fill";
+    return options.autoplay > 0 || options.autoplayAlbum > 0 || !options.timelapseMode.empty()
+               ? "off"
+               : "fill";
 }
 
 // The ad simulators as the chosen mode wants them. Densities follow the window, so that a

@@ -265,8 +265,9 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
         rt->anchoredPosition = {0, InGameLayout::kPaletteBottom};
         rt->sizeDelta = {-40, InGameLayout::kPaletteHeight};
     }
-    auto* tutorial = game::TutorialPaintPopup::Create(canvasGo->transform(), catalogue.get(),
-                                                      Icon("ui/icons/check.svg"));
+    // The OK button is a plain green pill: a tick picture under it would cross out its label.
+    auto* tutorial =
+        game::TutorialPaintPopup::Create(canvasGo->transform(), catalogue.get(), nullptr);
     out.ui->arrPopups = {palette, tutorial};
     // The level list and the pen screens, each registering itself with the manager.
     AddLevelListUi(out.ui, canvasGo->transform());

@@ -89,6 +89,9 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::Update() {
     Vec2 pos = Input::mousePosition().xy();
+    if (const float wheel = Input::mouseScrollDelta(); wheel != 0)
+        if (GameObject* hit = RaycastAt(pos))
+            if (auto* s = InParents<ScrollRect>(hit)) s->Scroll(wheel);
     // Movement beyond this many screen pixels turns a press into a drag.
     float threshold = std::max(10.f, Screen::dpi() * 0.06f);
     if (Input::GetMouseButtonDown(0)) {

@@ -65,6 +65,16 @@ void ScrollRect::MoveContent(Vec2 delta) {
     c->anchoredPosition += local;
 }
 
+void ScrollRect::Scroll(float notches) {
+    if (notches == 0 || dragging_) return;
+    velocity = {};
+    // Wheel away from the user shows what lies above (or left): the content moves down.
+    const float d = -notches * kWheelStep;
+    MoveContent({horizontal && !vertical ? -d : 0, vertical ? d : 0});
+    Clamp();
+    onValueChanged.Invoke(normalizedPosition());
+}
+
 void ScrollRect::Clamp() {
     Vec2 d = Overshoot();
     if (d.x != 0 || d.y != 0) {

@@ -28,6 +28,10 @@ class ScrollRect : public Component {
     void BeginDrag(Vec2 canvasPoint);
     void Drag(Vec2 canvasPoint);
     void EndDrag();
+    // A mouse wheel turned by `notches` (positive = away from the user) over the view: the
+    // content moves by kWheelStep view units a notch, towards its start for positive notches.
+    static constexpr float kWheelStep = 160.f;
+    void Scroll(float notches);
     void LateUpdate() override;
 
   private:

@@ -107,6 +107,21 @@ TEST_F(ScrollRectTest, DragMovesContentAndClampsAtBothEnds) {
     EXPECT_NEAR(content_->anchoredPosition.y, 600, 1);
 }
 
+TEST_F(ScrollRectTest, TheMouseWheelOverTheViewScrollsItWithinItsEnds) {
+    auto wheel = [&](Vec2 at, float notches) {
+        Input::FeedPointerMove(Screen(at));
+        Input::FeedScroll(notches);
+        Frame();
+        return content_->anchoredPosition.y;
+    };
+    const float step = ScrollRect::kWheelStep;
+    EXPECT_NEAR(wheel({540, 960}, -2), 2 * step, 1) << "towards the user: further down the list";
+    EXPECT_NEAR(wheel({540, 960}, 1), step, 1);
+    EXPECT_NEAR(wheel({540, 960}, 5), 0, 1e-3) << "no gap above the first row";
+    EXPECT_NEAR(wheel({540, 960}, -100), 1200, 1) << "no gap below the last row";
+    EXPECT_NEAR(wheel({100, 100}, 3), 1200, 1) << "a wheel outside the view moves nothing";
+}
+
 TEST_F(ScrollRectTest, InertiaKeepsScrollingAfterReleaseAndDecays) {
     DragBy({0, 300}, 5);
     float atRelease = content_->anchoredPosition.y;

@@ -104,6 +104,20 @@ TEST(ShippedCatalogue, LoadsEveryModeLevelPenAndPictureInCatalogueOrder) {
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "levels/"));
 }
 
+// The palette's tutorial hand points at the first colour on a first visit: in the first level
+// a new player meets (level number 1 of the first mode) that colour is the correct one.
+TEST(ShippedCatalogue, TheFirstLevelPlayedOffersTheCorrectColourFirst) {
+    auto cat = ContentCatalogue::Load(kShipped);
+    ASSERT_TRUE(cat->Ok());
+    const ModeType first = cat->modes->ListModes[0].modeType;
+    const auto& level = cat->GetLevelAsset(first)->GetLevel(1);
+    ASSERT_NE(level.definition, nullptr);
+    for (const auto& r : level.definition->Regions()) {
+        ASSERT_FALSE(r.palette.empty()) << r.id;
+        EXPECT_EQ(r.palette.front(), r.correctColor) << level.svgPath << " region " << r.id;
+    }
+}
+
 TEST(ShippedCatalogue, SpritesAndClipsComeFromTheResolvers) {
     game::ContentLoadOptions options;
     std::vector<game::SpriteRequest> asked;

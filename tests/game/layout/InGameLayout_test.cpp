@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -19,9 +20,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/image/PngCodec.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -194,13 +197,15 @@ class InGameLayout : public ::testing::TestWithParam<WindowSize> {
                 << b.name << " " << Describe(b.rect) << " lies over the picture " << Describe(seen);
             EXPECT_FALSE(Overlap(b.rect, paint)) << b.name << " " << Describe(b.rect)
                                                  << " lies over the paint area " << Describe(paint);
-            if (b.ofTheLevel)
+            if (b.ofTheLevel) {
                 EXPECT_GE(b.rect.y, banner - 1)
                     << b.name << " " << Describe(b.rect) << " is in the banner band";
+            }
         }
     }
 
     gametest::TempDataDir dir;
+    std::string dir_ = dir.path();
     std::unique_ptr<engine::HeadlessDisplay> display;
     std::unique_ptr<engine::Engine> engine_;
     game::ScreenInGame* inGame = nullptr;
@@ -237,6 +242,50 @@ TEST_P(InGameLayout, NoButtonOverThePictureAtAnyFramingAndNoTinyText) {
         EXPECT_GE(px, 12.f - 1e-3f) << "\"" << t->text() << "\" (" << t->gameObject()->name()
                                     << ") is " << px << " px high";
     }
+}
+
+// The screens as the player sees them at this size, bars included, written as PNG files when
+// $COLORGAME_SCREENSHOT_DIR is set: tracing, colouring, the level list and the pen shop. A
+// wide window shows black bars beside the portrait frame and the frame's own pixels between.
+TEST_P(InGameLayout, ScreensAsThePlayerSeesThem) {
+    const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR");
+    const std::string size =
+        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    engine::SceneRenderer renderer;
+    auto shot = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        renderer.Render(display->frame());
+        const std::string path =
+            std::string(dir ? dir : dir_.c_str()) + "/" + size + "_" + what + ".png";
+        ASSERT_TRUE(display->SavePng(path)) << path;
+        auto image = engine::PngCodec::DecodeFile(path);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), GetParam().width);
+        EXPECT_EQ(image->Height(), GetParam().height);
+        const engine::PortraitArea a = display->area();
+        if (a.x > 0) {
+            EXPECT_EQ(image->At(a.x / 2, a.height / 2), engine::Color32(0, 0, 0, 255));
+        }
+        const engine::Color32 mid = image->At(a.x + a.width / 2, a.height / 2);
+        EXPECT_GT(mid.r + mid.g + mid.b, 300) << "the frame is dark in its middle";
+    };
+    Settle();
+    shot("tracing");
+    game::PaintController* paint = Live()->paint.Get();
+    paint->index = 0;
+    paint->ShowColorPanel();
+    Settle();
+    shot("palette");
+    inGame->OnSkinPenButtonClicked();
+    engine_->RunFor(1.f, kDt);
+    shot("penshop");
+    engine::Input::FeedKeyDown(engine::KeyCode::Escape);
+    engine_->RunFor(1.f, kDt);
+    engine::Input::FeedKeyUp(engine::KeyCode::Escape);
+    engine_->RunFor(0.2f, kDt);
+    engine::Input::FeedKeyDown(engine::KeyCode::Escape);  // the level's back button
+    engine_->RunFor(1.f, kDt);
+    shot("levellist");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, InGameLayout,

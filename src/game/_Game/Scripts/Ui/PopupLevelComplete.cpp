@@ -387,6 +387,9 @@ void PopupLevelComplete::ChooseNextScreen() {
         GoToNextLevelPreview();
         return;
     }
+    // What the level earned and the level's advance reach the store in one commit.
+    DataManager::CommitGroup together;
+    GameManager::Instance()->AdvanceLevel();
     user->UpdateCurrentPictureUnlockProgress();
     engine::Ref<PopupLevelComplete> self(this);
     user->UpdateCurrentPenUnlockProgress([self, user](bool unlocked, int penId, int percent) {

@@ -1,5 +1,7 @@
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -354,8 +356,12 @@ void ScreenInGame::ShowUI() {
 
 void ScreenInGame::HideUI() {
     SlideY(rectReview.Get(), 500);
-    SlideX(leftPanel.Get(), -250);
-    SlideX(rightPanel.Get(), 250);
+    // At least 250 units, and far enough that a wide toolbar half leaves the screen entirely.
+    auto away = [](engine::RectTransform* panel) {
+        return panel ? std::max(250.f, panel->rect().width) : 250.f;
+    };
+    SlideX(leftPanel.Get(), -away(leftPanel.Get()));
+    SlideX(rightPanel.Get(), away(rightPanel.Get()));
 }
 
 void ScreenInGame::HidePopupLevel() {
@@ -425,6 +431,9 @@ void ScreenInGame::OnNextButtonClicked() {
         ShowReviewImage();
         return;
     }
+    // What the level earned and the level's advance reach the store in one commit.
+    DataManager::CommitGroup together;
+    GameManager::Instance()->AdvanceLevel();
     user->UpdateCurrentPictureUnlockProgress();
     engine::Ref<ScreenInGame> self(this);
     user->UpdateCurrentPenUnlockProgress([self](bool unlocked, int penId, int percent) {
