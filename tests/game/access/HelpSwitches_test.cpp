@@ -1,0 +1,120 @@
+// The help switches of the settings popup in the real game, booted headless: they sit below
+// sound and music, a first run stores nothing for them, a switch stores its own key (and
+// touches no other block) and comes back after a restart.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/window/Display.h"
+#include "game/Framework/Data/DataAccessibility.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Level/LevelController.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
+#include "game/data/DataTestSupport.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class HelpSwitches : public ::testing::Test {
+  protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+
+    void Start() {
+        display = std::make_unique<engine::HeadlessDisplay>(540, 960);
+        engine::Input::Reset();
+        engine_ = std::make_unique<engine::Engine>();
+        scenes::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = dir.path();
+        options.ads = "off";  // an app-open ad would cover the popup in the screenshot
+        engine::SceneManager::LoadScene(scenes::Boot(options));
+        ASSERT_TRUE(engine_->RunUntil(
+            [] {
+                auto* level = game::LevelController::Instance()->GetCurrentLevel();
+                return level && !level->draw->isBlock;
+            },
+            15.f, kDt))
+            << "the first level never started";
+    }
+    void Stop() {
+        engine::Input::Reset();
+        if (!engine_) return;
+        engine_->Quit();
+        scenes::Shutdown();
+        engine_.reset();
+        display.reset();
+    }
+    game::PopupSetting* OpenSettings() {
+        auto* popup = game::UIManager::Instance()->ShowPopup<game::PopupSetting>();
+        engine_->RunFor(0.6f, kDt);
+        return popup;
+    }
+    static std::string Stored(const std::string& key) {
+        return game::DataManager::Prefs().GetString(key, "");
+    }
+
+    gametest::TempDataDir dir;
+    std::unique_ptr<engine::HeadlessDisplay> display;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
+    EXPECT_FALSE(game::DataManager::HasData("DataAccessibility"))
+        << "a first run stores nothing for switches nobody touched";
+    game::PopupSetting* popup = OpenSettings();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->_btnLeftHanded && popup->_btnColorSymbols);
+    const engine::Transform* rows = popup->_btnSound->transform()->parent()->parent();
+    ASSERT_EQ(rows->children().size(), 4u);
+    EXPECT_EQ(rows->children()[0]->gameObject()->name(), "RowSound");
+    EXPECT_EQ(rows->children()[1]->gameObject()->name(), "RowMusic");
+    EXPECT_EQ(rows->children()[2]->gameObject()->name(), "RowLeftHanded");
+    EXPECT_EQ(rows->children()[3]->gameObject()->name(), "RowColorSymbols");
+    EXPECT_EQ(popup->_iconLeftHanded->sprite, popup->_switchOffSprite);
+    EXPECT_EQ(popup->_iconColorSymbols->sprite, popup->_switchOffSprite);
+
+    const std::string user = Stored("DataUser"), level = Stored("DataLevel");
+    popup->_btnLeftHanded->onClick.Invoke();
+    popup->_btnColorSymbols->onClick.Invoke();
+    popup->_btnColorSymbols->onClick.Invoke();
+    EXPECT_EQ(popup->_iconLeftHanded->sprite, popup->_switchOnSprite);
+    EXPECT_EQ(popup->_iconColorSymbols->sprite, popup->_switchOffSprite);
+    EXPECT_EQ(Stored("DataUser"), user) << "the profile block is not touched";
+    EXPECT_EQ(Stored("DataLevel"), level);
+    const game::DecodeResult stored = game::DecodeStoredText(Stored("DataAccessibility"));
+    ASSERT_TRUE(stored.ok) << stored.reason;
+    EXPECT_EQ(stored.json.dump(), R"({"isLeftHanded":true,"isColorSymbols":false})");
+    if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+        engine::SceneRenderer renderer;
+        renderer.Render(display->frame());
+        display->SavePng(std::string(shots) + "/settings_help.png");
+    }
+
+    Stop();
+    Start();
+    ASSERT_NE(game::DataAccessibility::Current(), nullptr);
+    EXPECT_TRUE(game::DataAccessibility::Current()->IsLeftHanded());
+    EXPECT_FALSE(game::DataAccessibility::Current()->HasColorSymbols());
+    popup = OpenSettings();
+    EXPECT_EQ(popup->_iconLeftHanded->sprite, popup->_switchOnSprite);
+    // Sound and music are as before: their rows still drive the profile.
+    popup->_btnSound->onClick.Invoke();
+    EXPECT_FALSE(game::DataManager::Instance()->GetData<game::DataUser>()->HasSound());
+}
+
+}  // namespace
