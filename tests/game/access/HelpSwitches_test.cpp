@@ -1,6 +1,7 @@
 // The help switches of the settings popup in the real game, booted headless: they sit below
 // sound and music, a first run stores nothing for them, a switch stores its own key (and
-// touches no other block) and comes back after a restart.
+// touches no other block) and comes back after a restart; with colour symbols on, the palette
+// drawn shows a black-and-white symbol inside every swatch, and none with it off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/Display.h"
 #include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataManager.h"
@@ -20,7 +23,9 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/data/DataTestSupport.h"
 #include "scenes/GameScenes.h"
@@ -115,6 +120,63 @@ TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
     // Sound and music are as before: their rows still drive the profile.
     popup->_btnSound->onClick.Invoke();
     EXPECT_FALSE(game::DataManager::Instance()->GetData<game::DataUser>()->HasSound());
+}
+
+// Near-black pixels inside the middle half of each swatch of the open palette (no palette
+// colour is that dark; the symbols are).
+struct SwatchInk {
+    int black = 0;
+};
+std::vector<SwatchInk> InkOfSwatches(engine::HeadlessDisplay& display) {
+    auto* palette = game::UIManager::Instance()->GetPopup<game::PopupColor>();
+    palette->SetActiveHand(false);  // its outline is black too
+    engine::SceneRenderer renderer;
+    renderer.Render(display.frame());
+    std::vector<SwatchInk> out;
+    for (auto& ref : palette->itemColors) {
+        game::ItemColor* item = ref.Get();
+        if (!item) continue;
+        auto* rt = dynamic_cast<engine::RectTransform*>(item->transform());
+        engine::Canvas* canvas = engine::Canvas::RootOf(rt);
+        engine::Vec2 c[4];
+        rt->GetWorldCorners(c);
+        const engine::Vec2 lo = canvas->CanvasToScreen(c[0]), hi = canvas->CanvasToScreen(c[2]);
+        SwatchInk ink;
+        const int h = display.frame().height();
+        for (float y = lo.y + (hi.y - lo.y) * 0.25f; y < lo.y + (hi.y - lo.y) * 0.75f; ++y)
+            for (float x = lo.x + (hi.x - lo.x) * 0.25f; x < lo.x + (hi.x - lo.x) * 0.75f; ++x) {
+                const engine::Color32 p = display.frame().PixelAt(int(x), h - 1 - int(y));
+                if (p.r < 50 && p.g < 50 && p.b < 50) ++ink.black;
+            }
+        out.push_back(ink);
+    }
+    return out;
+}
+
+TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
+    game::PaintController* paint =
+        game::LevelController::Instance()->GetCurrentLevel()->paint.Get();
+    ASSERT_NE(paint, nullptr);
+    auto open = [&] {
+        paint->index = 0;
+        paint->ShowColorPanel();
+        engine_->RunFor(1.5f, kDt);
+        return InkOfSwatches(*display);
+    };
+    const std::vector<SwatchInk> plain = open();
+    ASSERT_FALSE(plain.empty());
+    game::DataAccessibility::Current()->SetColorSymbols(true);
+    const std::vector<SwatchInk> marked = open();
+    ASSERT_EQ(marked.size(), plain.size());
+    const int swatchPixels = 150 * 150 / 4;  // the middle half at full size, scaled below
+    for (size_t i = 0; i < marked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plain[i].black, 0) << "no symbol while the switch is off";
+        EXPECT_GT(marked[i].black, 20) << "the black shape of the symbol";
+        EXPECT_LT(marked[i].black, swatchPixels);
+    }
+    if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR"))
+        display->SavePng(std::string(shots) + "/palette_symbols.png");
 }
 
 }  // namespace
