@@ -13,7 +13,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Display.h"
@@ -23,10 +25,14 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/PaintContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
+#include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
+#include "game/_Game/Scripts/Ui/ReviewSymbols.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/data/DataTestSupport.h"
 #include "scenes/GameScenes.h"
 
@@ -177,6 +183,38 @@ TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
     }
     if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR"))
         display->SavePng(std::string(shots) + "/palette_symbols.png");
+
+    // The preview: one symbol per region, each the symbol of the region's correct colour,
+    // placed inside that region.
+    auto* inGame = game::UIManager::Instance()->GetScreen<game::ScreenInGame>();
+    game::Level* level = game::LevelController::Instance()->GetCurrentLevel();
+    const std::vector<game::ReviewSymbol> places = game::ReviewSymbolPlaces(*level);
+    ASSERT_EQ(places.size(), paint->levelColor.size());
+    const engine::Rect picture = level->Icon->bounds();
+    for (size_t i = 0; i < places.size(); ++i) {
+        const engine::Vec2 world{picture.x + places[i].place.x * picture.width,
+                                 picture.y + places[i].place.y * picture.height};
+        EXPECT_TRUE(
+            paint->paintContents[i]->polygonControl->parentPolygonCollider->OverlapPoint(world))
+            << "region " << i;
+        EXPECT_EQ(places[i].color, paint->levelColor[i].CorrectColor);
+    }
+    int symbols = 0;
+    for (engine::Transform* child : inGame->imgReview->transform()->children())
+        if (child->gameObject()->name() == "Symbol" && child->gameObject()->activeSelf()) ++symbols;
+    EXPECT_EQ(symbols, static_cast<int>(places.size()));
+    inGame->ShowReviewImage();  // the large preview, where the symbols are easiest to see
+    engine_->RunFor(0.5f, kDt);
+    if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+        engine::SceneRenderer renderer;
+        renderer.Render(display->frame());
+        display->SavePng(std::string(shots) + "/preview_symbols.png");
+    }
+    game::DataAccessibility::Current()->SetColorSymbols(false);
+    symbols = 0;
+    for (engine::Transform* child : inGame->imgReview->transform()->children())
+        if (child->gameObject()->name() == "Symbol" && child->gameObject()->activeSelf()) ++symbols;
+    EXPECT_EQ(symbols, 0) << "switched off, the preview shows none";
 }
 
 }  // namespace

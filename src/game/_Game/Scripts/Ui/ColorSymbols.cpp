@@ -134,8 +134,9 @@ engine::SpritePtr ColorSymbols::Sprite(int index, int pixels) {
         pixels, 100.f);
 }
 
-void ColorSymbols::Attach(engine::Transform* parent, engine::Color color, float size) {
-    if (!parent) return;
+engine::RectTransform* ColorSymbols::Attach(engine::Transform* parent, engine::Color color,
+                                            float size) {
+    if (!parent) return nullptr;
     engine::GameObject* go = engine::CreateUIObject("Symbol", parent);
     go->set_layer(engine::kUILayer);
     auto* rt = static_cast<engine::RectTransform*>(go->transform());
@@ -145,6 +146,7 @@ void ColorSymbols::Attach(engine::Transform* parent, engine::Color color, float 
     auto* image = go->AddComponent<engine::UIImage>();
     image->sprite = Sprite(IndexOf(color), static_cast<int>(std::lround(size)));
     image->raycastTarget = false;
+    return rt;
 }
 
 }  // namespace game

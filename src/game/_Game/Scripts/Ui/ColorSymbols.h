@@ -12,8 +12,9 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class RectTransform;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -30,7 +31,8 @@ class ColorSymbols {
     static engine::SpritePtr Sprite(int index, int pixels);
     // Adds the symbol of `color` as a child image "Symbol", `size` interface units wide, in
     // the middle of `parent`; it takes no taps.
-    static void Attach(engine::Transform* parent, engine::Color color, float size);
+    static engine::RectTransform* Attach(engine::Transform* parent, engine::Color color,
+                                         float size);
 };
 
 }  // namespace game

@@ -21,11 +21,13 @@
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
+#include "game/_Game/Scripts/Ui/ColorSymbols.h"
 #include "game/_Game/Scripts/Ui/LayoutMirror.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
+#include "game/_Game/Scripts/Ui/ReviewSymbols.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
@@ -184,7 +186,10 @@ void ScreenInGame::OnInit() {
     if (DataAccessibility* help = DataAccessibility::Current()) {
         engine::Ref<ScreenInGame> self(this);
         handednessListener_ = help->OnChanged.Subscribe([self] {
-            if (auto* s = self.Get()) s->SetLeftHanded(DataAccessibility::Settings().isLeftHanded);
+            if (auto* s = self.Get()) {
+                s->SetLeftHanded(DataAccessibility::Settings().isLeftHanded);
+                s->RefreshReviewSymbols();
+            }
         });
     }
     HideUI();
@@ -300,6 +305,7 @@ void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
 
 void ScreenInGame::ShowReviewImage() {
     _isDisableAllButtons = true;
+    RefreshReviewSymbols();
     engine::RectTransform* rect =
         imgReview ? imgReview->GetComponent<engine::RectTransform>() : nullptr;
     if (previewDelay_) previewDelay_->Kill();
@@ -379,6 +385,36 @@ void ScreenInGame::HideUI() {
 
 engine::Vec2 ScreenInGame::ReviewPlace(engine::Vec2 rightHanded) const {
     return _isLeftHanded ? engine::Vec2{-rightHanded.x, rightHanded.y} : rightHanded;
+}
+
+void ScreenInGame::RefreshReviewSymbols() {
+    engine::UIImage* image = imgReview.Get();
+    if (!image) return;
+    const std::vector<engine::Transform*> children = image->transform()->children();
+    for (engine::Transform* child : children) {
+        if (child->gameObject()->name() != "Symbol") continue;
+        child->gameObject()->SetActive(false);
+        child->SetParent(nullptr, false);
+        engine::Destroy(child->gameObject());
+    }
+    const Level* level =
+        LevelController::HasInstance() ? LevelController::Instance()->GetCurrentLevel() : nullptr;
+    if (!level || !DataAccessibility::Settings().isColorSymbols) return;
+    // The picture is fitted into the square preview: its places shrink along the short side.
+    engine::Vec2 fit{1, 1};
+    if (image->sprite && image->sprite->rect.width > 0 && image->sprite->rect.height > 0) {
+        const float aspect = image->sprite->rect.width / image->sprite->rect.height;
+        fit = aspect > 1 ? engine::Vec2{1, 1 / aspect} : engine::Vec2{aspect, 1};
+    }
+    constexpr float kHalf = 0.07f;  // of the preview, so the symbols shrink with it
+    for (const ReviewSymbol& s : ReviewSymbolPlaces(*level)) {
+        engine::RectTransform* rt = ColorSymbols::Attach(image->transform(), s.color, 64);
+        if (!rt) continue;
+        const engine::Vec2 at{0.5f + (s.place.x - 0.5f) * fit.x, 0.5f + (s.place.y - 0.5f) * fit.y};
+        rt->anchorMin = {at.x - kHalf, at.y - kHalf};
+        rt->anchorMax = {at.x + kHalf, at.y + kHalf};
+        rt->sizeDelta = {0, 0};
+    }
 }
 
 void ScreenInGame::SetLeftHanded(bool isLeftHanded) {

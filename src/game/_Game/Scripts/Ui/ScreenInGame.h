@@ -118,6 +118,9 @@ class ScreenInGame : public ScreenBase {
     // Mirrors the header, the preview and the toolbar halves, or puts them back.
     void SetLeftHanded(bool isLeftHanded);
     bool IsLeftHanded() const { return _isLeftHanded; }
+    // With colour symbols on, the preview shows in each region of the current level the
+    // symbol of its correct colour; with them off it shows none.
+    void RefreshReviewSymbols();
 
   private:
     // A preview place for the current side (the geometry above is for the right-handed one).
