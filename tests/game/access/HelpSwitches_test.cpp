@@ -30,6 +30,7 @@
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ReviewSymbols.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -209,6 +210,23 @@ TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
         engine::SceneRenderer renderer;
         renderer.Render(display->frame());
         display->SavePng(std::string(shots) + "/preview_symbols.png");
+    }
+    auto countSymbols = [](const engine::Transform* t) {
+        int n = 0;
+        for (engine::Transform* child : t->children())
+            if (child->gameObject()->name() == "Symbol" && child->gameObject()->activeSelf()) ++n;
+        return n;
+    };
+    engine_->RunFor(2.5f, kDt);
+    inGame->OnDetailButtonClicked();  // the detail view of the picture shows them too
+    engine_->RunFor(0.6f, kDt);
+    auto* detail = game::UIManager::Instance()->GetPopup<game::PopupDetail>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(countSymbols(detail->imgRef->transform()), static_cast<int>(places.size()));
+    if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+        engine::SceneRenderer renderer;
+        renderer.Render(display->frame());
+        display->SavePng(std::string(shots) + "/detail_symbols.png");
     }
     game::DataAccessibility::Current()->SetColorSymbols(false);
     symbols = 0;

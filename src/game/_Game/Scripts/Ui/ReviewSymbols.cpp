@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "game/Framework/Data/DataAccessibility.h"
+#include "game/Framework/Level/LevelController.h"
 #include "game/_Game/Scripts/Gameplay/PaintContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/ColorSymbols.h"
 
 namespace game {
 namespace {
@@ -70,6 +76,35 @@ std::vector<ReviewSymbol> ReviewSymbolPlaces(const Level& level) {
              paint->levelColor[i].CorrectColor});
     }
     return out;
+}
+
+void ShowSymbolsOnPicture(engine::UIImage* image) {
+    if (!image) return;
+    const std::vector<engine::Transform*> children = image->transform()->children();
+    for (engine::Transform* child : children) {
+        if (child->gameObject()->name() != "Symbol") continue;
+        child->gameObject()->SetActive(false);
+        child->SetParent(nullptr, false);
+        engine::Destroy(child->gameObject());
+    }
+    const Level* level =
+        LevelController::HasInstance() ? LevelController::Instance()->GetCurrentLevel() : nullptr;
+    if (!level || !DataAccessibility::Settings().isColorSymbols) return;
+    // The picture is fitted into the square image: its places shrink along the short side.
+    engine::Vec2 fit{1, 1};
+    if (image->sprite && image->sprite->rect.width > 0 && image->sprite->rect.height > 0) {
+        const float aspect = image->sprite->rect.width / image->sprite->rect.height;
+        fit = aspect > 1 ? engine::Vec2{1, 1 / aspect} : engine::Vec2{aspect, 1};
+    }
+    constexpr float kHalf = 0.07f;  // of the image, so the symbols shrink and grow with it
+    for (const ReviewSymbol& s : ReviewSymbolPlaces(*level)) {
+        engine::RectTransform* rt = ColorSymbols::Attach(image->transform(), s.color, 64);
+        if (!rt) continue;
+        const engine::Vec2 at{0.5f + (s.place.x - 0.5f) * fit.x, 0.5f + (s.place.y - 0.5f) * fit.y};
+        rt->anchorMin = {at.x - kHalf, at.y - kHalf};
+        rt->anchorMax = {at.x + kHalf, at.y + kHalf};
+        rt->sizeDelta = {0, 0};
+    }
 }
 
 }  // namespace game

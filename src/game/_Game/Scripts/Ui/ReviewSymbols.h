@@ -6,6 +6,10 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class UIImage;
+}
+
 namespace game {
 
 class Level;
@@ -17,5 +21,9 @@ struct ReviewSymbol {
 
 // Empty when the level has no picture or no regions.
 std::vector<ReviewSymbol> ReviewSymbolPlaces(const Level& level);
+
+// Replaces the "Symbol" children of `image` (which shows the current level's whole picture,
+// fitted into it) by the current level's symbols when colour symbols are on, or by none.
+void ShowSymbolsOnPicture(engine::UIImage* image);
 
 }  // namespace game

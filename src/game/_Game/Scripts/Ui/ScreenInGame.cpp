@@ -21,7 +21,6 @@
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
-#include "game/_Game/Scripts/Ui/ColorSymbols.h"
 #include "game/_Game/Scripts/Ui/LayoutMirror.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupDetail.h"
@@ -388,33 +387,7 @@ engine::Vec2 ScreenInGame::ReviewPlace(engine::Vec2 rightHanded) const {
 }
 
 void ScreenInGame::RefreshReviewSymbols() {
-    engine::UIImage* image = imgReview.Get();
-    if (!image) return;
-    const std::vector<engine::Transform*> children = image->transform()->children();
-    for (engine::Transform* child : children) {
-        if (child->gameObject()->name() != "Symbol") continue;
-        child->gameObject()->SetActive(false);
-        child->SetParent(nullptr, false);
-        engine::Destroy(child->gameObject());
-    }
-    const Level* level =
-        LevelController::HasInstance() ? LevelController::Instance()->GetCurrentLevel() : nullptr;
-    if (!level || !DataAccessibility::Settings().isColorSymbols) return;
-    // The picture is fitted into the square preview: its places shrink along the short side.
-    engine::Vec2 fit{1, 1};
-    if (image->sprite && image->sprite->rect.width > 0 && image->sprite->rect.height > 0) {
-        const float aspect = image->sprite->rect.width / image->sprite->rect.height;
-        fit = aspect > 1 ? engine::Vec2{1, 1 / aspect} : engine::Vec2{aspect, 1};
-    }
-    constexpr float kHalf = 0.07f;  // of the preview, so the symbols shrink with it
-    for (const ReviewSymbol& s : ReviewSymbolPlaces(*level)) {
-        engine::RectTransform* rt = ColorSymbols::Attach(image->transform(), s.color, 64);
-        if (!rt) continue;
-        const engine::Vec2 at{0.5f + (s.place.x - 0.5f) * fit.x, 0.5f + (s.place.y - 0.5f) * fit.y};
-        rt->anchorMin = {at.x - kHalf, at.y - kHalf};
-        rt->anchorMax = {at.x + kHalf, at.y + kHalf};
-        rt->sizeDelta = {0, 0};
-    }
+    ShowSymbolsOnPicture(imgReview.Get());
 }
 
 void ScreenInGame::SetLeftHanded(bool isLeftHanded) {
