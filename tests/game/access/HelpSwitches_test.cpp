@@ -114,7 +114,7 @@ TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
     if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
         engine::SceneRenderer renderer;
         renderer.Render(display->frame());
-        display->SavePng(std::string(shots) + "/settings_help.png");
+        EXPECT_TRUE(display->SavePng(std::string(shots) + "/settings_help.png"));
     }
 
     Stop();
@@ -183,7 +183,7 @@ TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
         EXPECT_LT(marked[i].black, swatchPixels);
     }
     if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR"))
-        display->SavePng(std::string(shots) + "/palette_symbols.png");
+        EXPECT_TRUE(display->SavePng(std::string(shots) + "/palette_symbols.png"));
 
     // The preview: one symbol per region, each the symbol of the region's correct colour,
     // placed inside that region.
@@ -209,7 +209,7 @@ TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
     if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
         engine::SceneRenderer renderer;
         renderer.Render(display->frame());
-        display->SavePng(std::string(shots) + "/preview_symbols.png");
+        EXPECT_TRUE(display->SavePng(std::string(shots) + "/preview_symbols.png"));
     }
     auto countSymbols = [](const engine::Transform* t) {
         int n = 0;
@@ -226,7 +226,7 @@ TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
     if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
         engine::SceneRenderer renderer;
         renderer.Render(display->frame());
-        display->SavePng(std::string(shots) + "/detail_symbols.png");
+        EXPECT_TRUE(display->SavePng(std::string(shots) + "/detail_symbols.png"));
     }
     game::DataAccessibility::Current()->SetColorSymbols(false);
     symbols = 0;
