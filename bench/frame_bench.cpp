@@ -10,6 +10,7 @@
 // frame on a bare level; paint_bench: colouring on a bare level; render_bench: synthetic
 // scenes); this one is what a player's device has to do per frame.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -198,9 +199,42 @@ BENCHMARK(GameFrame)
     ->Args({1, 0, 0})
     ->Args({0, 720, 1280})
     ->Args({1, 720, 1280})
+    ->Args({0, 1080, 1920})
     ->Args({1, 1080, 1920})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The yardstick for the rows above: one full-frame cairo_paint of a cached ARGB surface into
+// the frame at 1080 x 1920, timed in the same run, so that figures taken on a busy machine
+// compare as ratios.
+void CairoPaintReference(benchmark::State& state) {
+    const int w = 1080, h = 1920;
+    engine::FrameBuffer frame(w, h);
+    cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    {
+        cairo_t* c = cairo_create(src);
+        cairo_set_source_rgba(c, 0.3, 0.6, 0.9, 0.8);
+        cairo_paint(c);
+        cairo_destroy(c);
+    }
+    auto* dst = static_cast<cairo_surface_t*>(frame.surface());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        cairo_t* cr = cairo_create(dst);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dst);
+        const double t =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+        state.SetIterationTime(t / 1000.0);
+        ms.push_back(t);
+    }
+    cairo_surface_destroy(src);
+    Report(state, "paint", ms);
+}
+BENCHMARK(CairoPaintReference)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

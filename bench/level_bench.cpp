@@ -3,6 +3,9 @@
 // the pointer is held on the picture (engine update alone, and update plus a 540 x 960 render).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteLoader.h"
 #include "game/Framework/Audio/AudioAsset.h"
+#include "game/Framework/Data/DataLevelResume.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Data/GamePrefs.h"
@@ -29,8 +33,11 @@
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/PathContent.h"
+#include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 
 namespace {
 
@@ -179,6 +186,54 @@ void BM_TracingFrame(benchmark::State& state) {
     state.SetLabel(render ? "update + render 540x960" : "update");
 }
 BENCHMARK(BM_TracingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Storing the player's place inside the level (after every undo-stack command, and when the
+// finger leaves a rubbed region): capture from the live level, encode, commit to the SQLite
+// store on disk. The densest level, half coloured, the current region half covered; must stay
+// well under 1 ms.
+void BM_ResumeSave(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string dir = std::filesystem::temp_directory_path() /
+                            ("colorgame-bench-resume-" + std::to_string(::getpid()));
+    game::GamePrefs::Close();
+    if (!game::GamePrefs::Open(dir)) {
+        state.SkipWithError("cannot open a store on disk");
+        return;
+    }
+    engine::GameObject* holder = engine::GameObject::Create("DataLevelResume");
+    auto* block = holder->AddComponent<game::DataLevelResume>();
+    game::DataManager::Instance()->gameDatasList.push_back(block);
+
+    game::Level* level = Load(kLevels[1]);
+    level->OnInit(game::ModeType::SPRUNKI, 1, nullptr);
+    s.engine.Frame(kDt);
+    game::DrawController* draw = level->draw.Get();
+    game::PaintController* paint = level->paint.Get();
+    draw->index = static_cast<int>(draw->pathContents.size());
+    paint->index = static_cast<int>(paint->paintContents.size()) / 2;
+    for (int j = 0; j < paint->index; ++j)
+        paint->paintContents[j]->currentColor = paint->levelColor[j].colors.at(0);
+    paint->isCommandAdded = true;
+    paint->currentColor = paint->levelColor[paint->index].colors.at(0);
+    game::PolygonControl* pc = paint->paintContents[paint->index]->polygonControl.Get();
+    for (size_t i = 0; i < pc->polygonColliders.size(); i += 2)
+        pc->DisableCollider(pc->polygonColliders[i].Get());
+
+    for (auto _ : state) game::LevelResume::Save(*level);
+    const auto stored = game::DataManager::Prefs().GetString("DataLevelResume");
+    state.SetLabel(std::string(kLevels[1]) + ", " + std::to_string(stored.size()) +
+                   " bytes stored");
+
+    level->Clear();
+    engine::DestroyImmediate(level->gameObject());
+    auto& blocks = game::DataManager::Instance()->gameDatasList;
+    blocks.pop_back();
+    engine::DestroyImmediate(holder);
+    game::GamePrefs::Close();
+    std::filesystem::remove_all(dir);
+    game::GamePrefs::OpenInMemory();
+}
+BENCHMARK(BM_ResumeSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

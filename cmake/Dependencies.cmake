@@ -10,5 +10,8 @@ pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(POLYCLIPPING IMPORTED_TARGET polyclipping)
 find_package(nlohmann_json 3.10 REQUIRED)
+# Civil dates and hours in the device's time zone (the reminder schedule); reads the
+# system's /usr/share/zoneinfo, no download.
+find_package(date REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)

@@ -2,8 +2,9 @@
 // the same steps DataManager::LoadData takes, for each payload record.
 //
 // Input: the first byte picks the record (bits 0-1: DataSaveUser, LevelSave, CurrencySave,
-// or all three) and what the rest is (bit 2 clear: the stored text itself; set: the JSON
-// bytes, which are Base64-encoded first so that the fuzzer reaches the JSON reader quickly).
+// or all of them; bit 3 set: LevelResumeSave instead) and what the rest is (bit 2 clear: the stored
+// text itself; set: the JSON bytes, which are Base64-encoded first so that the fuzzer reaches the
+// JSON reader quickly).
 //
 // Besides "no crash, no sanitizer report", every value the loader accepts must survive a
 // round trip: the record it reads encodes successfully, that text decodes again, and reading
@@ -19,6 +20,7 @@
 #include "engine/prefs/Base64.h"
 #include "game/Framework/Data/CurrencySave.h"
 #include "game/Framework/Data/DataSaveUser.h"
+#include "game/Framework/Data/LevelResumeSave.h"
 #include "game/Framework/Data/LevelSave.h"
 #include "game/Framework/Data/StoredFormat.h"
 
@@ -69,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         encoded = engine::Base64::Encode(rest);
         rest = encoded;
     }
+    if (selector & 8) {
+        LoadAndRoundTrip<game::LevelResumeSave>("LevelResumeSave", rest);
+        return 0;
+    }
     switch (selector & 3) {
         case 0:
             LoadAndRoundTrip<game::DataSaveUser>("DataSaveUser", rest);
@@ -83,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             LoadAndRoundTrip<game::DataSaveUser>("DataSaveUser", rest);
             LoadAndRoundTrip<game::LevelSave>("LevelSave", rest);
             LoadAndRoundTrip<game::CurrencySave>("CurrencySave", rest);
+            LoadAndRoundTrip<game::LevelResumeSave>("LevelResumeSave", rest);
             break;
     }
     return 0;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerate the generated content files and check all content.
 #
-#   tools/make_assets.sh         sounds, music, tutorial PNGs, font copy, then checks
+#   tools/make_assets.sh         sounds, music, tutorial PNGs, the icon PNG, font copy, then checks
 #   tools/make_assets.sh --all   also rewrites the SVG sources and catalogue.json from
 #                                the Python sources in tools/assets/ (overwrites edits
 #                                made to those files by hand or in Inkscape)
@@ -45,6 +45,9 @@ echo "== tutorial frames"
 for f in "$A"/ui/tutorial/paint_*.svg; do
   rsvg-convert -w 256 -h 256 "$f" -o "${f%.svg}.png"
 done
+
+echo "== application icon"
+rsvg-convert -w 256 -h 256 "$ROOT/packaging/colorgame.svg" -o "$ROOT/packaging/colorgame.png"
 
 echo "== font"
 mkdir -p "$A/fonts"

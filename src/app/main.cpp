@@ -1,6 +1,7 @@
 // colorgame: the desktop front end. Parses the flags, runs one-shot commands, then plays the
 // game in a window (or headless, when asked or when no display can be opened).
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "engine/window/Display.h"
 #include "engine/window/Window.h"
 #include "scenes/GameScenes.h"
+#include "scenes/RunSetup.h"
 
 namespace {
 
@@ -32,20 +34,30 @@ void PrintUsage() {
         "Usage: colorgame [options]\n"
         "  --headless               no window (also when no display can be opened)\n"
         "  --data-dir DIR           user data directory (default: the platform's)\n"
-        "  --assets DIR             asset root (default: the shipped assets)\n"
+        "  --assets DIR             asset root (default: the installed assets)\n"
         "  --seed S                 seed of the random numbers\n"
         "  --fixed-dt               advance 1/60 s per frame even in a window\n"
         "  --mute                   no sound\n"
+        "  --offline                start without network (F9 toggles it while running)\n"
         "  --frames N               stop after N frames\n"
         "  --at SECONDS             stop after this much game time\n"
         "  --screenshot PATH        write a PNG of the last frame when the run stops\n"
         "  --autoplay N             play N levels by itself\n"
+        "  --autoplay-album N       paint N album pictures by itself (from the in-game screen)\n"
         "  --out DIR                where autoplay writes screenshots and captures\n"
         "  --input mouse|touch      autoplay presses with a mouse (default) or a finger\n"
         "  --dump-prefs             print the stored preferences and exit\n"
         "  --validate-content [DIR] check the content files (of DIR) and exit\n"
         "  --list-notifications     print the scheduled reminders and exit\n"
         "  --width W, --height H    window size in points (default 540 x 960)\n"
+        "  --ads MODE               simulated ads: off, fill, nofill or flaky (default fill;\n"
+        "                           off with --autoplay)\n"
+        "  --ads-seed S             seed of the ad simulators (default: --seed)\n"
+        "  --remote-config FILE     remote values as a JSON object (default:\n"
+        "                           remote_config.json in the data directory)\n"
+        "  --consent MODE           required or not-required: whether the simulated region\n"
+        "                           asks for ad consent (default not-required)\n"
+        "  --version                the version and the libraries it runs with\n"
         "  --help                   this text\n");
 }
 
@@ -76,12 +88,16 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
         if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fixed-dt") {
             o.fixedDt = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--list-notifications") {
@@ -100,8 +116,40 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.outDir = v;
             else
                 o.screenshot = v;
-        } else if (a == "--seed" || a == "--frames" || a == "--autoplay" || a == "--width" ||
-                   a == "--height") {
+        } else if (a == "--ads" || a == "--consent") {
+            const char* v = value("a mode");
+            if (!v) return 2;
+            const std::string mode = v;
+            if (a == "--ads") {
+                if (mode != "off" && mode != "fill" && mode != "nofill" && mode != "flaky") {
+                    std::fprintf(stderr,
+                                 "colorgame: --ads is off, fill, nofill or flaky, got '%s'\n", v);
+                    return 2;
+                }
+                o.ads = mode;
+            } else {
+                if (mode != "required" && mode != "not-required") {
+                    std::fprintf(stderr,
+                                 "colorgame: --consent is required or not-required, got '%s'\n", v);
+                    return 2;
+                }
+                o.consentRequired = mode == "required";
+            }
+        } else if (a == "--remote-config") {
+            const char* v = value("a path");
+            if (!v) return 2;
+            o.remoteConfig = v;
+        } else if (a == "--ads-seed") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            if (!ParseInt(v, n) || n < 0) {
+                std::fprintf(stderr,
+                             "colorgame: --ads-seed needs a non-negative number, got '%s'\n", v);
+                return 2;
+            }
+            o.adsSeed = static_cast<uint64_t>(n);
+        } else if (a == "--seed" || a == "--frames" || a == "--autoplay" ||
+                   a == "--autoplay-album" || a == "--width" || a == "--height") {
             const char* v = value("a number");
             if (!v) return 2;
             if (!ParseInt(v, n) || n < 0) {
@@ -115,6 +163,8 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 o.frames = static_cast<int>(n);
             else if (a == "--autoplay")
                 o.autoplay = static_cast<int>(n);
+            else if (a == "--autoplay-album")
+                o.autoplayAlbum = static_cast<int>(n);
             else if (a == "--width")
                 o.width = std::max(1, static_cast<int>(n));
             else
@@ -147,12 +197,15 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it must fail (and be reported and cleaned up by its
+    // writer, the store or the capture) rather than end the process with no word.
+    std::signal(SIGXFSZ, SIG_IGN);
     scenes::LaunchOptions opts;
     if (auto rc = Parse(argc, argv, opts)) return *rc;
-    if (!opts.assetDir.empty()) engine::FileSystem::SetAssetRoot(opts.assetDir);
 
     engine::Engine engine;
     if (auto rc = scenes::RunCommand(opts)) return *rc;
+    if (auto rc = scenes::PrepareRun(opts)) return *rc;
     if (opts.seed) engine::Random::InitState(*opts.seed);
 
     std::unique_ptr<engine::Display> display;
@@ -179,7 +232,8 @@ int main(int argc, char** argv) {
     const bool fixed = opts.headless || opts.fixedDt;
     const float fixedDt = 1.f / 60.f;
     int frameLimit = opts.frames;
-    if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0)
+    if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0 &&
+        opts.autoplayAlbum <= 0)
         frameLimit = kDefaultHeadlessFrames;
     int exitCode = 0;
     int frames = 0;

@@ -39,6 +39,8 @@
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "scenes/AutoplayAlbum.h"
+#include "scenes/AdOverlayView.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
@@ -202,6 +204,7 @@ struct Autoplay::Impl {
     std::string lastProgress;
     float lastProgressAt = 0;
     View lastView = View::Starting;
+    bool starGiven = false;  // the rating prompt on screen has had its star
 
     Impl(AutoplayOptions o, std::ostream& out_, std::ostream& err_)
         : options(std::move(o)), out(out_), err(err_) {
@@ -369,27 +372,29 @@ struct Autoplay::Impl {
         held = false;
         heldOnStroke = -1;
     }
-    // A press and a release on one spot: the event system clicks what is under it.
-    void Tap(const engine::Button* button) {
+    // A press and a release on one spot: the event system clicks what is under it. True when
+    // the tap was given (not while waiting for the button to stand still).
+    bool Tap(const engine::Button* button) {
         if (held) {
             Release();
-            return;
+            return false;
         }
-        if (Now() < nextTapAt) return;
+        if (Now() < nextTapAt) return false;
         std::optional<Vec2> at = TapPointOf(button);
-        if (!at) return;
+        if (!at) return false;
         // A button still sliding or popping in is waited for: tap once it stands still.
         if (!(tapCandidate == engine::Ref<engine::Button>(const_cast<engine::Button*>(button))) ||
             Vec2::Distance(*at, tapCandidateAt) > 1.f) {
             tapCandidate = const_cast<engine::Button*>(button);
             tapCandidateAt = *at;
             tapCandidateSince = Now();
-            return;
+            return false;
         }
-        if (Now() - tapCandidateSince < 0.15f) return;
+        if (Now() - tapCandidateSince < 0.15f) return false;
         engine::Input::FeedPointerDown(*at, PointerKind());
         engine::Input::FeedPointerUp(*at);
         nextTapAt = Now() + 0.5f;
+        return true;
     }
 
     void Shot(const std::string& phase) {
@@ -654,13 +659,20 @@ struct Autoplay::Impl {
             BeginLevel(s);
         }
 
+        if (s.view != View::RatePrompt && s.view != View::Ad) starGiven = false;
         switch (s.view) {
             case View::Ad:
                 Release();
-                // The simulated ad is drawn over the game and takes the tap itself: its close
-                // button works once its countdown is over.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose)
-                    engine::Platform::Get().CloseFullScreenAd();
+                // The simulated ad is drawn over the game with its own close button, which
+                // works once its countdown is over; the player taps it like any button.
+                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                    Shot("ad");
+                    AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                    if (overlay && overlay->closeButton)
+                        Tap(overlay->closeButton.Get());
+                    else
+                        engine::Platform::Get().CloseFullScreenAd();
+                }
                 break;
             case View::Starting:
             case View::Waiting:
@@ -694,9 +706,11 @@ struct Autoplay::Impl {
                 const int pick = std::clamp(
                     stars - 1 - static_cast<int>(Unit(options.seed, Ordinal(), 0, 0x57A2) * 3), 0,
                     stars - 1);
-                if (TapPointOf(s.rate->btnArray[pick].Get())) {
+                // One star per prompt: the prompt stays up while the review is asked for,
+                // and a second star would start the rating routine again.
+                if (!starGiven && TapPointOf(s.rate->btnArray[pick].Get())) {
                     Shot("rating");
-                    Tap(s.rate->btnArray[pick].Get());
+                    starGiven = Tap(s.rate->btnArray[pick].Get());
                 }
                 break;
             }
@@ -738,9 +752,20 @@ std::unique_ptr<Autoplay>& Driver() {
     static std::unique_ptr<Autoplay> d;
     return d;
 }
+std::unique_ptr<AutoplayAlbum>& AlbumDriver() {
+    static std::unique_ptr<AutoplayAlbum> d;
+    return d;
+}
 }  // namespace
 
 void StartAutoplay(const LaunchOptions& options) {
+    if (options.autoplayAlbum > 0) {
+        AutoplayAlbumOptions o;
+        o.pictures = options.autoplayAlbum;
+        o.outDir = options.outDir;
+        AlbumDriver() = std::make_unique<AutoplayAlbum>(o, std::cout, std::cerr);
+        return;
+    }
     if (options.autoplay <= 0) return;
     AutoplayOptions o;
     o.levels = options.autoplay;
@@ -751,11 +776,13 @@ void StartAutoplay(const LaunchOptions& options) {
 }
 
 bool StepAutoplay(int& exitCode) {
+    if (AlbumDriver()) return AlbumDriver()->Step(exitCode);
     return Driver() ? Driver()->Step(exitCode) : true;
 }
 
 void StopAutoplay() {
     Driver().reset();
+    AlbumDriver().reset();
 }
 
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Framework/UI/PopupBase.h"
+#include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
 #include "game/_Game/Scripts/Level/Level.h"
 
 namespace scenes::autoplay {
@@ -87,7 +88,9 @@ bool LandsOnLevel(const engine::Camera& cam, Vec2 screen) {
     if (!OnScreen(screen)) return false;
     const Vec3 world = cam.ScreenToWorldPoint({screen.x, screen.y, 0});
     engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
-    if (!hit || !hit->GetComponent<game::Level>()) return false;
+    if (!hit ||
+        !(hit->GetComponent<game::Level>() || hit->GetComponent<game::PaintingPictureLevel>()))
+        return false;
     return engine::EventSystem::RaycastAt(screen) == nullptr;
 }
 }  // namespace

@@ -38,7 +38,7 @@ std::optional<engine::Vec2> TapPointOf(const engine::Button* button);
 bool IsShowing(const game::PopupBase* popup);
 
 // Whether a press at `screen` starts a stroke or a rub: no interface element blocks it and
-// the first 2D collider under it belongs to the level.
+// the first 2D collider under it belongs to the level (a drawing level or an album picture).
 bool PressLandsOnLevel(engine::Vec2 screen);
 // Whether the finger at `screen` is still over any collider (rubbing follows it only then).
 bool OverAnyCollider(engine::Vec2 screen);

@@ -16,6 +16,8 @@ struct BootContent {
     std::shared_ptr<game::ContentCatalogue> catalogue;
     std::shared_ptr<game::AudioAsset> audio;
     std::shared_ptr<game::PoolAsset> pools;
+    // False when the run was asked to start no ad SDK.
+    bool adsEnabled = true;
 };
 
 }  // namespace scenes

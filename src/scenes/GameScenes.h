@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool headless = false;
     bool mute = false;
     bool fixedDt = false;
+    bool offline = false;  // the simulated device starts without network
     std::string dataDir;   // empty: the user data directory
     std::string assetDir;  // empty: the shipped assets
     std::string outDir;    // autoplay / screenshots
@@ -20,15 +21,28 @@ struct LaunchOptions {
     float atSeconds = -1;     // headless: stop after this much game time
     std::string screenshot;   // PNG written when the run stops
     int autoplay = 0;         // levels to play by itself
+    int autoplayAlbum = 0;    // album pictures to paint by itself
     bool touchInput = false;  // autoplay presses as a finger (true) or a mouse (false)
     bool dumpPrefs = false;
     bool validateContent = false;
     std::string validateDir;
     bool listNotifications = false;
+    bool version = false;
     int width = 540, height = 960;
+    // Simulated ads: "off" (no SDK is started), "fill" (every load fills), "nofill" (none
+    // does) or "flaky" (half fill, every callback arrives twice). Empty: "fill", or "off"
+    // for --autoplay.
+    std::string ads;
+    std::optional<uint64_t> adsSeed;  // seeds the ad simulators (default: --seed)
+    std::string remoteConfig;         // JSON file of remote values; empty: the data dir's
+    bool consentRequired = false;     // the consent simulator's region asks for consent
 };
 
-// One-shot commands (print the stored preferences, validate content, list notifications).
+// Where the remote values are read from when --remote-config is not given.
+inline constexpr const char* kRemoteConfigFileName = "remote_config.json";
+
+// One-shot commands (print the version, print the stored preferences, validate content, list
+// notifications).
 // Returns the process exit code, or nullopt when the options ask for none of them.
 std::optional<int> RunCommand(const LaunchOptions& options);
 

@@ -6,6 +6,7 @@
 #include "game/Framework/Audio/AudioAsset.h"
 #include "game/Framework/Data/DataCurrency.h"
 #include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Data/DataLevelResume.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
@@ -37,6 +38,7 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     AddBlock<game::DataUser>(manager, "DataUser");
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");
+    AddBlock<game::DataLevelResume>(manager, "DataLevelResume");
     // The world first: the interface hands its capture camera to the camera manager.
     BuildHomeWorld(content);
     BuildHomeUi(content.catalogue);

@@ -16,19 +16,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Level/LevelPictureController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/ButtonAnim.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
-#include "game/_Game/Scripts/Ui/Item/ItemMode.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
+#include "scenes/HomeUiAlbum.h"
 #include "scenes/HomeUiKit.h"
 #include "scenes/HomeUiLevelList.h"
+#include "scenes/HomeUiMenus.h"
 #include "scenes/HomeUiShop.h"
 
 namespace scenes {
@@ -223,45 +225,6 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     return screen;
 }
 
-engine::Prefab ModeCardTemplate() {
-    const char* kName = "ItemMode";
-    return kit::SharedTemplate(kName, [](engine::Transform* parent) {
-        engine::GameObject* card =
-            UiObject("ItemMode", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 560});
-        auto* item = card->AddComponent<game::ItemMode>();
-        auto* bg = AddImage(card, nullptr, kPanelWhite);
-        bg->cornerRadius = 40;
-        bg->preserveAspect = false;
-        item->btnMode = card->AddComponent<engine::Button>();
-        engine::GameObject* icon =
-            UiObject("Icon", card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 520});
-        item->imgIcon = AddImage(icon, nullptr);
-        item->imgIcon->raycastTarget = false;
-        return card;
-    });
-}
-
-game::ScreenMenuMode* BuildMenuScreen(engine::Transform* canvas) {
-    engine::GameObject* root = Stretched("ScreenMenuMode", canvas);
-    auto* menu = root->AddComponent<game::ScreenMenuMode>();
-    menu->cvGroup = AddGroup(root);
-    engine::GameObject* logo =
-        UiObject("Logo", root->transform(), {0.5f, 1}, {0.5f, 1}, {0, 500}, {760, 300});
-    AddImage(logo, Icon("ui/logo.svg", 760))->raycastTarget = false;
-    menu->logo = Rect(logo);
-    engine::GameObject* row =
-        UiObject("Cards", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1080, 620});
-    menu->tfContainer = row->transform();
-    menu->tfItemMode = ModeCardTemplate();
-    engine::GameObject* point =
-        UiObject("CenterPoint", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    menu->_rectPoint = Rect(point);
-    menu->_settingButton =
-        MakeButton("BtnSetting", root->transform(), {1, 1}, {-110, -110}, "ui/icons/settings.svg")
-            .button;
-    return menu;
-}
-
 }  // namespace
 
 HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
@@ -282,7 +245,7 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
 
     // Screens first, in the order the manager registers them; later screens draw on top.
     out.inGame = BuildInGameScreen(canvasGo->transform());
-    out.menu = BuildMenuScreen(canvasGo->transform());
+    out.menu = BuildMenuScreen(canvasGo->transform(), catalogue);
 
     // Painting is bounded to the picture area: the corners of what the cameras show.
     engine::Transform* area = out.inGame->_pictureArea->transform();
@@ -309,6 +272,7 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
     // The level list and the pen screens, each registering itself with the manager.
     AddLevelListUi(out.ui, canvasGo->transform());
     AddShopUi(out.ui, canvasGo->transform());
+    game::LevelPictureController* pictures = AddAlbumUi(out.ui, canvasGo->transform());
 
     // Made after the UI manager on purpose: its start runs after the UI manager's start has
     // loaded the first level, the order in which the level data must survive.
@@ -323,7 +287,9 @@ HomeUi BuildHomeUi(const std::shared_ptr<game::ContentCatalogue>& catalogue) {
 
     out.gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     out.gameManager->levelController = out.levels;
+    out.gameManager->PictureController = pictures;
 
+    AddMenusUi(out.ui, canvasGo->transform(), catalogue, out.levels);
     BuildHomeUiCompletion(out, catalogue);
     return out;
 }

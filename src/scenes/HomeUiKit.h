@@ -9,6 +9,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -137,6 +138,18 @@ inline engine::Button* WideButton(const std::string& name, engine::Transform* pa
     Label(Node("Label", go->transform(), {0.5f, 0.5f}, {textX, 0}, {size.x - size.y, size.y}), text,
           size.y * 0.36f, kWhite, true);
     return button;
+}
+
+// A sparkle effect in the interface's colours: a burst of `burst` pieces, or a stream.
+inline engine::ParticleSystem* Sparkles(engine::GameObject* go, int burst, bool loop) {
+    auto* fx = go->AddComponent<engine::ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->loop = loop;
+    fx->burstCount = burst;
+    fx->emissionRate = loop ? 30.f : 0.f;
+    fx->randomColors = {kOrange, kBlue, kGreen, Color{0.95f, 0.35f, 0.6f, 1.f}};
+    fx->sprite = Svg("ui/fx/sparkle.svg", 64);
+    return fx;
 }
 
 // A native ad slot of `size`: its frame and an "AD" mark at `markPosition` from the top-left

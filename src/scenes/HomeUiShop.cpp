@@ -15,17 +15,6 @@ using namespace kit;
 
 constexpr Vec2 kTileSize{310, 350};
 
-engine::ParticleSystem* Sparkles(engine::GameObject* go, int burst, bool loop) {
-    auto* fx = go->AddComponent<engine::ParticleSystem>();
-    fx->playOnAwake = false;
-    fx->loop = loop;
-    fx->burstCount = burst;
-    fx->emissionRate = loop ? 30.f : 0.f;
-    fx->randomColors = {kOrange, kBlue, kGreen, Color{0.95f, 0.35f, 0.6f, 1.f}};
-    fx->sprite = Svg("ui/fx/sparkle.svg", 64);
-    return fx;
-}
-
 engine::Prefab TileTemplate() {
     const char* kName = "ItemSkin";
     return SharedTemplate(kName, [](engine::Transform* parent) {

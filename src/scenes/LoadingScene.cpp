@@ -1,5 +1,7 @@
 #include "scenes/LoadingScene.h"
 
+#include "scenes/AdOverlayView.h"
+
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,13 +17,20 @@
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Manager/Master.h"
 #include "game/Framework/Pool/PoolManager.h"
+#include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Lib/SplineComponent.h"
 #include "game/_Game/Scripts/Loading/LitmitFps.h"
 #include "game/_Game/Scripts/Loading/LoadingControl.h"
 #include "game/_Game/Scripts/Loading/PenDropEffect.h"
 #include "game/_Game/Scripts/Loading/TextAnim.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/services/ads/AppOpenAdManager.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
+#include "game/services/analytics/AnalyticsManager.h"
+#include "game/services/analytics/FirebaseManager.h"
+#include "game/services/common/GDPRManager.h"
 #include "game/services/common/RemoteConfigControl.h"
+#include "game/services/notifications/NotificationManager.h"
 
 namespace scenes {
 namespace {
@@ -44,6 +53,64 @@ engine::SpritePtr SpriteOr(const std::string& relative, int pixelWidth, engine::
     return nullptr;
 }
 
+// The ad configuration of the build (the catalogue's "build"."mediation"); empty when the
+// catalogue has none or the run switched ads off, which keeps the SDK from starting.
+game::AdsConfig MediationConfig(const BootContent& content) {
+    game::AdsConfig config;
+    if (!content.adsEnabled || !content.catalogue) return config;
+    const auto& build = content.catalogue->Section("build");
+    if (!build.is_object() || !build.contains("mediation") || !build["mediation"].is_object())
+        return config;
+    const auto& m = build["mediation"];
+    auto get = [&m](const char* key) {
+        return m.contains(key) && m[key].is_string() ? m[key].get<std::string>() : std::string();
+    };
+    config.sdkKey = get("sdkKey");
+    config.interstitialAdUnitId = get("interstitialAdUnitId");
+    config.rewardedAdUnitId = get("rewardedAdUnitId");
+    config.bannerAdUnitId = get("bannerAdUnitId");
+    config.mrecAdUnitId = get("mrecAdUnitId");
+    config.appOpenAdUnitId = get("appOpenAdUnitId");
+    return config;
+}
+
+// The ad, analytics, remote-configuration and consent managers, and the overlay that draws
+// the simulated ads. Each manager keeps its own object across scene loads.
+void BuildAdServices(const BootContent& content) {
+    if (!game::AnalyticsManager::instance)
+        engine::GameObject::Create("AnalyticsManager")->AddComponent<game::AnalyticsManager>();
+    if (!game::FirebaseManager::instance)
+        engine::GameObject::Create("FirebaseManager")->AddComponent<game::FirebaseManager>();
+    if (!game::AdsManager::instance) {
+        // The configuration goes in before the manager wakes and starts the SDK.
+        auto* go = engine::GameObject::Create("AdsManager");
+        go->SetActive(false);
+        go->AddComponent<game::AdsManager>()->config = MediationConfig(content);
+        go->SetActive(true);
+    }
+    if (!game::GoogleMobileAdsManager::instance)
+        engine::GameObject::Create("GoogleMobileAdsManager")
+            ->AddComponent<game::GoogleMobileAdsManager>();
+    engine::GameObject::Create("GDPRManager")->AddComponent<game::GDPRManager>();
+    BuildAdOverlay();
+}
+
+// The reminder scheduler with the catalogue's channels, texts and the app's display name as
+// title. It keeps its object across scene loads and schedules at its start.
+void BuildNotifications(const BootContent& content) {
+    if (!content.catalogue) return;
+    auto config = std::make_shared<game::NotificationConfig>(
+        game::NotificationConfig::FromJson(content.catalogue->Section("notifications")));
+    auto* manager = engine::GameObject::Create("NotificationManager")
+                        ->AddComponent<game::NotificationManager>();
+    manager->contents = config->contents;
+    manager->channelId = config->channelId;
+    manager->data = config;
+    const auto& build = content.catalogue->Section("build");
+    if (build.is_object())
+        manager->appDisplayName = build.value("appDisplayName", std::string("colorgame"));
+}
+
 void BuildServices(const BootContent& content) {
     engine::GameObject::Create("Master")->AddComponent<game::Master>();
     // Master initialises it; it keeps its object across scene loads.
@@ -53,11 +120,15 @@ void BuildServices(const BootContent& content) {
     engine::GameObject::Create("PoolManager")->AddComponent<game::PoolManager>()->poolAsset =
         content.pools;
     auto* remote = engine::GameObject::Create("RemoteConfig");
-    remote->AddComponent<game::RemoteConfigControl>();
+    // The previous run's fetched values steer this start: the loading screen reads its
+    // duration when it starts, long before this run's fetch can complete.
+    remote->AddComponent<game::RemoteConfigControl>()->LoadData();
     // Ad code reads the remote settings for the whole run.
     engine::DontDestroyOnLoad(remote);
     engine::GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
     engine::GameObject::Create("LitmitFps")->AddComponent<game::LitmitFps>();
+    BuildAdServices(content);
+    BuildNotifications(content);
 }
 
 void BuildCamera() {

@@ -1,9 +1,12 @@
 // The game as a player meets it: the real executable, started as a separate process on a
 // fresh data directory, plays three levels by itself with a mouse; a second process on the
-// same directory, playing with a finger, must pick up where the first one stopped. The checks look at what the player saw (the
-// printed level lines, the screenshots, the captured pictures the level list shows) and at
-// what is stored (--dump-prefs), never at the game's internals.
+// same directory, playing with a finger, must pick up where the first one stopped. An album
+// picture is painted the same way, by a process killed in the middle of the picture and a
+// second one that resumes it. The checks look at what the player saw (the printed level lines,
+// the screenshots, the captured pictures the level list shows) and at what is stored
+// (--dump-prefs), never at the game's internals.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +73,46 @@ GameRun RunGame(const std::string& args, const fs::path& logs, const std::string
     r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = ReadAll(out);
     r.err = ReadAll(err);
+    return r;
+}
+
+// Starts the game with `args` and kills it (SIGKILL, no chance to save) as soon as a line of
+// its standard output matches `killAt`. The output up to then is returned; rc is -1 when the
+// process was killed, its exit code when it ended first.
+GameRun RunGameUntil(const std::vector<std::string>& args, const std::regex& killAt) {
+    int pipeFds[2];
+    GameRun r;
+    if (::pipe(pipeFds) != 0) return r;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string binary = Binary();
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    FILE* in = ::fdopen(pipeFds[0], "r");
+    char line[1024];
+    bool killed = false;
+    while (in && std::fgets(line, sizeof line, in)) {
+        r.out += line;
+        if (std::regex_search(line, killAt)) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+    }
+    if (in) std::fclose(in);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.rc = killed ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : -2);
     return r;
 }
 
@@ -224,6 +267,14 @@ TEST_F(PlayAsPlayer, TheStoreHoldsWhatThePlayerEarned) {
     const auto levels = LevelLines(first.out);
     ASSERT_EQ(levels.size(), 3u);
     ASSERT_TRUE(afterFirst.count("done_rate_us")) << "the rating prompt was answered";
+    // One star, one rating routine: "start rate" once and the first-use gate counted once.
+    size_t rates = 0;
+    for (size_t at = first.err.find("start rate"); at != std::string::npos;
+         at = first.err.find("start rate", at + 1))
+        ++rates;
+    EXPECT_EQ(rates, 1u) << first.err;
+    ASSERT_TRUE(afterFirst.count("done_ads"));
+    EXPECT_EQ(afterFirst["done_ads"].dump(), "\"1\"") << "done_ads after one prompt";
     ASSERT_TRUE(afterFirst.count("DataUser") && afterFirst.count("DataLevel"));
     const nlohmann::json& user = afterFirst["DataUser"];
     // Every level moves the pen being earned on by 10 percent (no pen unlocks in three).
@@ -273,6 +324,138 @@ TEST_F(PlayAsPlayer, TheLevelListFindsACapturedPictureForEveryFinishedLevel) {
         SCOPED_TRACE(l.capture);
         ExpectPicture(data / "UserPaintCapture" / (l.mode + std::to_string(l.number) + ".jpg"));
     }
+}
+
+// An album picture painted from the in-game screen by a process that is killed (-9) right
+// after a layer was confirmed; a second process on the same data directory opens the picture
+// at the first unconfirmed layer, finishes it and comes back to the ordinary level.
+class PaintAsPlayer : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("colorgame-e2e-album-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "logs");
+        data = root / "data";
+        killed = RunGameUntil({"--headless", "--autoplay-album", "1", "--out",
+                               (root / "out1").string(), "--data-dir", data.string()},
+                              std::regex(R"(autoplay: album id=\d+ saved layer=2/)"));
+        afterKill = DumpPrefs(data, root / "logs", "album-prefs1");
+        resumed = RunGame("--headless --autoplay-album 1 --out " + Quote((root / "out2").string()) +
+                              " --data-dir " + Quote(data.string()),
+                          root / "logs", "album-second");
+        afterResume = DumpPrefs(data, root / "logs", "album-prefs2");
+    }
+    static void TearDownTestSuite() {
+        if (!std::getenv("COLORGAME_E2E_KEEP")) fs::remove_all(root);
+    }
+    // The stored record of album picture `id` (null when there is none).
+    static const nlohmann::json* Picture(const std::map<std::string, nlohmann::json>& prefs,
+                                         int id) {
+        auto user = prefs.find("DataUser");
+        if (user == prefs.end()) return nullptr;
+        auto list = user->second.find("ListPaintingPictureUnlock");
+        if (list == user->second.end() || !list->is_array()) return nullptr;
+        for (const auto& p : *list)
+            if (p.value("Id", -2) == id) return &p;
+        return nullptr;
+    }
+
+    static inline fs::path root, data;
+    static inline GameRun killed, resumed;
+    static inline std::map<std::string, nlohmann::json> afterKill, afterResume;
+};
+
+TEST_F(PaintAsPlayer, AKilledPictureResumesAtTheFirstUnconfirmedLayerAndFinishes) {
+    std::smatch m;
+    ASSERT_EQ(killed.rc, -1) << "the first process ended before its second layer:\n" << killed.out;
+    ASSERT_TRUE(
+        std::regex_search(killed.out, m, std::regex(R"(album open id=(\d+) layer=0/(\d+))")))
+        << killed.out;
+    const int id = std::stoi(m[1]);
+    const int layers = std::stoi(m[2]);
+    ASSERT_GE(layers, 3);
+
+    const nlohmann::json* stored = Picture(afterKill, id);
+    ASSERT_NE(stored, nullptr) << afterKill["DataUser"].dump();
+    const int lastIndex = stored->value("LastIndex", -1);
+    EXPECT_GE(lastIndex, 2) << "a confirmed layer was not kept through kill -9";
+    EXPECT_LT(lastIndex, layers);
+    EXPECT_FALSE(stored->value("IsDone", true));
+
+    ASSERT_EQ(resumed.rc, 0) << resumed.out << resumed.err;
+    ASSERT_TRUE(
+        std::regex_search(resumed.out, m, std::regex(R"(album open id=(\d+) layer=(\d+)/)")))
+        << resumed.out;
+    EXPECT_EQ(std::stoi(m[1]), id);
+    EXPECT_EQ(std::stoi(m[2]), lastIndex) << "resumed at another layer than the stored one";
+    ASSERT_TRUE(std::regex_search(
+        resumed.out, m,
+        std::regex(R"(autoplay: picture 1/1 id=(\d+) layers=(\d+) seconds=[\d.]+)")))
+        << resumed.out;
+    EXPECT_EQ(std::stoi(m[2]), layers);
+    EXPECT_NE(resumed.out.find("autoplay: album closed, back at mode="), std::string::npos)
+        << resumed.out;
+
+    const nlohmann::json* done = Picture(afterResume, id);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->value("IsDone", false));
+    EXPECT_EQ(done->value("LastIndex", -1), layers);
+    // What the player saw: the layers still to paint, each awaiting confirmation, the popup.
+    for (int k = lastIndex + 1; k <= layers; ++k) {
+        const std::string layer = "album01_layer" + std::to_string(k);
+        EXPECT_TRUE(engine::PngCodec::DecodeFile((root / "out2" / (layer + ".png")).string()))
+            << layer;
+        EXPECT_TRUE(
+            engine::PngCodec::DecodeFile((root / "out2" / (layer + "_confirm.png")).string()))
+            << layer;
+    }
+    EXPECT_TRUE(engine::PngCodec::DecodeFile((root / "out2" / "album01_done.png").string()));
+}
+
+// With simulated ads filling every request: the interstitials between levels appear on the
+// overlay and the self-playing player closes them with their close button; what was shown is
+// in analytics.jsonl and attribution.jsonl; the remote values of --remote-config are cached
+// for the next start.
+TEST(PlayWithAds, ThreeLevelsWithInterstitialsClosedLikeAPlayerAndTheirImpressionsLogged) {
+    const fs::path root =
+        fs::temp_directory_path() / ("colorgame-e2e-ads-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "logs");
+    const fs::path data = root / "data", remote = root / "remote.json";
+    std::ofstream(remote) << R"({"time_load_startapp": 3, "ads_interval_android": 30.7})";
+    const GameRun run =
+        RunGame("--headless --autoplay 3 --seed 7 --ads fill --ads-seed 5 --out " +
+                    Quote((root / "out").string()) + " --data-dir " + Quote(data.string()) +
+                    " --remote-config " + Quote(remote.string()),
+                root / "logs", "ads");
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_EQ(LevelLines(run.out).size(), 3u) << run.out;
+
+    int adShots = 0;
+    for (int level = 1; level <= 3; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d_ad.png", level);
+        adShots += fs::exists(root / "out" / name);
+    }
+    EXPECT_GE(adShots, 1) << "an interstitial was on screen at least once";
+
+    std::map<std::string, int> formats;
+    std::ifstream analytics(data / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "ad_impression")
+            ++formats[j["params"].value("ad_format", "")];
+    }
+    EXPECT_GE(formats["INTER"], adShots) << "every interstitial shown reported its impression";
+    EXPECT_GE(formats["BANNER"], 1) << "the in-game banner was shown";
+    const std::string attribution = ReadAll(data / "attribution.jsonl");
+    EXPECT_NE(attribution.find("af_inters_displayed"), std::string::npos);
+    EXPECT_NE(attribution.find("af_banner_displayed"), std::string::npos);
+
+    auto prefs = DumpPrefs(data, root / "logs", "prefs");
+    EXPECT_EQ(prefs["time_load_startapp"], "3") << "cached for the next start";
+    EXPECT_EQ(prefs["ads_interval_android"], "30") << "truncated toward zero";
+    if (!std::getenv("COLORGAME_E2E_KEEP")) fs::remove_all(root);
 }
 
 }  // namespace

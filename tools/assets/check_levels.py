@@ -178,10 +178,14 @@ def check_album(path):
             errs.append(f"{where} {g.get('id')}: no regions")
         fills = {check_region(e, errs, f"{where} {g.get('id')}", vb, 0.0) for e in shapes}
         fills.discard(None)
+        if shapes and not fills:
+            errs.append(f"{where} {g.get('id')}: no closed region to paint")
         if len(fills) > 1:
             errs.append(f"{where} {g.get('id')}: regions of one layer must share one fill, got {sorted(fills)}")
         lc = (g.get("data-color") or "").upper()
-        if fills and lc not in fills:
+        if not lc:
+            errs.append(f"{where} {g.get('id')}: no data-color (the layer's colour)")
+        elif fills and lc not in fills:
             errs.append(f"{where} {g.get('id')}: data-color {lc!r} differs from its regions' fill")
     outline = [g for g in tops if g.get("id") == "outline"]
     if len(outline) != 1:

@@ -35,7 +35,7 @@ bool AudioSource::Voice::Playing(double now) const {
 }
 
 float AudioSource::EffectiveVolume(float scale) const {
-    return mute_ ? 0.f : std::clamp(volume_ * scale, 0.f, 1.f);
+    return mute_ ? 0.f : std::clamp(volume_ * scale, 0.f, 1.f) * mixGain_;
 }
 
 AudioSource::Voice AudioSource::StartVoice(const AudioClipPtr& clip, bool loop, float volumeScale) {
@@ -66,6 +66,11 @@ void AudioSource::set_clip(AudioClipPtr clip) {
 
 void AudioSource::set_volume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
+    ApplyVolume();
+}
+
+void AudioSource::set_mixGain(float gain) {
+    mixGain_ = std::clamp(gain, 0.f, 1.f);
     ApplyVolume();
 }
 

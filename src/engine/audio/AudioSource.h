@@ -28,6 +28,11 @@ class AudioSource : public Component {
     void set_clip(AudioClipPtr clip);
     float volume() const { return volume_; }
     void set_volume(float volume);  // clamped to 0..1; applies to playing voices at once
+    // The share of the mix this source's voices get, on top of volume() (0..1): the owner
+    // gives each kind of sound its headroom, so music and effects together stay below full
+    // scale while callers keep setting volume 1.
+    float mixGain() const { return mixGain_; }
+    void set_mixGain(float gain);
     bool mute() const { return mute_; }
     void set_mute(bool mute);  // a muted source keeps playing (and timing) silently
     bool loop() const { return loop_; }
@@ -77,6 +82,7 @@ class AudioSource : public Component {
 
     AudioClipPtr clip_;
     float volume_ = 1.f;
+    float mixGain_ = 1.f;
     bool mute_ = false;
     bool loop_ = false;
     bool paused_ = false;

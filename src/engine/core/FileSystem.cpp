@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 
@@ -22,19 +27,35 @@ std::string& AssetRootRef() {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadFile(const std::string& path, size_t maxBytes) {
+    // What the file system can see is checked before anything opens it: a FIFO would block the
+    // open until a writer comes, a device or a directory is no content. A path the file system
+    // does not know may still be readable through SDL (assets inside an Android package).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            Log::Error("File " + path + " is not a regular file");
+            return std::nullopt;
+        }
+        if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+            Log::Error("File " + path + " is too large (" + std::to_string(st.st_size) +
+                       " bytes, the limit is " + std::to_string(maxBytes) + ")");
+            return std::nullopt;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         Log::Error("Cannot open file " + path + ": " + SDL_GetError());
         return std::nullopt;
     }
-    Sint64 size = SDL_RWsize(rw);
+    const Sint64 size = SDL_RWsize(rw);
     if (size < 0 || static_cast<uint64_t>(size) > maxBytes) {
-        Log::Error("File " + path + " is too large or has no size");
+        Log::Error("File " + path + " is too large or has no size (" + std::to_string(size) +
+                   " bytes, the limit is " + std::to_string(maxBytes) + ")");
         SDL_RWclose(rw);
         return std::nullopt;
     }
     std::vector<uint8_t> data(static_cast<size_t>(size));
-    size_t got = size > 0 ? SDL_RWread(rw, data.data(), 1, data.size()) : 0;
+    const size_t got = size > 0 ? SDL_RWread(rw, data.data(), 1, data.size()) : 0;
     SDL_RWclose(rw);
     if (got != data.size()) {
         Log::Error("Short read of file " + path);
@@ -55,6 +76,10 @@ bool FileSystem::Exists(const std::string& path) {
 }
 
 bool FileSystem::WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+    // Past a file-size limit write() fails with EFBIG once SIGXFSZ is ignored; with the
+    // default action the process would die mid-write with the temporary file left behind.
+    static const bool sigxfszIgnored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+    (void)sigxfszIgnored;
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -65,8 +90,10 @@ bool FileSystem::WriteFileAtomic(const std::string& path, const void* data, size
     size_t left = size;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            Log::Error("Write failed for " + path + " (disk full?)");
+            Log::Error("Write failed for " + path + ": " +
+                       (n < 0 ? std::strerror(errno) : "nothing written") + " (disk full?)");
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -115,6 +142,25 @@ const std::string& FileSystem::AssetRoot() {
 }
 std::string FileSystem::AssetPath(const std::string& relative) {
     return AssetRootRef() + "/" + relative;
+}
+
+std::optional<std::string> FileSystem::ContainedPath(const std::string& root,
+                                                     const std::string& relative) {
+    namespace fs = std::filesystem;
+    if (relative.empty() || relative.front() == '/') return std::nullopt;
+    std::string joined = root.empty() ? relative : root + "/" + relative;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
+    if (ec) return std::nullopt;
+    const fs::path target = fs::weakly_canonical(joined, ec);
+    if (ec) return std::nullopt;
+    // Component-wise, so that "assets-old/x" does not count as inside "assets".
+    auto b = base.begin(), t = target.begin();
+    for (; b != base.end(); ++b, ++t) {
+        if (b->empty() && std::next(b) == base.end()) break;  // trailing separator
+        if (t == target.end() || *t != *b) return std::nullopt;
+    }
+    return joined;
 }
 
 }  // namespace engine

@@ -17,17 +17,18 @@ LogState& State() {
     static LogState s;
     return s;
 }
-const char* Prefix(LogLevel l) {
-    switch (l) {
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
         case LogLevel::Info:
-            return "[info] ";
+            return "info";
         case LogLevel::Warning:
-            return "[warning] ";
+            return "warning";
         default:
-            return "[error] ";
+            return "error";
     }
 }
-}  // namespace
 
 void Log::Write(LogLevel level, const std::string& text) {
     auto& s = State();
@@ -38,7 +39,7 @@ void Log::Write(LogLevel level, const std::string& text) {
         console = s.console && level >= s.consoleLevel;
         for (auto& [id, fn] : s.sinks) sinks.push_back(fn);
     }
-    if (console) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+    if (console) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     LogEntry e{level, text};
     for (auto& fn : sinks) fn(e);
 }

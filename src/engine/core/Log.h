@@ -9,6 +9,9 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
+// "info", "warning", "error".
+const char* LogLevelName(LogLevel level);
+
 struct LogEntry {
     LogLevel level;
     std::string text;

@@ -60,25 +60,30 @@ uint8_t Premultiply(uint32_t c, uint32_t a) {
 
 }  // namespace
 
-std::optional<Image> PngCodec::Decode(std::span<const uint8_t> bytes, const std::string& name,
-                                      ImageLimits limits) {
-    if (bytes.empty()) return DecodeFailure(name, "the file is empty");
-    if (bytes.size() < kMinHeaderBytes || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-        return DecodeFailure(name, "not PNG data (no PNG signature)");
-    }
-    if (ReadBigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        return DecodeFailure(name, "bad header: the IHDR chunk does not come first");
-    }
+std::string PngCodec::HeaderProblem(std::span<const uint8_t> bytes, ImageLimits limits) {
+    if (bytes.empty()) return "the file is empty";
+    if (bytes.size() < kMinHeaderBytes || std::memcmp(bytes.data(), kSignature, 8) != 0)
+        return "not PNG data (no PNG signature)";
+    if (ReadBigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return "bad header: the IHDR chunk does not come first";
     const uint32_t width = ReadBigEndian32(bytes.data() + 16);
     const uint32_t height = ReadBigEndian32(bytes.data() + 20);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if (width == 0 || height == 0) return DecodeFailure(name, "header size " + size + " is empty");
+    if (width == 0 || height == 0) return "header size " + size + " is empty";
     if (width > static_cast<uint32_t>(limits.maxWidth) ||
         height > static_cast<uint32_t>(limits.maxHeight)) {
-        return DecodeFailure(name, "header size " + size + " exceeds the limit of " +
-                                       std::to_string(limits.maxWidth) + "x" +
-                                       std::to_string(limits.maxHeight));
+        return "header size " + size + " exceeds the limit of " + std::to_string(limits.maxWidth) +
+               "x" + std::to_string(limits.maxHeight);
     }
+    return {};
+}
+
+std::optional<Image> PngCodec::Decode(std::span<const uint8_t> bytes, const std::string& name,
+                                      ImageLimits limits) {
+    if (std::string why = HeaderProblem(bytes, limits); !why.empty())
+        return DecodeFailure(name, why);
+    const uint32_t width = ReadBigEndian32(bytes.data() + 16);
+    const uint32_t height = ReadBigEndian32(bytes.data() + 20);
 
     ReadCursor cursor{bytes.data(), bytes.size()};
     Surface surface(cairo_image_surface_create_from_png_stream(ReadChunk, &cursor));

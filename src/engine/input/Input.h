@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Back, Space, Return, Z, LeftControl, RightControl, Count };
+enum class KeyCode { Escape, Back, Space, Return, Z, LeftControl, RightControl, F9, Count };
 
 // What drives the pointer: a mouse (the tip of a tool can sit right under it) or a finger
 // (which would hide whatever lies under it).

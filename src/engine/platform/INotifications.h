@@ -31,6 +31,8 @@ struct ScheduledNotification {
     std::string smallIcon;
     std::string largeIcon;
     std::optional<int> badgeNumber;
+    // Free text the game attaches and reads back (the kind of reminder); not shown.
+    std::string data;
     bool operator==(const ScheduledNotification&) const = default;
 };
 

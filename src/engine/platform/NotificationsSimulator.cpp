@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/LimitedJson.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ Json ToJson(const ScheduledNotification& n) {
     j["small_icon"] = n.smallIcon;
     j["large_icon"] = n.largeIcon;
     if (n.badgeNumber) j["badge"] = *n.badgeNumber;
+    if (!n.data.empty()) j["data"] = n.data;
     return j;
 }
 
@@ -82,6 +84,7 @@ bool FromJson(const Json& j, ScheduledNotification& n) {
     n.channelId = str("channel");
     n.smallIcon = str("small_icon");
     n.largeIcon = str("large_icon");
+    n.data = str("data");
     if (auto it = j.find("badge"); it != j.end() && it->is_number_integer())
         n.badgeNumber = it->get<int>();
     return n.id > 0;
@@ -125,8 +128,7 @@ std::string NotificationsSimulator::FormatUtc(int64_t epochSeconds) {
 
 void NotificationsSimulator::Load() {
     if (path_.empty() || !FileSystem::Exists(path_)) return;
-    auto text = FileSystem::ReadText(path_, kMaxFileBytes);
-    Json doc = text ? Json::parse(*text, nullptr, false) : Json(nullptr);
+    Json doc = ReadLimitedJsonFile<Json>(path_, {kMaxFileBytes, 16}).value_or(Json(nullptr));
     if (!doc.is_object() || !doc.contains("scheduled") || !doc["scheduled"].is_array()) {
         Log::Error("Notifications: " + path_ +
                    " is damaged; starting with an empty schedule (the file is replaced on the "

@@ -13,7 +13,7 @@
 //                  "fire_time":"2024-05-10T21:00:00Z","channel":"daily",
 //                  "small_icon":"icon_0","large_icon":"icon_1"}],
 //    "displayed":[...same shape...]}
-// ("badge" is present only when set; "fire_time" is for people and ignored on reading.)
+// ("badge" and "data" are present only when set; "fire_time" is for people and ignored on reading.)
 #include <functional>
 #include <string>
 #include <vector>

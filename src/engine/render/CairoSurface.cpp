@@ -1,5 +1,7 @@
 #include "engine/render/CairoSurface.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +9,20 @@ namespace engine::cairo {
 namespace {
 const cairo_user_data_key_t kBufferKey{};
 constexpr int kAlign = 64;
+// Buffers from this size on are mapped pages of their own: freeing one returns its memory to
+// the system at once. From the heap, a freed picture-sized buffer raises glibc's mmap
+// threshold, later ones come from the heap and fragment it, and resident memory climbs
+// level after level although nothing is leaked. Fresh pages also come zeroed.
+constexpr size_t kMapFrom = 256 * 1024;
+struct Mapping {
+    void* address;
+    size_t bytes;
+};
+void Unmap(void* p) {
+    auto* m = static_cast<Mapping*>(p);
+    munmap(m->address, m->bytes);
+    delete m;
+}
 }  // namespace
 
 cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int height) {
@@ -15,6 +31,16 @@ cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int heig
     int stride = cairo_format_stride_for_width(format, width);
     stride = (stride + kAlign - 1) / kAlign * kAlign;
     size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    if (bytes >= kMapFrom) {
+        void* mem =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mem != MAP_FAILED) {
+            cairo_surface_t* s = cairo_image_surface_create_for_data(
+                static_cast<unsigned char*>(mem), format, width, height, stride);
+            cairo_surface_set_user_data(s, &kBufferKey, new Mapping{mem, bytes}, Unmap);
+            return s;
+        }
+    }
     void* mem = std::aligned_alloc(kAlign, (bytes + kAlign - 1) / kAlign * kAlign);
     if (!mem) return cairo_image_surface_create(format, width, height);
     std::memset(mem, 0, bytes);

@@ -125,6 +125,10 @@ struct LineLayer {
     IRect rect;
     cairo_matrix_t view{};
     std::vector<LineEntry> entries;
+    // Every renderer of the run as the previous frame drew it: a renderer that changed since
+    // (a segment whose scale still animates) is drawn live over the layer until it settles.
+    std::vector<LineEntry> previous;
+    bool fresh = true;
     long long lastUsed = 0;
     // The view of the previous frame: a view that changed since then is a moving camera.
     cairo_matrix_t lastView{};
@@ -135,6 +139,41 @@ struct LineLayer {
                 cairo_surface_destroy(*p);
                 *p = nullptr;
             }
+    }
+};
+
+// What a sprite renderer draws, to tell a sprite that holds still from one that animates.
+struct SpriteState {
+    const void* texture = nullptr;
+    Rect rect;
+    Affine matrix;
+    Color color;
+    bool flipX = false, flipY = false;
+    bool operator==(const SpriteState& o) const {
+        return texture == o.texture && rect.x == o.rect.x && rect.y == o.rect.y &&
+               rect.width == o.rect.width && rect.height == o.rect.height &&
+               matrix.a == o.matrix.a && matrix.b == o.matrix.b && matrix.c == o.matrix.c &&
+               matrix.d == o.matrix.d && matrix.tx == o.matrix.tx && matrix.ty == o.matrix.ty &&
+               color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+               color.a == o.color.a && flipX == o.flipX && flipY == o.flipY;
+    }
+};
+struct SpriteHistory {
+    SpriteState state;
+    long long pass = 0;  // the pass that recorded `state`
+    bool still = false;  // unchanged since the pass before
+};
+
+// A run of consecutive still sprites flattened at world scale, so that a moving camera
+// composites it once instead of resampling every sprite of the run.
+struct SpriteLayer {
+    cairo_surface_t* surface = nullptr;
+    std::vector<std::pair<uint64_t, SpriteState>> content;
+    Rect world;      // what the layer's pixels cover, in world units
+    double ppu = 0;  // layer pixels per world unit
+    long long lastUsed = 0;
+    ~SpriteLayer() {
+        if (surface) cairo_surface_destroy(surface);
     }
 };
 
@@ -239,6 +278,9 @@ struct SceneRenderer::Impl {
     long long pass = 0;
     RenderStats stats;
     std::map<LayerKey, std::unique_ptr<LineLayer>> layers;
+    std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<SpriteLayer>> spriteLayers;
+    std::map<uint64_t, SpriteHistory> spriteHistory;
+    std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     CanvasRenderer canvas;
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
@@ -251,9 +293,18 @@ struct SceneRenderer::Impl {
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
     cairo_pattern_t* MaskPattern(cairo_t* cr, const View& v, const std::vector<SpriteMask*>& masks);
     void DrawGroup(cairo_t* cr, const View& v, const Item* first, const Item* last);
+    // True: the layer (holding the first `cached` renderers) is the source, to be painted by
+    // the caller, who then draws the rest over it (DrawLive). False: everything was drawn.
     bool DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
-                       const Item* first, const Item* last, cairo_pattern_t* mask = nullptr,
+                       const Item* first, const Item* last, size_t& cached,
+                       cairo_pattern_t* mask = nullptr,
                        const std::vector<SpriteMask*>* masks = nullptr);
+    void DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
+                  cairo_pattern_t* mask);
+    void AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now);
+    bool IsStillSprite(const Item& it);
+    void DrawSpriteRun(cairo_t* cr, const View& v, const Item* first, const Item* last,
+                       bool moving);
     void Trim();
 };
 
@@ -407,7 +458,8 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
 }
 
 bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
-                                        const Item* first, const Item* last, cairo_pattern_t* mask,
+                                        const Item* first, const Item* last, size_t& cached,
+                                        cairo_pattern_t* mask,
                                         const std::vector<SpriteMask*>* masks) {
     auto& slot = layers[key];
     if (!slot) slot = std::make_unique<LineLayer>();
@@ -430,20 +482,39 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         }
         return true;
     };
+    // The cached pixels can be extended: same renderers in the same order, same masks, only
+    // the last one grew and new ones follow.
+    bool appendable = L.surface && L.entries.size() <= now.size() && sameMats() &&
+                      (mask != nullptr) == (L.masked != nullptr);
+    for (size_t i = 0; appendable && i < L.entries.size(); ++i) {
+        const LineEntry& o = L.entries[i];
+        if (!o.Same(now[i]))
+            appendable = false;
+        else if (i + 1 < L.entries.size() ? now[i].count != o.count : now[i].count < o.count)
+            appendable = false;
+    }
+    // How far the layer may hold the run: renderers that did not change since the previous
+    // frame (all of them in a layer's first frame, so that a fresh renderer draws as a warm one).
+    std::vector<char> stable(now.size());
+    for (size_t k = 0; k < now.size(); ++k)
+        stable[k] = L.fresh || (k < L.previous.size() && L.previous[k].Same(now[k]));
+    auto stableUpTo = [&](size_t from) {
+        size_t k = from;
+        while (k < now.size() && stable[k]) ++k;
+        return k;
+    };
+    L.previous = now;
+    L.fresh = false;
     const bool moving = L.surface && !SameMatrix(L.lastView, v.m);
     L.lastView = v.m;
     if (moving) {
         // A rebuilt layer would be thrown away next frame too: the layer keeps the pixels of
         // the view it was drawn in, and is rebuilt once the camera holds still. Meanwhile,
-        // when the lines did not change and the layer still covers what is in view, it is
-        // composited through the change of view (softer while it moves); otherwise the
-        // segments go straight to the target.
-        bool same = L.entries.size() == now.size() && sameMats() &&
-                    (mask != nullptr) == (L.masked != nullptr);
-        for (size_t i = 0; same && i < now.size(); ++i)
-            same = L.entries[i].Same(now[i]) && L.entries[i].count == now[i].count;
+        // when the layer still covers what is in view, new segments are added to it in its
+        // own view and it is composited through the change of view (softer while it moves);
+        // otherwise the segments go straight to the target.
         cairo_matrix_t toLayer = v.m;  // current device -> layer pixels
-        if (same && cairo_matrix_invert(&toLayer) == CAIRO_STATUS_SUCCESS &&
+        if (appendable && cairo_matrix_invert(&toLayer) == CAIRO_STATUS_SUCCESS &&
             std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9 && std::fabs(L.view.xy) < 1e-9 &&
             std::fabs(L.view.yx) < 1e-9) {
             cairo_matrix_multiply(&toLayer, &toLayer, &L.view);
@@ -472,6 +543,9 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
                                     std::max(ax, bx) <= L.rect.w + slack &&
                                     std::max(ay, by) <= L.rect.h + slack);
             if (covered) {
+                cached = stableUpTo(L.entries.size());
+                now.resize(cached);
+                AppendSegments(L, first, std::move(now));
                 cairo_pattern_t* pat =
                     cairo_pattern_create_for_surface(L.masked ? L.masked : L.surface);
                 cairo_pattern_set_matrix(pat, &toLayer);
@@ -481,29 +555,14 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
                 return true;
             }
         }
-        if (mask) cairo_push_group(cr);
-        for (const Item* it = first; it != last; ++it) {
-            auto* l = static_cast<LineRenderer*>(it->r);
-            DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
-            stats.renderers++;
-        }
-        if (mask) {
-            cairo_pop_group_to_source(cr);
-            cairo_mask(cr, mask);
-        }
+        DrawLive(cr, v, first, last, mask);
+        cached = static_cast<size_t>(last - first);
         return false;
     }
-    bool incremental = L.surface && L.rect == rect && SameMatrix(L.view, v.m) &&
-                       L.entries.size() <= now.size() && sameMats() &&
-                       (mask != nullptr) == (L.masked != nullptr);
-    for (size_t i = 0; incremental && i < L.entries.size(); ++i) {
-        const LineEntry& o = L.entries[i];
-        if (!o.Same(now[i]))
-            incremental = false;
-        else if (i + 1 < L.entries.size() ? now[i].count != o.count : now[i].count < o.count)
-            incremental = false;
-    }
-    if (!incremental) {
+    const bool keep = appendable && L.rect == rect && SameMatrix(L.view, v.m);
+    cached = stableUpTo(keep ? L.entries.size() : 0);
+    now.resize(cached);
+    if (!keep) {
         // While the camera moves every frame rebuilds the layer; surfaces of the same size
         // are cleared and reused rather than freed and allocated again (fresh pages fault).
         const bool reuse = L.surface && L.rect.w == rect.w && L.rect.h == rect.h &&
@@ -532,27 +591,37 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         L.maskMatrices = maskMats;
         L.entries.clear();
     }
+    AppendSegments(L, first, std::move(now));
+    cairo_set_source_surface(cr, L.masked ? L.masked : L.surface, rect.x, rect.y);
+    return true;
+}
+
+// Rasterises the segments the layer does not hold yet, in the layer's own view, and re-masks
+// only where they were added.
+void SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
+                                         std::vector<LineEntry> now) {
+    const IRect rect = L.rect;
     Dirty dirty;
-    cairo_t* lc = cairo_create(L.surface);
-    cairo_translate(lc, -rect.x, -rect.y);
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    cairo_matrix_t layerView = v.m;
-    size_t start = 0;
+    cairo_t* lc = nullptr;
     for (size_t i = 0; i < now.size(); ++i) {
         auto* l = static_cast<LineRenderer*>(first[i].r);
         size_t from = i < L.entries.size() ? L.entries[i].count : 0;
         stats.segmentsCached += static_cast<int>(from);
-        if (from < now[i].count)
-            DrawSegments(lc, layerView, l, from, now[i].count, stats.segmentsDrawn, &dirty);
+        if (from < now[i].count) {
+            if (!lc) {
+                lc = cairo_create(L.surface);
+                cairo_translate(lc, -rect.x, -rect.y);
+            }
+            DrawSegments(lc, L.view, l, from, now[i].count, stats.segmentsDrawn, &dirty);
+        }
         stats.renderers++;
-        (void)start;
     }
-    cairo_destroy(lc);
-    cairo_surface_flush(L.surface);
+    if (lc) {
+        cairo_destroy(lc);
+        cairo_surface_flush(L.surface);
+    }
     L.entries = std::move(now);
     if (L.masked && !dirty.empty()) {
-        // Re-mask only where segments were added (layer pixels).
         int x0 = std::max(0, static_cast<int>(std::floor(dirty.x0)) - rect.x);
         int y0 = std::max(0, static_cast<int>(std::floor(dirty.y0)) - rect.y);
         int x1 = std::min(rect.w, static_cast<int>(std::ceil(dirty.x1)) - rect.x);
@@ -571,8 +640,21 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
             cairo_surface_flush(L.masked);
         }
     }
-    cairo_set_source_surface(cr, L.masked ? L.masked : L.surface, rect.x, rect.y);
-    return true;
+}
+
+void SceneRenderer::Impl::DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
+                                   cairo_pattern_t* mask) {
+    if (first == last) return;
+    if (mask) cairo_push_group(cr);
+    for (const Item* it = first; it != last; ++it) {
+        auto* l = static_cast<LineRenderer*>(it->r);
+        DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
+        stats.renderers++;
+    }
+    if (mask) {
+        cairo_pop_group_to_source(cr);
+        cairo_mask(cr, mask);
+    }
 }
 
 void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* first,
@@ -606,19 +688,23 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
     cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
     cairo_clip(cr);
     if (inter == SpriteMaskInteraction::None) {
-        for (const Item* it = first; it != last; ++it) {
-            if (it->isLine) {
-                // A line alone: its layer spans the viewport, composited over its bounds only.
-                LayerKey key{K(v.camera), 0, {}, it->layer, it->order, K(it->r->Id())};
-                if (!DrawLineLayer(cr, v, key, clip, it, it + 1)) continue;
-                IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
-                if (!b.empty()) {
-                    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-                    cairo_fill(cr);
+        if (allLines) {
+            // A run of unmasked lines shares one layer spanning the viewport (so that a line
+            // may grow anywhere in view), composited over the union of their bounds only.
+            LayerKey key{K(v.camera), 0, {}, first->layer, first->order, K(first->r->Id())};
+            size_t cached = 0;
+            if (DrawLineLayer(cr, v, key, clip, first, last, cached)) {
+                cairo_new_path(cr);
+                for (const Item* it = first; it != first + cached; ++it) {
+                    IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
+                    if (!b.empty()) cairo_rectangle(cr, b.x, b.y, b.w, b.h);
                 }
-            } else {
-                DrawItem(cr, v, *it);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                cairo_fill(cr);
+                DrawLive(cr, v, first + cached, last, nullptr);
             }
+        } else {
+            for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
         }
         cairo_restore(cr);
         return;
@@ -632,7 +718,11 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
         std::vector<uint64_t> ids;
         for (auto* m : ms) ids.push_back(K(m->Id()));
         LayerKey key{K(v.camera), 1, ids, first->layer, first->order, K(first->r->Id())};
-        if (DrawLineLayer(cr, v, key, clip, first, last, maskPat, &ms)) cairo_paint(cr);
+        size_t cached = 0;
+        if (DrawLineLayer(cr, v, key, clip, first, last, cached, maskPat, &ms)) {
+            cairo_paint(cr);
+            DrawLive(cr, v, first + cached, last, maskPat);
+        }
     } else {
         cairo_push_group(cr);
         for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
@@ -664,6 +754,9 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
+    auto [lastView, firstView] = lastViews.try_emplace(K(v.camera), v.m);
+    const bool moving = !firstView && !SameMatrix(lastView->second, v.m);
+    lastView->second = v.m;
     std::vector<Item> visible;
     visible.reserve(items.size());
     unsigned mask = cam->cullingMask;
@@ -683,11 +776,130 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
             while (j < visible.size() && visible[j].interaction == visible[i].interaction &&
                    visible[j].masks == visible[i].masks)
                 ++j;
+        } else if (visible[i].isLine) {
+            while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
+                   visible[j].isLine)
+                ++j;
+        } else if (IsStillSprite(visible[i])) {
+            while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
+                   !visible[j].isLine && IsStillSprite(visible[j]))
+                ++j;
+            if (j - i >= 2) {
+                DrawSpriteRun(cr, v, &visible[i], &visible[j], moving);
+                i = j;
+                continue;
+            }
         }
         DrawGroup(cr, v, &visible[i], &visible[j]);
         i = j;
     }
     cairo_restore(cr);
+}
+
+// A sprite renderer drawn the same way in this pass and the one before.
+bool SceneRenderer::Impl::IsStillSprite(const Item& it) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(it.r);
+    if (!sr || !sr->sprite()) return false;
+    SpriteHistory& h = spriteHistory[K(sr->Id())];
+    if (h.pass == pass) return h.still;
+    SpriteState now{
+        sr->sprite()->texture.get(), sr->sprite()->rect, sr->transform()->LocalToWorldMatrix(),
+        sr->EffectiveColor(),        sr->flipX,          sr->flipY};
+    h.still = h.pass == pass - 1 && h.state == now;
+    h.state = now;
+    h.pass = pass;
+    return h.still;
+}
+
+// Still frames draw the run's sprites one by one (exact). While the camera moves the run is
+// flattened once into a layer at the sprites' own resolution (at most twice the view's) and
+// composited through the view with one bilinear draw; the layer is rebuilt when the run's
+// content changes or the view shrinks it below half.
+void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* first,
+                                        const Item* last, bool moving) {
+    auto key = std::make_pair(K(v.camera), K(first->r->Id()));
+    auto& slot = spriteLayers[key];
+    if (!slot) slot = std::make_unique<SpriteLayer>();
+    SpriteLayer& L = *slot;
+    L.lastUsed = pass;
+    const bool axisAligned = std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
+    if (!moving || !axisAligned) {
+        DrawGroup(cr, v, first, last);
+        return;
+    }
+    std::vector<std::pair<uint64_t, SpriteState>> content;
+    Rect world = first->bounds;
+    double density = 0;
+    for (const Item* it = first; it != last; ++it) {
+        content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
+        const Rect& b = it->bounds;
+        float x0 = std::min(world.x, b.x), y0 = std::min(world.y, b.y);
+        float x1 = std::max(world.x + world.width, b.x + b.width);
+        float y1 = std::max(world.y + world.height, b.y + b.height);
+        world = {x0, y0, x1 - x0, y1 - y0};
+        auto* sr = static_cast<SpriteRenderer*>(it->r);
+        Affine texel = sr->transform()->LocalToWorldMatrix() * SpriteTexelToLocal(*sr->sprite());
+        double unitsPerTexel = std::sqrt(std::fabs(texel.Determinant()));
+        if (unitsPerTexel > 0) density = std::max(density, 1.0 / unitsPerTexel);
+    }
+    const double viewPpu = v.ppu;
+    double ppu = std::min(density, 2 * viewPpu);
+    constexpr double kMaxSide = 2048;
+    ppu = std::min(ppu, kMaxSide / std::max<double>({world.width, world.height, 1e-6}));
+    if (ppu <= 0 || world.width <= 0 || world.height <= 0) {
+        DrawGroup(cr, v, first, last);
+        return;
+    }
+    const bool rebuild = !L.surface || L.content.size() != content.size() ||
+                         !std::equal(content.begin(), content.end(), L.content.begin(),
+                                     [](const auto& a, const auto& b) {
+                                         return a.first == b.first && a.second == b.second;
+                                     }) ||
+                         viewPpu < 0.5 * L.ppu || L.ppu < std::min(density, viewPpu) * 0.5;
+    if (rebuild) {
+        if (L.surface) cairo_surface_destroy(L.surface);
+        // One transparent pixel around the content, so that a padded source stays clear.
+        const int w = static_cast<int>(std::ceil(world.width * ppu)) + 2;
+        const int h = static_cast<int>(std::ceil(world.height * ppu)) + 2;
+        L.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        L.world = world;
+        L.ppu = ppu;
+        L.content = std::move(content);
+        View lv = v;
+        cairo_matrix_init(&lv.m, ppu, 0, 0, -ppu, 1 - world.x * ppu,
+                          1 + (world.y + world.height) * ppu);
+        lv.ppu = ppu;
+        lv.viewport = {0, 0, w, h};
+        cairo_t* lc = cairo_create(L.surface);
+        for (const Item* it = first; it != last; ++it) DrawItem(lc, lv, *it);
+        cairo_destroy(lc);
+        cairo_surface_flush(L.surface);
+    } else {
+        stats.renderers += static_cast<int>(last - first);
+    }
+    // device -> layer pixels
+    cairo_matrix_t toLayer = v.m, worldToLayer;
+    if (cairo_matrix_invert(&toLayer) != CAIRO_STATUS_SUCCESS) {
+        DrawGroup(cr, v, first, last);
+        return;
+    }
+    cairo_matrix_init(&worldToLayer, L.ppu, 0, 0, -L.ppu, 1 - L.world.x * L.ppu,
+                      1 + (L.world.y + L.world.height) * L.ppu);
+    cairo_matrix_multiply(&toLayer, &toLayer, &worldToLayer);
+    IRect b = Intersect(DeviceBounds(v.m, L.world), v.viewport);
+    if (b.empty()) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_clip(cr);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(L.surface);
+    cairo_pattern_set_matrix(pat, &toLayer);
+    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pat);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pat);
+    cairo_restore(cr);
+    ++stats.spriteRunsFlattened;
 }
 
 void SceneRenderer::Impl::Trim() {
@@ -696,6 +908,8 @@ void SceneRenderer::Impl::Trim() {
             it = layers.erase(it);
         else
             ++it;
+    std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
+    std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     if (pass % 60 == 0) {
         for (auto& it : items)
             if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r))
@@ -721,6 +935,7 @@ const RenderStats& SceneRenderer::stats() const {
 
 void SceneRenderer::ClearCaches() {
     impl_->layers.clear();
+    impl_->spriteLayers.clear();
     impl_->canvas.Clear();
 }
 
@@ -745,10 +960,21 @@ void SceneRenderer::Render(FrameBuffer& target) {
     impl_->Gather(true);
     auto* surface = static_cast<cairo_surface_t*>(target.surface());
     cairo_t* cr = cairo_create(surface);
-    // Nothing drawn yet reads as black, like an uncleared screen.
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    for (Camera* cam : SortedCameras()) {
+    const std::vector<Camera*> cameras = SortedCameras();
+    // Nothing drawn yet reads as black, like an uncleared screen; one clear per frame when
+    // the first camera clears the whole frame itself.
+    auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) {
+        return !c->targetTexture && c->isActiveAndEnabled();
+    });
+    const bool coveredByCamera = first != cameras.end() &&
+                                 (*first)->clearFlags == CameraClearFlags::SolidColor &&
+                                 MakeView(*first, target.width(), target.height()).viewport ==
+                                     IRect{0, 0, target.width(), target.height()};
+    if (!coveredByCamera) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
+    for (Camera* cam : cameras) {
         if (cam->targetTexture) {
             cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
             cairo_t* tc = cairo_create(ts);

@@ -16,10 +16,11 @@ class FrameBuffer;
 
 struct RenderStats {
     int cameras = 0;
-    int renderers = 0;       // drawn world renderers (after culling)
-    int segmentsDrawn = 0;   // line segments rasterised this frame
-    int segmentsCached = 0;  // line segments shown from a cached layer
-    int graphics = 0;        // interface images and texts drawn
+    int renderers = 0;            // drawn world renderers (after culling)
+    int segmentsDrawn = 0;        // line segments rasterised this frame
+    int segmentsCached = 0;       // line segments shown from a cached layer
+    int spriteRunsFlattened = 0;  // runs of still sprites composited as one layer
+    int graphics = 0;             // interface images and texts drawn
     int textsRasterised = 0;
 };
 

@@ -12,15 +12,30 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/image/Image.h"
+#include "engine/image/PngCodec.h"
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, SpritePtr>& Cache() {
-    static std::map<std::string, SpritePtr> c;
+// Loaded sprites by what was drawn and at which pixel size. The cache does not own them:
+// pixels live as long as a sprite renderer, template or screen holds the sprite, so a level's
+// pictures are freed with the level and a replay rasterises them again.
+std::map<std::string, std::weak_ptr<Sprite>>& Cache() {
+    static std::map<std::string, std::weak_ptr<Sprite>> c;
     return c;
+}
+SpritePtr Cached(const std::string& key) {
+    auto it = Cache().find(key);
+    if (it == Cache().end()) return nullptr;
+    SpritePtr s = it->second.lock();
+    if (!s) Cache().erase(it);
+    return s;
+}
+void Remember(const std::string& key, const SpritePtr& sprite) {
+    std::erase_if(Cache(), [](const auto& kv) { return kv.second.expired(); });
+    Cache()[key] = sprite;
 }
 
 // Parsed SVG documents, so that cutting many elements out of one file parses it once.
@@ -36,6 +51,20 @@ std::list<SvgDoc>& Docs() {
 void ClearDocs() {
     for (auto& d : Docs()) g_object_unref(d.handle);
     Docs().clear();
+}
+
+// The document's size in pixels: its width and height, or else its viewBox. False when neither
+// gives a positive size.
+bool DocumentSize(RsvgHandle* h, double& width, double& height) {
+    gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
+    RsvgLength lw{}, lh{};
+    RsvgRectangle vb{};
+    rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasVb, &vb);
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &width, &height) && hasVb) {
+        width = vb.width;
+        height = vb.height;
+    }
+    return width > 0 && height > 0;
 }
 
 const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
@@ -54,17 +83,7 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
         return nullptr;
     }
     SvgDoc doc{key, h};
-    gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
-    RsvgLength lw{}, lh{};
-    RsvgRectangle vb{};
-    rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasVb, &vb);
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &doc.width, &doc.height)) {
-        if (hasVb) {
-            doc.width = vb.width;
-            doc.height = vb.height;
-        }
-    }
-    if (doc.width <= 0 || doc.height <= 0) {
+    if (!DocumentSize(h, doc.width, doc.height)) {
         Log::Error("SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)");
         g_object_unref(h);
         return nullptr;
@@ -108,12 +127,14 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The element's ink box in pixels of the document rasterised at `scale`. librsvg measures
-// in the document's own units whatever viewport it gets, so measure at scale 1 and scale.
+// The element's (empty id: the whole document's) ink box in pixels of the document rasterised at
+// `scale`. librsvg measures in the document's own units whatever viewport it gets, so measure at
+// scale 1 and scale.
 bool MeasureElement(const SvgDoc& doc, const std::string& id, double scale, RsvgRectangle& ink,
                     GError** err) {
     RsvgRectangle unit{0, 0, doc.width, doc.height}, logical{};
-    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.c_str(), &unit, &ink, &logical, err))
+    if (!rsvg_handle_get_geometry_for_layer(doc.handle, id.empty() ? nullptr : id.c_str(), &unit,
+                                            &ink, &logical, err))
         return false;
     ink.x *= scale;
     ink.y *= scale;
@@ -138,58 +159,47 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
     RsvgRectangle viewport{0, 0, static_cast<double>(fullW), static_cast<double>(fullH)};
     std::string id = NormaliseId(elementId);
     GError* err = nullptr;
-    if (id.empty()) {
-        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, fullW, fullH);
-        cairo_t* cr = cairo_create(s);
-        bool ok = rsvg_handle_render_document(doc->handle, cr, &viewport, &err);
-        cairo_destroy(cr);
-        if (!ok) {
-            Log::Error("SpriteLoader: cannot render SVG " + name + ": " +
-                       (err ? err->message : "unknown error"));
-            if (err) g_error_free(err);
-            cairo_surface_destroy(s);
-            return nullptr;
-        }
-        auto tex = CairoTexture::FromSurface(s, false);
-        cairo_surface_destroy(s);
-        return MakeSprite(tex, ppu, pivot, name);
-    }
-    if (!rsvg_handle_has_sub(doc->handle, id.c_str())) {
+    if (!id.empty() && !rsvg_handle_has_sub(doc->handle, id.c_str())) {
         Log::Error("SpriteLoader: SVG " + name + " has no element " + id);
         return nullptr;
     }
+    // Only the ink box is rasterised and stored, for the whole document as for one element:
+    // a region drawn in its picture's frame costs its own area in time and memory, not the
+    // picture's.
     RsvgRectangle ink{};
     if (!MeasureElement(*doc, id, scale, ink, &err)) {
-        Log::Error("SpriteLoader: cannot measure " + id + " in " + name + ": " +
-                   (err ? err->message : "unknown error"));
+        Log::Error("SpriteLoader: cannot measure " + (id.empty() ? "the document" : id) + " in " +
+                   name + ": " + (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         return nullptr;
     }
-    // The element is rendered where it sits in the document; only its ink box is stored.
     int x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 1);
     int y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 1);
     int x1 = std::min(fullW, static_cast<int>(std::ceil(ink.x + ink.width)) + 1);
     int y1 = std::min(fullH, static_cast<int>(std::ceil(ink.y + ink.height)) + 1);
     if (x1 <= x0 || y1 <= y0) {
-        Log::Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
+        if (!id.empty())
+            Log::Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
         x0 = y0 = 0;
         x1 = y1 = 1;
     }
     cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, -x0, -y0);
-    bool ok = rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
+    bool ok = id.empty() ? rsvg_handle_render_document(doc->handle, cr, &viewport, &err)
+                         : rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
     cairo_destroy(cr);
     if (!ok) {
-        Log::Error("SpriteLoader: cannot render " + id + " of " + name + ": " +
-                   (err ? err->message : "unknown error"));
+        Log::Error("SpriteLoader: cannot render " + (id.empty() ? "SVG " : id + " of ") + name +
+                   ": " + (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         cairo_surface_destroy(s);
         return nullptr;
     }
+    cairo_surface_flush(s);
     std::shared_ptr<CairoTexture> tex =
-        keepFrame ? std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH)
-                  : std::make_shared<CairoTexture>(s, 0, 0, x1 - x0, y1 - y0);
+        keepFrame || id.empty() ? std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH)
+                                : std::make_shared<CairoTexture>(s, 0, 0, x1 - x0, y1 - y0);
     return MakeSprite(tex, ppu, pivot, name + id);
 }
 
@@ -197,10 +207,15 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
 
 SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) {
     std::string key = Key("png", path, ppu, 0, pivot);
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (SpritePtr hit = Cached(key)) return hit;
     auto bytes = FileSystem::ReadFile(path);
     if (!bytes) {
         Log::Error("SpriteLoader: cannot read PNG " + path);
+        return nullptr;
+    }
+    // The header's size is checked before Cairo allocates a surface of that size.
+    if (std::string why = PngCodec::HeaderProblem(*bytes); !why.empty()) {
+        Log::Error("SpriteLoader: cannot decode PNG " + path + ": " + why);
         return nullptr;
     }
     PngReader r{bytes->data(), bytes->size(), 0};
@@ -214,7 +229,7 @@ SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) 
     auto tex = CairoTexture::FromSurface(s, false);
     cairo_surface_destroy(s);
     auto sprite = MakeSprite(tex, ppu, pivot, path);
-    Cache()[key] = sprite;
+    Remember(key, sprite);
     return sprite;
 }
 
@@ -222,7 +237,7 @@ SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float p
                                 const std::string& elementId, bool keepDocumentFrame) {
     std::string key = Key("svg", path, static_cast<float>(pixelWidth), ppu, pivot,
                           elementId + (keepDocumentFrame ? "|frame" : "|crop"));
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (SpritePtr hit = Cached(key)) return hit;
     auto bytes = FileSystem::ReadFile(path);
     if (!bytes) {
         Log::Error("SpriteLoader: cannot read SVG " + path);
@@ -230,7 +245,7 @@ SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float p
     }
     auto sprite = RenderSvg(bytes->data(), bytes->size(), "file:" + path, path, pixelWidth, ppu,
                             pivot, elementId, keepDocumentFrame);
-    if (sprite) Cache()[key] = sprite;
+    if (sprite) Remember(key, sprite);
     return sprite;
 }
 
@@ -238,12 +253,12 @@ SpritePtr SpriteLoader::FromSvgText(const std::string& svgText, const std::strin
                                     int pixelWidth, float ppu, Vec2 pivot) {
     std::string key = Key("svgtext", cacheKey, static_cast<float>(pixelWidth), ppu, pivot);
     if (!cacheKey.empty())
-        if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+        if (SpritePtr hit = Cached(key)) return hit;
     auto sprite =
         RenderSvg(reinterpret_cast<const uint8_t*>(svgText.data()), svgText.size(),
                   cacheKey.empty() ? "" : "text:" + cacheKey,
                   cacheKey.empty() ? "<svg text>" : cacheKey, pixelWidth, ppu, pivot, "", true);
-    if (sprite && !cacheKey.empty()) Cache()[key] = sprite;
+    if (sprite && !cacheKey.empty()) Remember(key, sprite);
     if (cacheKey.empty()) {
         // Uncached text must not stay parsed under an empty key.
         std::erase_if(Docs(), [](SvgDoc& d) {
@@ -293,6 +308,37 @@ std::optional<Rect> SpriteLoader::SvgElementRect(const std::string& path, int pi
     }
     return Rect(static_cast<float>(ink.x), static_cast<float>(ink.y), static_cast<float>(ink.width),
                 static_cast<float>(ink.height));
+}
+
+std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
+    auto endsWith = [&](const char* ext) {
+        const size_t n = std::strlen(ext);
+        return path.size() >= n && path.compare(path.size() - n, n, ext) == 0;
+    };
+    const bool svg = endsWith(".svg"), png = endsWith(".png");
+    if (!svg && !png) return std::nullopt;
+    auto bytes = FileSystem::ReadFile(path);
+    if (!bytes) return "cannot be read (missing, not a regular file, unreadable or too large)";
+    if (png) {
+        if (std::string why = PngCodec::HeaderProblem(*bytes); !why.empty()) return why;
+        if (!PngCodec::Decode(*bytes, path)) return "cannot be decoded as PNG";
+        return std::nullopt;
+    }
+    // The same parse as OpenSvg, without keeping the document.
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(bytes->data(), bytes->size(), &err);
+    if (!h) {
+        std::string why =
+            std::string("cannot be parsed as SVG: ") + (err ? err->message : "unknown error");
+        if (err) g_error_free(err);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+        return why;
+    }
+    double w = 0, ht = 0;
+    const bool sized = DocumentSize(h, w, ht);
+    g_object_unref(h);
+    if (!sized) return "has no usable size (width/height/viewBox)";
+    return std::nullopt;
 }
 
 void SpriteLoader::ClearCache() {

@@ -1,11 +1,12 @@
 #pragma once
 // Builds sprites from files (through FileSystem) and from images. SVG files are rasterised
 // once by librsvg at the requested pixel width, so they stay sharp at the game's zoom.
-// Loaded textures are cached by path and size. Failures log and return nullptr.
+// Loaded textures are cached by path and size while something holds them (the cache does
+// not keep them alive). Failures log and return nullptr.
 // `pixelWidth` is always the width of the WHOLE document in pixels (<= 0: its own size), so
 // elements cut out of one file share one scale and line up with the whole picture.
-// Textures are stored cropped to their visible pixels; a document-frame element costs only
-// its ink box in memory.
+// Only the ink box is rasterised and stored, for whole documents as for elements: a shape
+// kept in its document frame costs its own area, not the document's.
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ class SpriteLoader {
     // (pixels, top-left origin); nullopt (logged) when the file or element is missing.
     static std::optional<Rect> SvgElementRect(const std::string& path, int pixelWidth,
                                               const std::string& elementId);
+    // Why the SVG or PNG file at `path` would not give a sprite, judged by the loaders above
+    // (librsvg's parse and size, the PNG header limits and decode); std::nullopt when it would,
+    // or when the file is of another kind. Nothing is cached or rasterised.
+    static std::optional<std::string> FileProblem(const std::string& path);
     // A plain white square (tinting gives any colour).
     static SpritePtr White();
     static void ClearCache();

@@ -50,6 +50,9 @@ bool KeyOf(SDL_Keycode k, KeyCode& out) {
         case SDLK_RCTRL:
             out = KeyCode::RightControl;
             return true;
+        case SDLK_F9:
+            out = KeyCode::F9;
+            return true;
         default:
             return false;
     }

@@ -2,6 +2,8 @@
 // A headless engine plus a frame buffer of a known size, and helpers to build tiny scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -53,6 +55,25 @@ class RenderFixture : public ::testing::Test {
     void Draw() {
         engine_->Frame(1.f / 60.f);
         renderer_->Render(*fb_);
+    }
+    // Pixels of the last frame that differ by more than `tol` (in any channel) from what a
+    // fresh renderer, with nothing cached, draws of the same scene; the first one in fx, fy.
+    int DifferingFromFullRedraw(int tol, int* fx = nullptr, int* fy = nullptr) const {
+        FrameBuffer fresh(100, 100);
+        SceneRenderer full;
+        full.Render(fresh);
+        Image a = fresh.ToImage(), b = fb_->ToImage();
+        int diff = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                Color32 p = a.At(x, y), q = b.At(x, y);
+                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                              std::abs(p.a - q.a)}) > tol) {
+                    if (!diff && fx && fy) *fx = x, *fy = y;
+                    ++diff;
+                }
+            }
+        return diff;
     }
     // World point -> pixel of the 100 x 100 frame.
     Color32 At(Vec2 world) const {

@@ -105,7 +105,7 @@ TEST_F(SceneRendererTest, MaskAlphaCutoffShapesTheClip) {
 }
 
 // The same growing lines drawn incrementally (one renderer kept across frames) and from
-// scratch (a fresh renderer each time) must give identical pixels.
+// scratch (a fresh renderer each time) must give identical pixels once they hold still.
 TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
     GameObject* maskGo = GameObject::Create("mask");
     auto* mask = maskGo->AddComponent<SpriteMask>();
@@ -125,40 +125,60 @@ TEST_F(SceneRendererTest, IncrementalLineCacheMatchesFullRedraw) {
     auto* freeLine = freeGo->AddComponent<LineRenderer>();
     freeLine->useWorldSpace = true;
     freeLine->color = Color(0, 0, 0, 0.6f);
+    // A second unmasked line in the same run (as traced strokes are): it starts later and
+    // crosses the first.
+    auto* nextLine = GameObject::Create("next")->AddComponent<LineRenderer>();
+    nextLine->useWorldSpace = true;
+    nextLine->color = Color(0.1f, 0.3f, 0.9f, 0.7f);
+    // A segment laid in its own space whose scale animates for a while, as a stroke segment
+    // does after it is laid: it is drawn over the layer until it holds still.
+    GameObject* popGo = GameObject::Create("pop", maskGo->transform());
+    popGo->transform()->set_position({1, -1, 0});
+    auto* pop = popGo->AddComponent<LineRenderer>();
+    pop->color = Color(0.8f, 0.1f, 0.5f, 0.9f);
+    pop->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    pop->clipMask = mask;
     for (int step = 0; step < 12; ++step) {
         float t = step * 0.6f;
         // Only the last renderer of the masked run grows, then a new one starts.
         LineRenderer* l = lines[std::min(step / 4, 2)];
         l->AddLine({{-4 + t, -3 + step * 0.5f, 0}, {-3 + t, -2.5f + step * 0.5f, 0}, 0.4f},
                    step % 2 == 0, true);
-        freeLine->AddLine({{-5 + t, 4, 0}, {-4 + t, 3, 0}, 0.3f});
+        if (step < 6)
+            freeLine->AddLine({{-5 + t, 4, 0}, {-4 + t, 3, 0}, 0.3f});
+        else
+            nextLine->AddLine({{-5 + t, 2.5f, 0}, {-4.5f + t, 4.5f, 0}, 0.3f});
+        if (step == 9) pop->AddLine({{-1, 0, 0}, {1, 0.5f, 0}, 0.3f});
+        if (step >= 9) popGo->transform()->set_localScale({0.7f + 0.1f * (step - 9), 1, 1});
         Draw();
         const RenderStats st = renderer_->stats();
-        FrameBuffer fresh(100, 100);
-        SceneRenderer full;
-        full.Render(fresh);
-        Image a = fresh.ToImage(), b = fb_->ToImage();
-        int diff = 0, fx = -1, fy = -1;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                if (!(a.At(x, y) == b.At(x, y))) {
-                    if (!diff) fx = x, fy = y;
-                    ++diff;
-                }
-        ASSERT_EQ(diff, 0) << "step " << step << " first differing pixel " << fx << "," << fy;
+        // A renderer that is new or changed in this frame is drawn over the cached layer:
+        // rounding-level differences only.
+        int fx = -1, fy = -1;
+        EXPECT_EQ(DifferingFromFullRedraw(2, &fx, &fy), 0)
+            << "step " << step << " pixel " << fx << "," << fy;
         if (step > 0) {
             EXPECT_GT(st.segmentsCached, 0);
+        }
+        // The same picture one frame later: everything that holds still comes from the layer,
+        // pixel for pixel what a fresh renderer draws.
+        if (step < 11) {
+            Draw();
+            ASSERT_EQ(DifferingFromFullRedraw(0, &fx, &fy), 0)
+                << "step " << step << " held, first differing pixel " << fx << "," << fy;
         }
     }
     // Clear() starts over: nothing of the old segments may survive in the cache.
     freeLine->Clear();
     Draw();
     EXPECT_TRUE(Near(At({-4.5f, 3.5f}), kWhite));
+    EXPECT_FALSE(Near(At({1.45f, 3.5f}), kWhite));  // the other line of the run stays
 }
 
 // While the camera zooms and pans, line layers are composited through the change of view or
-// bypassed; a sprite shrunk below half samples a halved copy. Moving frames stay close to a
-// full redraw, and the first frame after the camera stops is identical to one.
+// bypassed, a run of still sprites is flattened into one layer, and a sprite shrunk below half
+// samples a halved copy. Moving frames stay close to a full redraw, and the first frame after
+// the camera stops is identical to one.
 TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     GameObject* maskGo = GameObject::Create("mask");
     auto* mask = maskGo->AddComponent<SpriteMask>();
@@ -176,37 +196,33 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; x += 2) big.SetPixel(x, y, Color32(200, 40, 40, 255));
     AddSprite("picture", {2, -2}, SpriteLoader::FromImage(big, 100.f), Color::White(), -1);
+    // Two more still sprites of the same order form a run with it; a sprite that moves every
+    // frame (as the pen does) splits the run before the last one.
+    AddSprite("tinted", {-1, 1}, Square(3, {250, 250, 250, 255}), Color(0.2f, 0.4f, 0.9f, 0.8f),
+              -1);
+    SpriteRenderer* pen =
+        AddSprite("pen", {0, 0}, Square(1.5f, {20, 20, 20, 255}), Color::White(), -1);
+    AddSprite("last", {-3, -3}, Square(2, {250, 200, 0, 255}), Color::White(), -1);
     for (int k = 0; k < 6; ++k) {
         inside->AddLine({{-3.f + k, -3, 0}, {-2.f + k, 3, 0}, 0.4f});
         freeLine->AddLine({{-5.f + k, 4, 0}, {-4.f + k, 3, 0}, 0.3f});
     }
-    auto compare = [&](int tol) {
-        FrameBuffer fresh(100, 100);
-        SceneRenderer full;
-        full.Render(fresh);
-        Image a = fresh.ToImage(), b = fb_->ToImage();
-        int over = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
-                Color32 p = a.At(x, y), q = b.At(x, y);
-                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tol)
-                    ++over;
-            }
-        return over;
-    };
     Draw();
     Draw();
-    ASSERT_EQ(compare(0), 0);
+    ASSERT_EQ(DifferingFromFullRedraw(0), 0);
     for (int step = 1; step <= 8; ++step) {
         camera_->orthographicSize = 5 + step * 0.75f;  // zooms out: the picture drops below half
         camera_->transform()->set_position({step * 0.1f, step * -0.05f, 0});
         if (step % 3 == 0) inside->AddLine({{-3, -3.f + step * 0.5f, 0}, {3, -3, 0}, 0.3f});
+        pen->transform()->set_position({step * 0.3f, step * 0.2f, 0});
         Draw();
         // Resampled layers soften edges: allow a thin band of edge pixels to differ.
-        EXPECT_LT(compare(40), 150) << "moving step " << step;
+        EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
+        if (step > 1) EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
     }
+    pen->transform()->set_position({1, 1, 0});
     Draw();  // the camera holds still
-    EXPECT_EQ(compare(0), 0);
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
 TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {

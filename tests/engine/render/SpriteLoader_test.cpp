@@ -22,6 +22,26 @@ TEST(SpriteLoaderTest, SvgWholeDocumentAndOneElementKeepTheirPlace) {
     EXPECT_EQ(whole->texture->height(), 100);
     EXPECT_GT(whole->texture->AlphaAt(40, 40), 0.9f);   // inside a (scaled by 2)
     EXPECT_LT(whole->texture->AlphaAt(100, 20), 0.1f);  // between the rects
+    // Only what the shapes cover is rasterised and stored (a ~160 x 60 box of 200 x 100).
+    auto* tex = CairoTextureOf(whole.get());
+    ASSERT_TRUE(tex);
+    EXPECT_NEAR(tex->offsetX(), 19, 1);
+    EXPECT_NEAR(tex->offsetY(), 19, 1);
+    EXPECT_LE(tex->storedWidth(), 164);
+    EXPECT_LE(tex->storedHeight(), 64);
+    EXPECT_GT(tex->AlphaAt(175, 75), 0.9f);  // inside b
+}
+
+TEST(SpriteLoaderTest, TheCacheSharesALoadedSpriteButDoesNotKeepItAlive) {
+    auto first = SpriteLoader::FromSvgText(kSvg, "released", 200, 100.f);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(SpriteLoader::FromSvgText(kSvg, "released", 200, 100.f), first);
+    std::weak_ptr<Texture> pixels = first->texture;
+    first.reset();
+    EXPECT_TRUE(pixels.expired());  // nothing but the cache knew it: freed
+    auto again = SpriteLoader::FromSvgText(kSvg, "released", 200, 100.f);
+    ASSERT_TRUE(again);
+    EXPECT_GT(again->texture->AlphaAt(40, 40), 0.9f);
 }
 
 TEST(SpriteLoaderTest, SvgElementByIdInDocumentFrameOrCropped) {

@@ -211,7 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"UnknownMode", "catalogue.json", "\"modeType\": \"HUGGY\"",
                  "\"modeType\": \"HUGGI\"", "unknown modeType \"HUGGI\""},
         Breakage{"AlbumLayerCount", "catalogue.json", "\"layers\": 6", "\"layers\": 5",
-                 "layer groups, the catalogue says 5"}),
+                 "layer groups, the catalogue says 5"},
+        Breakage{"AlbumLayerColour", "album/01.svg", "data-color=\"#5BC0EB\"",
+                 "data-color=\"#5BC0EC\"",
+                 "album/01.svg: layer \"layer1\" data-color \"#5BC0EC\" differs from the fill of "
+                 "its regions"},
+        Breakage{"AlbumLayerWithoutColour", "album/01.svg", "data-color=\"#5BC0EB\"", "",
+                 "album/01.svg: layer \"layer1\" has no data-color"},
+        Breakage{"AlbumLayerNotClosed", "album/01.svg", "L 1000 1000 Z\"", "L 1000 1000\"",
+                 "album/01.svg: layer \"layer3\" has no closed region to paint"},
+        Breakage{"AlbumWithoutOutline", "album/01.svg", "<g id=\"outline\">", "<g id=\"lineart\">",
+                 "album/01.svg: has no \"outline\" group (the line art drawn over the layers)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentValidation, EveryModeNeedsTwoUsableLevels) {

@@ -17,6 +17,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Framework/Data/DataCurrency.h"
 #include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Data/DataLevelResume.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Data/StoredFormat.h"
@@ -28,9 +29,10 @@ namespace {
 using game::StoredJson;
 using robustness::GameRun;
 
-const char* const kBlocks[] = {"DataUser", "DataLevel", "DataCurrency"};
+const char* const kBlocks[] = {"DataUser", "DataLevel", "DataCurrency", "DataLevelResume"};
 
-// What a player's run left behind: a profile with music off, RAINTBOW at level 4 and 25 gold.
+// What a player's run left behind: a profile with music off, RAINTBOW at level 4, 25 gold and
+// level 4 left in its colouring phase.
 struct PlayerData {
     std::map<std::string, std::string> stored;  // block -> stored text
     std::map<std::string, std::string> json;    // block -> decoded JSON text
@@ -41,6 +43,10 @@ bool HoldsThePlayersProgress(const std::string& block) {
     if (block == "DataUser") return !m->GetData<game::DataUser>()->HasMusic();
     if (block == "DataLevel")
         return m->GetData<game::DataLevel>()->GetCurrentLevel(game::ModeType::RAINTBOW) == 4;
+    if (block == "DataLevelResume") {
+        const auto& place = m->GetData<game::DataLevelResume>()->Payload();
+        return place && place->level == 4 && place->strokes == 6 && place->colors.size() == 2;
+    }
     return m->GetData<game::DataCurrency>()->GetCurrency(game::CurrencyType::Gold) == 25;
 }
 
@@ -55,6 +61,16 @@ const PlayerData& Player() {
             m->GetData<game::DataUser>()->SetMusic(false);
             m->GetData<game::DataLevel>()->SetCurrentLevel(game::ModeType::RAINTBOW, 4);
             m->GetData<game::DataCurrency>()->Credit(game::CurrencyType::Gold, 25, false, "t");
+            game::LevelResumeSave place;
+            place.level = 4;
+            place.content = "s6r5-0123456789abcdef";
+            place.phase = game::LevelResumeSave::Colouring;
+            place.strokes = 6;
+            place.colors = {1, 0};
+            place.region = 2;
+            place.color = 1;
+            place.covered = {0, 3, 4};
+            EXPECT_TRUE(m->GetData<game::DataLevelResume>()->Store(place));
         }  // quitting saves every block
         EXPECT_TRUE(dir.OpenPrefs());
         for (const char* b : kBlocks) {
@@ -96,6 +112,9 @@ std::string Mistyped(const std::string& block, const std::string& json) {
     } else if (block == "DataLevel") {
         j["levelDatas"][0]["ClearedLevel"] = "none";
         j["levelDatas"].push_back(7);
+    } else if (block == "DataLevelResume") {
+        j["content"] = 12;
+        j["covered"].push_back("x");
     } else {
         j["dataList"].push_back("x");
     }
@@ -109,6 +128,8 @@ std::string TwoToThe63(const std::string& block, const std::string& json) {
         j["PenProgressPercent"] = big;
     } else if (block == "DataLevel") {
         j["levelDatas"][0]["indexLevel"] = big;
+    } else if (block == "DataLevelResume") {
+        j["region"] = big;
     } else {
         j["dataList"].push_back(big);
     }

@@ -27,15 +27,8 @@ constexpr const char* kDeletedSound = "audio/sfx/click.ogg";
 constexpr const char* kOpenLevel = "levels/SPRUNKI/03.svg";
 constexpr const char* kMissingLevel = "levels/SPRUNKI/99.svg";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using robustness::ReadAll;
+using robustness::WriteAll;
 
 // A copy of the shipped assets with the damage done to it; the asset root points at it while
 // the test runs.

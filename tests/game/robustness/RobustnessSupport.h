@@ -3,7 +3,9 @@
 // (headless, Loading, then Home_New), for tests that damage what a run left behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,16 @@
 namespace robustness {
 
 constexpr float kDt = 1.f / 60.f;
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 class GameRun {
   public:
@@ -26,6 +38,7 @@ class GameRun {
     [[nodiscard]] bool StartToHome() {
         engine_ = std::make_unique<engine::Engine>();
         scenes::LaunchOptions options;
+        options.ads = "off";  // no simulated ad interrupts the scripted player
         options.headless = true;
         options.dataDir = dataDir_;
         engine::SceneManager::LoadScene(scenes::Boot(options));

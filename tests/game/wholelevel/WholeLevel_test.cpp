@@ -18,6 +18,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -32,7 +33,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Framework/Data/DataLevelResume.h"
+#include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Level/LevelController.h"
+#include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
@@ -41,6 +45,7 @@
 #include "game/_Game/Scripts/Gameplay/PathContent.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/Item/ItemColor.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
@@ -85,11 +90,16 @@ bool Showing(const game::PopupBase* popup) {
 
 class WholeLevel : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { Boot(true); }
+
+    // Starts the game on the test's data directory. `freshTracing`: the level starts from
+    // its first stroke, held back by the preview.
+    void Boot(bool freshTracing) {
         engine::Screen::SetSize(1080, 1920);
         Input::Reset();
         engine_ = std::make_unique<engine::Engine>();
         scenes::LaunchOptions options;
+        options.ads = "off";  // no simulated ad interrupts the scripted player
         options.headless = true;
         options.dataDir = dir.path();
         engine::SceneManager::LoadScene(scenes::Boot(options));
@@ -119,6 +129,13 @@ class WholeLevel : public ::testing::Test {
         EXPECT_FALSE(cameras->_levelCamera->gameObject()->activeSelf());
         // The preview (2 s) holds the level back: tracing takes no input until it ends.
         ASSERT_TRUE(Until([this] { return Live() != nullptr; }, 1.f));
+        if (!freshTracing) {
+            // Resumed: the level's place is restored one frame after the preview.
+            ASSERT_TRUE(
+                Until([this] { return Live()->commands.size() > 0 || !Draw()->isBlock; }, 3.f));
+            Frames(1);
+            return;
+        }
         const float loadedAt = engine::Time::time();
         EXPECT_TRUE(Draw()->isBlock) << "tracing waits for the preview";
         ASSERT_TRUE(Until([this] { return !Draw()->isBlock; }, 3.f))
@@ -127,13 +144,20 @@ class WholeLevel : public ::testing::Test {
         EXPECT_TRUE(Live()->gameObject()->activeInHierarchy());
     }
 
-    void TearDown() override {
+    void TearDown() override { Quit(); }
+
+    void Quit() {
         Input::Reset();
         if (engine_) {
             engine_->Quit();
             scenes::Shutdown();
             engine_.reset();
         }
+    }
+    // The game is closed as a player closes it and started again on the same data directory.
+    void Reopen(bool freshTracing = false) {
+        Quit();
+        Boot(freshTracing);
     }
 
     // --- time -------------------------------------------------------------------------
@@ -578,6 +602,165 @@ TEST_F(WholeLevel, UndoFromThePaletteBackIntoTracingAndPlayOn) {
     std::optional<LevelPoint> grade = GradeShown();
     ASSERT_TRUE(grade);
     EXPECT_EQ(*grade, LevelPoint::APlus);
+}
+
+// --- resuming inside a level -------------------------------------------------------------
+
+const std::optional<game::LevelResumeSave>& StoredPlace() {
+    return game::DataManager::Instance()->GetData<game::DataLevelResume>()->Payload();
+}
+
+// Closed halfway through tracing: the traced strokes come back drawn, the next one is current
+// and framed, and undo steps back through the restored strokes.
+TEST_F(WholeLevel, ResumesTracingAtTheNextStrokeAndUndoesThroughTheRestoredOnes) {
+    ASSERT_GE(StrokeCount(), 3);
+    TraceCurrentStroke();
+    TraceCurrentStroke();
+    ASSERT_FALSE(HasFatalFailure());
+    // Half of the third stroke is not a finished command: it starts again.
+    std::optional<Vec2> at = PressPoint();
+    ASSERT_TRUE(at);
+    Input::FeedPointerDown(*at);
+    Run(0.2f);
+    Input::FeedPointerUp(*at);
+    Frames(1);
+    ASSERT_TRUE(StoredPlace());
+    EXPECT_EQ(StoredPlace()->strokes, 2);
+
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Draw()->index, 2);
+    EXPECT_FALSE(Draw()->isBlock);
+    EXPECT_TRUE(Draw()->pathContents[0]->isCompletedPath);
+    EXPECT_TRUE(Draw()->pathContents[1]->isCompletedPath);
+    EXPECT_FALSE(Draw()->pathContents[2]->isCompletedPath);
+    EXPECT_GT(Draw()->pathContents[1]->lineRenderer2->segments().size(), 0u);
+    EXPECT_EQ(Live()->commands.size(), 2u);
+    Run(1.1f);
+    const auto& bounds = Draw()->pathContents[2]->GetData();
+    const Vec3 cam = engine::Camera::main()->transform()->position();
+    EXPECT_NEAR(cam.x, bounds.Center.x, 0.01f) << "the camera frames the current stroke";
+    EXPECT_NEAR(cam.y, bounds.Center.y + 1.f, 0.01f);
+
+    ASSERT_TRUE(Tap(inGame->btnUndo.Get()));
+    EXPECT_EQ(Draw()->index, 1);
+    EXPECT_FALSE(Draw()->pathContents[1]->isCompletedPath);
+    EXPECT_EQ(StoredPlace()->strokes, 1) << "an undo is stored too";
+    TraceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < RegionCount(); ++i) {
+        ColourRegion(true);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    std::optional<LevelPoint> grade = GradeShown();
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(*grade, LevelPoint::APlus);
+}
+
+// Closed while rubbing a region: the confirmed regions keep their colours (and count for the
+// grade), the current one has its colour and its covered pieces, and the level plays on.
+TEST_F(WholeLevel, ResumesColouringWithColoursPickAndCoverage) {
+    ASSERT_GE(RegionCount(), 2);
+    TraceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    ColourRegion(true);
+    ASSERT_FALSE(HasFatalFailure());
+    PickColour(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Rub(0.3f);
+    game::PolygonControl* before = Paint()->paintContents[1]->polygonControl.Get();
+    const float covered = before->currentCount;
+    const engine::Color picked = Paint()->currentColor;
+    ASSERT_GT(covered, 0);
+
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Draw()->isBlock) << "tracing is over";
+    EXPECT_EQ(Paint()->index, 1);
+    EXPECT_FALSE(Paint()->isBlock) << "the picked colour lets the region be rubbed at once";
+    EXPECT_TRUE(
+        Similar(Paint()->paintContents[0]->GetCurrentColor(), Paint()->levelColor[0].CorrectColor));
+    EXPECT_EQ(Paint()->currentColor, picked);
+    EXPECT_EQ(Paint()->paintContents[1]->polygonControl->currentCount, covered);
+    EXPECT_FALSE(Showing(palette));
+    EXPECT_EQ(Live()->commands.size(), static_cast<size_t>(StrokeCount() + 2));
+
+    Rub();
+    ASSERT_TRUE(ConfirmOffered());
+    ASSERT_TRUE(Tap(inGame->btnConfirmPaint.Get()));
+    Frames(1);
+    for (int i = 2; i < RegionCount(); ++i) {
+        ColourRegion(true);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    std::optional<LevelPoint> grade = GradeShown();
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(*grade, GradeFor(RegionCount() - 1, RegionCount()));
+}
+
+// Closed on the completion popup: the finished picture comes back and the popup again; the
+// next level clears the place.
+TEST_F(WholeLevel, ResumesAFinishedLevelAtItsCompletionAndTheNextLevelClearsIt) {
+    TraceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < RegionCount(); ++i) {
+        ColourRegion(true);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(StoredPlace());
+    EXPECT_EQ(StoredPlace()->phase, game::LevelResumeSave::Finished);
+
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<LevelPoint> grade = GradeShown();
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(*grade, LevelPoint::APlus);
+
+    game::GameManager::Instance()->NextLevel();
+    EXPECT_FALSE(StoredPlace());
+    EXPECT_FALSE(game::DataManager::HasData("DataLevelResume"));
+}
+
+// A stored place that no longer fits the level (its file changed) is set aside like an
+// unreadable value; a place in another level is dropped. Either way the level starts fresh.
+TEST_F(WholeLevel, APlaceThatDoesNotFitIsSetAsideAndOneOfAnotherLevelIsDropped) {
+    TraceCurrentStroke();
+    ASSERT_FALSE(HasFatalFailure());
+    game::LevelResumeSave changed = *StoredPlace();
+    changed.content = "s3r2-0000000000000000";
+    Quit();
+    ASSERT_TRUE(dir.OpenPrefs());
+    ASSERT_TRUE(game::DataManager::SaveData("DataLevelResume", changed));
+    game::GamePrefs::Close();
+    {
+        engine::LogCapture logs;
+        Boot(true);
+        ASSERT_FALSE(HasFatalFailure());
+        Frames(2);
+        EXPECT_EQ(Draw()->index, 0);
+        EXPECT_TRUE(game::DataManager::HasData("DataLevelResume.corrupt"));
+        bool logged = false;
+        for (const engine::LogEntry& e : logs.Entries())
+            logged = logged || (e.level == engine::LogLevel::Error &&
+                                e.text.find("\"DataLevelResume\"") != std::string::npos &&
+                                e.text.find("other content") != std::string::npos);
+        EXPECT_TRUE(logged) << "an error names the key and the reason";
+    }
+
+    TraceCurrentStroke();
+    ASSERT_FALSE(HasFatalFailure());
+    game::LevelResumeSave other = *StoredPlace();
+    other.level += 1;
+    Quit();
+    ASSERT_TRUE(dir.OpenPrefs());
+    ASSERT_TRUE(game::DataManager::SaveData("DataLevelResume", other));
+    game::GamePrefs::Close();
+    Boot(true);
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(2);
+    EXPECT_EQ(Draw()->index, 0);
+    EXPECT_FALSE(game::DataManager::HasData("DataLevelResume"));
+    EXPECT_FALSE(game::DataManager::HasData("DataLevelResume.corrupt.2"));
 }
 
 }  // namespace

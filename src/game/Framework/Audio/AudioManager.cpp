@@ -49,7 +49,9 @@ engine::AudioSource* AudioManager::GetSource() {
 engine::AudioSource* AudioManager::GetAudioSource() {
     const engine::Prefab prefab = audioPrefab ? audioPrefab : BareSourceTemplate();
     engine::GameObject* go = engine::Instantiate(prefab, nullptr);
-    return go ? go->GetComponent<engine::AudioSource>() : nullptr;
+    engine::AudioSource* source = go ? go->GetComponent<engine::AudioSource>() : nullptr;
+    if (source) source->set_mixGain(kEffectMix);
+    return source;
 }
 
 engine::AudioClipPtr AudioManager::GetClip(AudioType audioType) {
@@ -92,6 +94,7 @@ void AudioManager::PlayMusic(const engine::AudioClipPtr& audioClip, float volume
         music->Stop();
         return;
     }
+    music->set_mixGain(kMusicMix);
     music->set_volume(volume);
     music->set_loop(isLoop);
     music->set_clip(audioClip);
@@ -150,6 +153,7 @@ engine::AudioSource* AudioManager::PlaySoundCallback(const engine::AudioClipPtr&
         source->set_clip(clip);
         source->set_loop(false);
         source->set_volume(1.f);
+        source->set_mixGain(kEffectMix);
         source->Play();
         return source;
     } catch (const std::exception& e) {
@@ -171,6 +175,7 @@ void AudioManager::PlayOnceShot(AudioType type) {
     if (!isInit || !SoundSettings::HasSound()) return;
     try {
         if (!soundSource) soundSource = gameObject()->AddComponent<engine::AudioSource>();
+        soundSource->set_mixGain(kEffectMix);
         if (engine::AudioClipPtr clip = GetClip(type)) soundSource->PlayOneShot(clip);
     } catch (const std::exception& e) {
         FrameWorkUtility::Log(e);

@@ -24,6 +24,12 @@ namespace game {
 
 class AudioManager : public MonoSingleton<AudioManager> {
   public:
+    // Headroom of the mix: the share of full scale that music and effect voices get (the
+    // sources' mixGain). Music, a drawing loop, praise and clicks together stay below
+    // full scale; callers still play at volume 1.
+    static constexpr float kMusicMix = 0.4f;
+    static constexpr float kEffectMix = 0.35f;
+
     engine::Prefab audioPrefab;
     std::unique_ptr<AudioSourcePool> audioSourcePool;
     std::shared_ptr<AudioAsset> audioAsset;

@@ -116,9 +116,11 @@ class DataManager : public MonoSingleton<DataManager> {
     static bool StoreText(const std::string& key, const std::string& text);
     // The backup key that SetAsideUnreadable would use for `key` now.
     static std::string BackupKeyFor(const std::string& key);
+    // Moves the value under `key` to its backup key, removes the key (committed) and logs an
+    // error with `reason`; also for a value that reads but no longer fits the content.
+    static void SetAsideUnreadable(const std::string& key, const std::string& reason);
 
   private:
-    static void SetAsideUnreadable(const std::string& key, const std::string& reason);
     static void KeepCopyOfPartlyRead(const std::string& key, const std::string& reason);
     bool blocksStarted_ = false;
 };

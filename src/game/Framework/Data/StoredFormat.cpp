@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/LimitedJson.h"
 #include "engine/prefs/Base64.h"
 #include "engine/prefs/Utf8.h"
 
@@ -50,39 +51,7 @@ std::string DescribeReadLoss(const StoredJson& stored, const StoredJson& reread)
 }
 
 int JsonNestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                inString = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > deepest) {
-                    deepest = depth;
-                    if (deepest > limit) return deepest;
-                }
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    return deepest;
+    return engine::JsonNestingDepth(text, limit);
 }
 
 EncodeResult EncodeStoredJson(const StoredJson& json) {

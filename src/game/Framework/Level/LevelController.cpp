@@ -7,6 +7,7 @@
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 // Every call into Level lives in this file: OnInit, UpdatePen, DisableLevel, Clear,
@@ -114,7 +115,7 @@ void LevelController::DestroyCurrentLevel() {
         engine::Destroy(live->gameObject());
         level.Reset();
     }
-    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup("PopupColor");
+    if (UIManager::HasInstance()) UIManager::Instance()->HidePopup<PopupColor>();
 }
 
 void LevelController::UpdatePen() {
@@ -139,7 +140,12 @@ const std::vector<LevelContent>& LevelController::GetListLevel(ModeType modeType
 engine::SpritePtr LevelController::GetSpriteCollection(ModeType modeType, int index) const {
     const LevelAsset* asset = FindAsset(modeType);
     if (!asset || index < 0 || index >= asset->GetCount() - 1) return nullptr;
-    return asset->levelsList[index].spriteReview;
+    const LevelContent& content = asset->levelsList[index];
+    if (content.spriteReview || !reviewSpriteLoader) return content.spriteReview;
+    const std::string key = content.svgPath.empty() ? content.level.name : content.svgPath;
+    auto& cached = loadedReviews_[key];
+    if (!cached) cached = reviewSpriteLoader(content);
+    return cached;
 }
 
 }  // namespace game

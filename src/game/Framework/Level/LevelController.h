@@ -13,7 +13,10 @@
 //
 // Also the count source of the level progress (DataLevel::SetLevelCountSource) while alive.
 // Lifetime: a component of the home scene (per-type singleton). Main thread only.
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -67,7 +70,10 @@ class LevelController : public MonoSingleton<LevelController> {
     const std::vector<LevelContent>& GetListLevel(ModeType modeType) const;
     // The finished picture of entry `index`; nullptr without a catalogue or when index is
     // at or past count - 1 (the last entry never shows in the collection).
+    // Levels whose catalogue entry carries no picture get one from reviewSpriteLoader (set by
+    // the scene: the level's file rendered at thumbnail size), made once per level.
     engine::SpritePtr GetSpriteCollection(ModeType modeType, int index) const;
+    std::function<engine::SpritePtr(const LevelContent&)> reviewSpriteLoader;
 
     const LevelData& CurrentLevelData() const { return _levelData; }
     const LevelAsset* FindAsset(ModeType modeType) const;
@@ -78,6 +84,8 @@ class LevelController : public MonoSingleton<LevelController> {
 
     LevelData _levelData;
     engine::Subscription reviewListener_;
+    // Pictures made by reviewSpriteLoader, by level file.
+    mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
 };
 
 }  // namespace game

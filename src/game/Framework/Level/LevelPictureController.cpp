@@ -1,17 +1,38 @@
 #include "game/Framework/Level/LevelPictureController.h"
 
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
+#include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
+#include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 
 namespace game {
 
 void LevelPictureController::LoadLevel(const PaintingPictureContent& content) {
-    // The painting-picture level is not part of this build yet: nothing can be created, so
-    // the album picture is not opened and the current state is kept.
-    engine::Log::Warning(
-        "LevelPictureController: painting-picture levels are not available yet;"
-        " picture " +
-        std::to_string(content.Id) + " was not opened");
+    if (PaintingPictureLevel* old = _level.Get()) old->DestroyLevel();
+    _level.Reset();
+    auto* level = engine::InstantiateAs<PaintingPictureLevel>(content.Level, _container.Get());
+    if (!level) {
+        engine::Log::Error("LevelPictureController: picture " + std::to_string(content.Id) + " (" +
+                           content.path + ") has no playable template; not opened");
+        return;
+    }
+    _level = level;
+    level->SetId(content.Id);
+    level->Initialized();
+    const DataUser* user = DataManager::Instance()->GetData<DataUser>();
+    const PaintingPicture record =
+        user ? user->GetDataPaintingPictureUnlocked(content.Id) : PaintingPicture(-1, false, 0);
+    // A stored index outside the picture (a damaged save) resumes at the nearest real layer.
+    const int count = level->LayerCount();
+    level->LoadLevel(record.IsDone ? count : std::clamp(record.LastIndex, 0, count));
+    UIManager::Instance()->HideScreen<ScreenPaintingAlbum>();
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/Framework/Manager/GameManager.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 
 #include "engine/core/Log.h"
 #include "game/Framework/Data/DataLevel.h"
@@ -87,6 +88,8 @@ void GameManager::SetLevelByMode(ModeType modeType, int level) {
 
 void GameManager::NextLevel() {
     if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    // Finished or skipped: the place inside the old level is no longer wanted.
+    LevelResume::Clear();
     LoadCurrentLevel();
 }
 
@@ -99,8 +102,9 @@ void GameManager::SetActiveLevel(bool) {
 }
 
 void GameManager::LoadPictureLevel(const PaintingPictureContent& content) {
-    if (auto* screen = InGameScreen()) screen->ResetButtonConfirmPaint();
-    DestroyCurrentLevel();
+    // The drawing level is put aside (the album button disabled it), not destroyed, and its
+    // confirm button is left as it was: closing the album brings the level back exactly where
+    // the player left it.
     Pictures()->LoadLevel(content);
 }
 

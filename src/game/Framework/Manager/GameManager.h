@@ -39,6 +39,7 @@ class GameManager : public MonoSingleton<GameManager> {
     ModeType GetCurrentMode() const { return currentMode; }
     // Deactivates the live level (its only caller passes false, whatever is passed).
     void SetActiveLevel(bool isActive);
+    // Opens an album picture; the drawing level stays disabled until the album closes.
     void LoadPictureLevel(const PaintingPictureContent& content);
     void DestroyCurrentLevel();
     // With a live level only re-enables it; without one loads the current level and plays

@@ -9,6 +9,7 @@
 #include "game/Framework/Manager/GameManager.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
+#include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void UIManager::Start() {
     started_ = true;
     OnInit();
     if (!IsFirstTimeLoadGame) {
-        ShowScreen("ScreenSelectLevel");
+        ShowScreen<ScreenSelectLevel>();
         return;
     }
     IsFirstTimeLoadGame = false;

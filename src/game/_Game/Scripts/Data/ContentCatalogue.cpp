@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/LimitedJson.h"
 #include "engine/core/Log.h"
 #include "engine/svg/SvgDocument.h"
 #include "game/Framework/Data/DataLevel.h"
@@ -16,9 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using json_read::Member;
 
-constexpr const char* kCatalogueFile = "catalogue.json";
-// The catalogue is tens of kilobytes; anything near this is not a catalogue.
-constexpr size_t kMaxCatalogueBytes = 4u << 20;
+constexpr const char* kCatalogueFile = ContentCatalogue::kFileName;
 
 std::string Entry(const char* list, size_t index, const std::string& name = "") {
     std::string s = std::string(list) + "[" + std::to_string(index) + "]";
@@ -48,6 +47,15 @@ class Builder {
         problems.push_back({path, reason});
     }
     void CatalogueProblem(const std::string& reason) { Problem(cataloguePath_, reason); }
+
+    // False, with the problem reported and `relative` cleared, when the content path leaves
+    // the assets folder; an empty path stays empty and passes.
+    bool Inside(std::string& relative) {
+        if (relative.empty() || cat_.ContainedPathOf(relative)) return true;
+        Problem(ShownPath(cat_, relative), engine::FileSystem::kOutsideAssets);
+        relative.clear();
+        return false;
+    }
 
     engine::SpritePtr Sprite(const std::string& relative, const std::string& elementId = "",
                              float worldWidth = 0) {
@@ -118,6 +126,8 @@ class Builder {
                 m.modeType = *mode;
                 Member(row, "spriteIcon", m.iconPath);
                 Member(row, "musicMode", m.musicPath);
+                Inside(m.iconPath);
+                Inside(m.musicPath);
                 m.spriteIcon = Sprite(m.iconPath);
                 m.musicMode = Clip(m.musicPath);
                 asset->ListModes.push_back(std::move(m));
@@ -156,8 +166,10 @@ class Builder {
                         CatalogueProblem(lwhere + " has no level file");
                         continue;
                     }
+                    if (!Inside(content.svgPath)) continue;
                     Member(lv, "description", content.description);
                     Member(lv, "sound", content.soundPath);
+                    Inside(content.soundPath);
                     const std::string file = cat_.PathOf(content.svgPath);
                     LevelLoadResult loaded = LevelDefinition::Load(file);
                     if (!loaded.ok()) {
@@ -218,6 +230,10 @@ class Builder {
                         Member(row["penAsset"], "concept", s.penAsset.conceptPath);
                         Member(row["penAsset"], "progress", s.penAsset.progressPath);
                     }
+                    // Each path is checked, so that every one outside is reported.
+                    const bool inside = Inside(s.penPath) & Inside(s.penAsset.conceptPath) &
+                                        Inside(s.penAsset.progressPath);
+                    if (!inside) continue;
                     if (s.penPath.empty() || s.penAsset.conceptPath.empty() ||
                         s.penAsset.progressPath.empty()) {
                         CatalogueProblem(where +
@@ -267,6 +283,7 @@ class Builder {
                     CatalogueProblem(where + " has no Level file");
                     continue;
                 }
+                if (!Inside(c.path)) continue;
                 const std::string file = cat_.PathOf(c.path);
                 engine::SvgParseOptions svgOptions;
                 svgOptions.worldWidth = kLevelWorldWidth;
@@ -294,6 +311,7 @@ class Builder {
                     Problem(file, "album picture skipped: no layer groups (layer1, layer2, ...)");
                     continue;
                 }
+                c.file = file;
                 c.Level = Template(c.path);
                 asset->Contents.push_back(std::move(c));
             }
@@ -307,6 +325,7 @@ class Builder {
         if (!congrats || !Member(*congrats, "sprites", asset->paths)) {
             CatalogueProblem("\"congrats.sprites\" is missing or not a list of paths");
         }
+        std::erase_if(asset->paths, [&](std::string p) { return !Inside(p); });
         for (const std::string& p : asset->paths) asset->sprites.push_back(Sprite(p));
         cat_.congrats = asset;
     }
@@ -339,6 +358,7 @@ class Builder {
                 CatalogueProblem(std::string("inGame.") + slot.key + " is missing");
                 continue;
             }
+            if (!Inside(path)) continue;
             (*asset).*(slot.field) = Sprite(path);
         }
         std::string inactive;
@@ -376,6 +396,16 @@ std::string ContentCatalogue::PathOf(const std::string& relative) const {
     return assetDir_ + "/" + relative;
 }
 
+std::optional<std::string> ContentCatalogue::ContainedPathOf(const std::string& relative) const {
+    if (!engine::FileSystem::ContainedPath(assetDir_.empty() ? "." : assetDir_, relative))
+        return std::nullopt;
+    return PathOf(relative);
+}
+
+std::string ShownPath(const ContentCatalogue& catalogue, const std::string& relative) {
+    return !relative.empty() && relative.front() == '/' ? relative : catalogue.PathOf(relative);
+}
+
 std::shared_ptr<ContentCatalogue> ContentCatalogue::Load(const std::string& assetDir,
                                                          const ContentLoadOptions& options) {
     auto cat = std::make_shared<ContentCatalogue>();
@@ -384,17 +414,15 @@ std::shared_ptr<ContentCatalogue> ContentCatalogue::Load(const std::string& asse
     const std::string path = cat->PathOf(kCatalogueFile);
     Builder b(*cat, options, path);
 
-    auto text = engine::FileSystem::ReadText(path, kMaxCatalogueBytes);
-    if (!text) {
-        b.CatalogueProblem("cannot read the catalogue (missing, unreadable or too large)");
+    std::string why;
+    auto parsed = engine::ReadLimitedJsonFile<Json>(path, kCatalogueJsonLimits, &why);
+    if (!parsed) {
+        b.CatalogueProblem("the catalogue " + why);
+    } else if (!parsed->is_object()) {
+        b.CatalogueProblem("not a JSON object");
     } else {
-        Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-        if (root.is_discarded() || !root.is_object()) {
-            b.CatalogueProblem("not a JSON object (syntax error?)");
-        } else {
-            cat->root_ = std::move(root);
-            cat->ok_ = true;
-        }
+        cat->root_ = std::move(*parsed);
+        cat->ok_ = true;
     }
     // Built in a fixed order even from an empty root, so every asset exists for the callers.
     const Json& root = cat->root_.is_object() ? cat->root_ : Json::object();

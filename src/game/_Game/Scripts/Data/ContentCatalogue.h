@@ -17,10 +17,13 @@
 // Lifetime: built once at boot and shared; the assets it hands out stay valid while anyone
 // holds them (shared_ptr).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/LimitedJson.h"
 
 #include "game/Framework/Level/LevelAsset.h"
 #include "game/_Game/Scripts/Data/CongratsAsset.h"
@@ -33,6 +36,9 @@
 namespace game {
 
 class DataManager;
+
+// The catalogue is tens of kilobytes and nests a few levels; anything beyond is not one.
+inline constexpr engine::JsonLimits kCatalogueJsonLimits{4u << 20, 64};
 
 struct ContentLoadOptions {
     SpriteResolver sprites;   // optional
@@ -48,6 +54,9 @@ struct ContentProblem {
 
 class ContentCatalogue {
   public:
+    // The catalogue's file name inside an asset folder; a folder holding it is an asset root.
+    static constexpr const char* kFileName = "catalogue.json";
+
     [[nodiscard]] static std::shared_ptr<ContentCatalogue> Load(
         const std::string& assetDir, const ContentLoadOptions& options = {});
 
@@ -57,6 +66,9 @@ class ContentCatalogue {
     const std::string& AssetDir() const { return assetDir_; }
     // assetDir + "/" + relative.
     std::string PathOf(const std::string& relative) const;
+    // PathOf(relative) when it stays inside the assets folder (symbolic links resolved);
+    // std::nullopt for a path that leaves it or is absolute (FileSystem::ContainedPath).
+    std::optional<std::string> ContainedPathOf(const std::string& relative) const;
 
     std::shared_ptr<ModeAsset> modes;
     std::shared_ptr<SkinAsset> skins;
@@ -91,5 +103,8 @@ class ContentCatalogue {
     std::vector<std::shared_ptr<LevelAsset>> levelAssets_;
     nlohmann::ordered_json root_;
 };
+
+// How a problem names a content path: as written when absolute, otherwise PathOf(relative).
+std::string ShownPath(const ContentCatalogue& catalogue, const std::string& relative);
 
 }  // namespace game

@@ -5,8 +5,12 @@
 #include <map>
 #include <set>
 
+#include "engine/audio/AudioFileInfo.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/LimitedJson.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/svg/SvgDocument.h"
+#include "game/Framework/Audio/AudioAsset.h"
 #include "game/_Game/Scripts/Data/JsonRead.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
 
@@ -43,7 +47,7 @@ class Checker {
         report_.warnings.push_back({path, reason});
     }
 
-    // Every file named anywhere in the catalogue exists.
+    // Every file named anywhere in the catalogue stays inside the folder, exists and loads.
     void References(const Json& node, const std::string& where) {
         if (node.is_object()) {
             for (auto it = node.begin(); it != node.end(); ++it) {
@@ -55,12 +59,49 @@ class Checker {
         } else if (node.is_string()) {
             const std::string s = node.get<std::string>();
             if (!LooksLikeFile(s)) return;
-            const std::string path = PathOf(s);
-            referenced_.insert(std::filesystem::path(path).lexically_normal().string());
             ++report_.filesChecked;
-            if (!engine::FileSystem::Exists(path))
+            if (!engine::FileSystem::ContainedPath(dir_, s)) {
+                Error(s.front() == '/' ? s : PathOf(s), engine::FileSystem::kOutsideAssets);
+                return;
+            }
+            const std::string path = PathOf(s);
+            if (!referenced_.insert(std::filesystem::path(path).lexically_normal().string()).second)
+                return;  // checked already
+            if (!engine::FileSystem::Exists(path)) {
                 Error(path, "named by " + where + " but missing");
+                return;
+            }
+            if (auto why = LoadProblem(path)) Error(path, *why);
         }
+    }
+
+    // What the game's loaders would say about the file: librsvg and the PNG limits for
+    // sprites, the header reader for sounds.
+    static std::optional<std::string> LoadProblem(const std::string& path) {
+        const std::string ext = std::filesystem::path(path).extension().string();
+        if (ext == ".ogg" || ext == ".wav") return AudioProblem(path);
+        return engine::SpriteLoader::FileProblem(path);
+    }
+    static std::optional<std::string> AudioProblem(const std::string& path) {
+        auto bytes = engine::FileSystem::ReadFile(path);
+        if (!bytes) return "cannot be read (not a regular file, unreadable or too large)";
+        std::string why;
+        if (!engine::AudioFileInfo::Read(bytes->data(), bytes->size(), &why))
+            return "cannot be used as a sound: " + why;
+        return std::nullopt;
+    }
+
+    // The audio section, read by the game's own reader: a clip path without a file extension
+    // is not caught by References.
+    void Audio(const Json& root) {
+        auto it = root.find("audio");
+        if (it == root.end()) return;
+        (void)AudioAsset::FromJson(*it, [&](const std::string& clip) -> engine::AudioClipPtr {
+            if (!engine::FileSystem::ContainedPath(dir_, clip))
+                Error(clip.front() == '/' ? clip : PathOf(clip),
+                      engine::FileSystem::kOutsideAssets);
+            return nullptr;
+        });
     }
 
     void Modes(const ContentCatalogue& cat, const std::string& cataloguePath) {
@@ -127,13 +168,45 @@ class Checker {
                 auto shapes = parsed.document.ElementsIn(layer);
                 if (shapes.empty()) Error(file, "layer \"" + layer + "\" has no shapes");
                 std::vector<std::string> problems;
+                std::vector<engine::Color32> fills;
                 for (size_t i = 0; i < shapes.size(); ++i) {
                     std::string name = "layer \"" + layer + "\" shape " + std::to_string(i + 1);
                     if (!shapes[i]->id.empty()) name += " (id \"" + shapes[i]->id + "\")";
-                    (void)ReadRegion(*shapes[i], name, problems);
+                    if (auto region = ReadRegion(*shapes[i], name, problems))
+                        fills.push_back(engine::Color32::FromColor(region->correctColor));
                 }
                 for (const std::string& p : problems) Error(file, p);
+                if (!shapes.empty() && fills.empty())
+                    Error(file, "layer \"" + layer + "\" has no closed region to paint");
+                LayerColour(parsed.document, file, layer, fills);
             }
+            if (!parsed.document.FindGroup("outline"))
+                Error(file, "has no \"outline\" group (the line art drawn over the layers)");
+        }
+    }
+
+    // A layer is painted in one colour: its data-color, which every region's fill repeats.
+    void LayerColour(const engine::SvgDocument& doc, const std::string& file,
+                     const std::string& layer, const std::vector<engine::Color32>& fills) {
+        const engine::SvgGroup* group = doc.FindGroup(layer);
+        const std::string* declared = nullptr;
+        if (group)
+            if (auto it = group->data.find("color"); it != group->data.end())
+                declared = &it->second;
+        if (!declared) {
+            Error(file, "layer \"" + layer + "\" has no data-color");
+            return;
+        }
+        const auto colour = engine::SvgDocument::ParseColor(*declared);
+        if (!colour) {
+            Error(file, "layer \"" + layer + "\" data-color \"" + *declared + "\" is not a colour");
+            return;
+        }
+        for (const engine::Color32& fill : fills) {
+            if (fill.r == colour->r && fill.g == colour->g && fill.b == colour->b) continue;
+            Error(file, "layer \"" + layer + "\" data-color \"" + *declared +
+                            "\" differs from the fill of its regions");
+            return;
         }
     }
 
@@ -155,6 +228,12 @@ class Checker {
         std::sort(files.begin(), files.end());
         for (const std::string& f : files) {
             if (referenced_.count(f)) continue;
+            const std::string relative =
+                std::filesystem::path(f).lexically_relative(dir_).generic_string();
+            if (!engine::FileSystem::ContainedPath(dir_, relative)) {
+                Error(f, engine::FileSystem::kOutsideAssets);
+                continue;
+            }
             ++report_.filesChecked;
             Warning(f, "not listed in any levelsList");
             LevelLoadResult r = LevelDefinition::Load(f);
@@ -181,9 +260,13 @@ ContentReport ContentValidator::Validate(const std::string& assetDir) {
     if (!cat->Ok()) return report;
 
     Checker check(cat->AssetDir(), report);
-    Json root =
-        Json::parse(engine::FileSystem::ReadText(cataloguePath).value_or("{}"), nullptr, false);
-    if (root.is_object()) check.References(root, "");
+    // Read and checked once already by the catalogue; it cannot have grown past the limits.
+    Json root = engine::ReadLimitedJsonFile<Json>(cataloguePath, kCatalogueJsonLimits)
+                    .value_or(Json::object());
+    if (root.is_object()) {
+        check.References(root, "");
+        check.Audio(root);
+    }
     check.Modes(*cat, cataloguePath);
     check.Skins(*cat, cataloguePath);
     if (root.is_object()) check.Pictures(*cat, root);
@@ -201,6 +284,9 @@ void ContentValidator::Print(const ContentReport& report, std::ostream& out) {
         out << "content OK: " << report.filesChecked << " files checked";
         if (!report.warnings.empty()) out << ", " << report.warnings.size() << " warning(s)";
         out << "\n";
+        // The catalogue's rule, said where level authors look.
+        out << "play order: level number n plays entry n of a mode's levelsList; entry 0 plays "
+               "last (level number = count)\n";
     } else {
         out << "content has " << report.errors.size() << " error(s) in " << report.filesChecked
             << " files checked\n";

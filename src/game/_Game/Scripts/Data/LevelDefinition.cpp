@@ -138,7 +138,9 @@ engine::Vec2 LevelDefinition::WorldSize() const {
 
 LevelLoadResult LevelDefinition::Load(const std::string& path) {
     auto text = engine::FileSystem::ReadText(path, kMaxLevelFileBytes);
-    if (!text) return {nullptr, {"cannot read the file (missing, unreadable or too large)"}};
+    if (!text)
+        return {nullptr,
+                {"cannot read the file (missing, not a regular file, unreadable or too large)"}};
     return Parse(*text, path);
 }
 

@@ -20,6 +20,7 @@ struct PaintingPictureContent {
     std::string name;                   // display name
     std::string path;                   // the album SVG (one group per layer, then "outline")
     std::vector<std::string> layerIds;  // layer group ids in painting order, read from the file
+    std::string file;                   // `path` resolved against the asset folder
 };
 
 class PaintingPictureAsset : public GameAsset {

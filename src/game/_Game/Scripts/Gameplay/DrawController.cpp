@@ -17,6 +17,7 @@
 #include "game/_Game/Scripts/Gameplay/InputExtension.h"
 #include "game/_Game/Scripts/Level/DrawCommmand.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
@@ -137,13 +138,17 @@ void DrawController::NextPoint() {
     EnableSoundDrawing(false);
     if (index > static_cast<int>(pathContents.size()) - 1) {
         AudioManager::Instance()->PlaySoundRandom(AudioType::Praise);
-        if (l) l->OnDoneDraw();
+        if (l) {
+            LevelResume::Save(*l);
+            l->OnDoneDraw();
+        }
         return;
     }
     MakeCurrent(index);
     ZoomInOneStep(index, nullptr);
     isBlock = false;
     isCommandHasAddedAtThisSession = false;
+    if (l) LevelResume::Save(*l);
 }
 
 void DrawController::Undo(int undoIndex) {
@@ -166,6 +171,32 @@ void DrawController::Undo(int undoIndex) {
     if (Level* l = level.Get()) l->HighlightColorArea(0, false);
     if (UIManager::HasInstance())
         if (auto* popup = UIManager::Instance()->GetPopup<PopupColor>()) popup->DisablePanel();
+}
+
+void DrawController::ResumeAt(int traced) {
+    const int count = static_cast<int>(pathContents.size());
+    traced = std::clamp(traced, 0, count);
+    if (count > 0)
+        if (PathContent* current = pathContents[std::min(index, count - 1)].Get())
+            current->ShowPath(false);
+    Level* l = level.Get();
+    for (int i = 0; i < traced; ++i) {
+        if (PathContent* path = pathContents[i].Get()) path->ShowTraced();
+        if (l) {
+            l->SetEnableBlueprint(i, true);
+            l->AddCommand(std::make_unique<DrawCommmand>(i, this));
+        }
+    }
+    index = traced;
+    isCommandHasAddedAtThisSession = false;
+    IsUndoClicked = false;
+    if (traced >= count) {
+        isBlock = true;
+        return;
+    }
+    MakeCurrent(index);
+    ZoomInOneStep(index, nullptr);
+    isBlock = false;
 }
 
 void DrawController::ZoomInOneStep(int pathIndex, std::function<void()> zoomInCompleted) {

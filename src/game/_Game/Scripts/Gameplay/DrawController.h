@@ -49,6 +49,10 @@ class DrawController : public engine::Component, public IDrawHandle {
     void Clear();
     void UpdatePen();
     void ActiveLinerenderPath(int index, bool isActive);
+    // Resuming a level: the first `traced` strokes stand traced (line, blueprint, one undo
+    // command each) and the next one is current and framed; with every stroke traced the
+    // phase stays blocked for good, as after the last stroke. Called once, after StartGame.
+    void ResumeAt(int traced);
 
     void Update() override;
 

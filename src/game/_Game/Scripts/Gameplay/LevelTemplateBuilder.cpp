@@ -205,16 +205,20 @@ Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform
     BuildPaths(*draw, def, root->transform());
     BuildBlueprint(*level, def, root->transform(), px, ppu);
 
-    engine::GameObject* holder = Child("PenHolder", root->transform());
+    draw->pen = BuildPenHolder(root->transform());
+
+    BuildPaintRegions(*level, def);
+    return level;
+}
+
+PenControl* LevelTemplateBuilder::BuildPenHolder(engine::Transform* parent) {
+    engine::GameObject* holder = Child("PenHolder", parent);
     holder->transform()->set_localPosition(kPenParking);
     auto* pen = holder->AddComponent<PenControl>();
     engine::GameObject* pencil = Child("Pencil", holder->transform());
     pencil->transform()->set_localPosition(kPenRestOffset);
     pen->tfPencil = pencil->transform();
-    draw->pen = pen;
-
-    BuildPaintRegions(*level, def);
-    return level;
+    return pen;
 }
 
 engine::Prefab LevelTemplateBuilder::RegisterLevelTemplate(

@@ -32,6 +32,7 @@ namespace game {
 class ContentCatalogue;
 class Level;
 class LevelDefinition;
+class PenControl;
 class PoolAsset;
 class SkinAsset;
 
@@ -51,6 +52,9 @@ class LevelTemplateBuilder {
     // Point, StartPoint, EndPoint, FxEndPoint and TextEffect, each under its row's template
     // name with the row's sprite (asset-relative) unless a template of that name exists.
     static void RegisterTracingTemplates(const PoolAsset& pools, const std::string& assetDir);
+
+    // The pen holder (PenControl with its "Pencil" child) parked beside the picture.
+    static PenControl* BuildPenHolder(engine::Transform* parent);
 
     // A live level object under `parent` (built like the template does).
     static Level* Build(const LevelDefinition& definition, engine::Transform* parent);

@@ -19,6 +19,7 @@
 #include "game/_Game/Scripts/Gameplay/InputExtension.h"
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Level/PaintCommand.h"
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
@@ -99,6 +100,7 @@ void PaintController::SetColor(engine::Color color) {
         if (Level* l = level.Get()) l->AddCommand(std::make_unique<PaintCommand>(index, this));
         isCommandAdded = true;
     }
+    if (Level* l = level.Get()) LevelResume::Save(*l);
 }
 
 void PaintController::NextStep() {
@@ -111,8 +113,10 @@ void PaintController::NextStep() {
     index = index + 1;
     if (index <= static_cast<int>(paintContents.size()) - 1) {
         ShowColorPanel();
+        if (l) LevelResume::Save(*l);
         return;
     }
+    if (l) LevelResume::Save(*l);
     if (PenControl* p = pen.Get()) {
         p->HidePen();
         p->gameObject()->SetActive(false);
@@ -235,6 +239,8 @@ void PaintController::OnRelease() {
     if (PaintContent* region = Current()) region->isEnableMoving = false;
     isMouseDownlevel = false;
     EnableSoundPainting(false);
+    // The pieces rubbed since the press are kept once the finger is up.
+    if (Level* l = level.Get()) LevelResume::Save(*l);
 }
 
 void PaintController::Disable() {
@@ -264,6 +270,43 @@ engine::Routine PaintController::WaitToShow() {
 void PaintController::Clear() {
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->Clear();
+}
+
+void PaintController::ResumeAt(const std::vector<engine::Color>& done, const engine::Color* picked,
+                               const std::vector<int>& covered) {
+    Level* l = level.Get();
+    const int count = static_cast<int>(paintContents.size());
+    const int confirmed = std::min(static_cast<int>(done.size()), count);
+    for (int j = 0; j < confirmed; ++j) {
+        if (PaintContent* region = paintContents[j].Get()) region->currentColor = done[j];
+        currentColor = done[j];
+        if (l) {
+            l->SetColorBlueprint(j, done[j]);
+            l->AddCommand(std::make_unique<PaintCommand>(j, this));
+        }
+    }
+    isBlock = true;
+    index = confirmed;
+    CalcucaltedMinMaxRange();
+    if (index >= count) {
+        if (PenControl* p = pen.Get()) {
+            p->HidePen();
+            p->gameObject()->SetActive(false);
+        }
+        if (l) l->OnDonePaint();
+        return;
+    }
+    ShowColorPanel();
+    if (!picked) return;
+    UIManager::Instance()->HidePopup<PopupColor>();
+    SetColor(*picked);
+    PaintContent* region = Current();
+    PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
+    if (!pc) return;
+    for (int piece : covered)
+        if (piece >= 0 && piece < static_cast<int>(pc->polygonColliders.size()))
+            pc->DisableCollider(pc->polygonColliders[piece].Get());
+    region->CheckCompletePaint();
 }
 
 void PaintController::OnDestroy() {

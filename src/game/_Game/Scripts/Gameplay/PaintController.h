@@ -73,6 +73,13 @@ class PaintController : public engine::Component, public IPaintHandle {
     engine::Routine WaitToShow();
     // The level is being taken down: every region returns its strokes.
     void Clear();
+    // Resuming a level whose strokes are all traced: the regions before `done.size()` stand
+    // confirmed in the given colours (blueprint tinted, one undo command each); then either
+    // the next region's palette opens, or, with `picked`, that colour is applied to it as if
+    // picked and the `covered` pieces count as rubbed; past the last region the level ends
+    // as after the last confirm.
+    void ResumeAt(const std::vector<engine::Color>& done, const engine::Color* picked,
+                  const std::vector<int>& covered);
 
     void Update() override;
     void OnDestroy() override;

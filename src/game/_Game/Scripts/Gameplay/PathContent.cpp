@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Gameplay/PathContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -168,6 +169,33 @@ void PathContent::ClearPath() {
     }
     isCompletedPath = false;
     isShowing = false;
+}
+
+void PathContent::ShowTraced() {
+    ClearPath();
+    // Segments of about one held frame each, as tracing lays them.
+    const float step = speedPath / 60.f;
+    const int n = std::max(1, static_cast<int>(std::ceil(splinePathLength / step)));
+    engine::LineRenderer* line = lineRenderer2.Get();
+    for (int i = 1; i <= n; ++i) {
+        const float percent =
+            i == n ? 1.f : splinePath.PercentAfter(0, splinePathLength * i / static_cast<float>(n));
+        const engine::Vec3 pos = CurvePosition(percent);
+        if (line) {
+            prop.start = previousPosition;
+            prop.end = pos;
+            prop.radius = radius;
+            line->AddLine(prop, true, true);
+        }
+        previousPosition = pos;
+    }
+    if (line) line->Apply();
+    distanceTravelled = splinePathLength;
+    if (movePoint) movePoint->set_localPosition(previousPosition);
+    if (engine::Transform* sp = startPoint.Get()) sp->set_localScale({0, 0, 0});
+    if (engine::Transform* ep = endPoint.Get()) ep->set_localScale({1, 1, 1});
+    isShowing = true;
+    isCompletedPath = true;
 }
 
 void PathContent::Clear() {

@@ -64,6 +64,9 @@ class PathContent : public engine::Component {
     void UpdatePosition();
     // Undo: line, progress and markers back to the start; the guide stays.
     void ClearPath();
+    // The stroke as it stands once traced, drawn at once: the whole line, the pen point at the
+    // end, the guide hidden; no completion call, sound or effect.
+    void ShowTraced();
     // Gives the pooled dots and markers back.
     void Clear();
     const Data& GetData() const { return _data; }

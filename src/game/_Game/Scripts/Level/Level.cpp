@@ -14,6 +14,7 @@
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Lib/Color32Extensions.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -51,6 +52,7 @@ void Level::OnInit(ModeType modeType, int index, AudioClipPtr sound) {
 engine::Routine Level::StartGameAtEndOfFrame() {
     co_await engine::EndOfFrame{};
     if (DrawController* d = draw.Get()) d->StartGame();
+    LevelResume::Restore(*this);
 }
 
 void Level::OnDoneDraw() {
@@ -100,6 +102,7 @@ void Level::Undo() {
     std::unique_ptr<ICommand> top = std::move(commands.top());
     commands.pop();
     top->Execute();
+    LevelResume::Save(*this);
 }
 
 void Level::Clear() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -72,7 +73,13 @@ void TutorialVideoPlayer::LoadFromCatalogue(const ContentCatalogue& catalogue) {
     if (!entry.contains("frames") || !entry["frames"].is_array()) return;
     for (const auto& f : entry["frames"]) {
         if (!f.is_string()) continue;
-        const std::string path = catalogue.PathOf(f.get<std::string>());
+        auto contained = catalogue.ContainedPathOf(f.get<std::string>());
+        if (!contained) {
+            engine::Log::Error(ShownPath(catalogue, f.get<std::string>()) + ": " +
+                               engine::FileSystem::kOutsideAssets);
+            continue;
+        }
+        const std::string& path = *contained;
         if (engine::SpritePtr s = engine::SpriteLoader::FromPng(path))
             frames.push_back(std::move(s));
         else

@@ -1,4 +1,5 @@
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 
 #include <algorithm>
 
@@ -424,6 +425,8 @@ void PopupLevelComplete::OnReplayButtonClicked() {
         PopupLevelComplete* s = self.Get();
         if (s) s->OnHide();
         GameManager* game = GameManager::Instance();
+        // A replay starts the level from its first stroke.
+        LevelResume::Clear();
         game->LoadCurrentLevel();
         game->SaveCurrentDoneLevel();
         if (ScreenInGame* screen =

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "game/Framework/Audio/AudioManager.h"
@@ -20,8 +21,12 @@
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
+#include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
+#include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
+#include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
 #include "game/rating/RateUs.h"
 #include "game/services/ads/AdsManager.h"
@@ -81,13 +86,47 @@ void ShowPenShop(std::function<void()> onHide) {
         shop->HideCallback(std::move(onHide));
 }
 bool HasDetailPopup() {
-    return false;
+    return UIManager::Instance()->GetPopup<PopupDetail>() != nullptr;
 }
-void ShowDetail(const engine::SpritePtr&) {}
+void ShowDetail(const engine::SpritePtr& sprite) {
+    if (auto* detail = UIManager::Instance()->ShowPopup<PopupDetail>()) detail->SetData(sprite);
+}
 bool HasAlbum() {
-    return false;
+    return UIManager::Instance()->GetScreen<ScreenPaintingAlbum>() != nullptr;
 }
-void ShowAlbum(std::function<void()>) {}
+// Album pictures move both cameras; the drawing level is given back under the view it had.
+struct CameraView {
+    struct Cam {
+        engine::Ref<engine::Camera> camera;
+        engine::Vec3 position{};
+        float size = 0;
+    };
+    std::vector<Cam> cams;
+    static CameraView Capture() {
+        CameraView v;
+        if (CameraManager* m = CameraManager::Instance())
+            for (engine::Camera* c : {m->_cameraMain.Get(), m->_cameraUi.Get()})
+                if (c) v.cams.push_back({c, c->transform()->position(), c->orthographicSize});
+        return v;
+    }
+    void Restore() const {
+        for (const Cam& c : cams)
+            if (engine::Camera* cam = c.camera.Get()) {
+                engine::Tweens::Kill(cam);
+                engine::Tweens::Kill(cam->transform());
+                cam->transform()->set_position(c.position);
+                cam->orthographicSize = c.size;
+            }
+    }
+};
+void ShowAlbum(std::function<void()> onClosed) {
+    auto* album = UIManager::Instance()->ShowScreen<ScreenPaintingAlbum>();
+    if (!album) return;
+    album->OnClosed([view = CameraView::Capture(), onClosed = std::move(onClosed)] {
+        view.Restore();
+        if (onClosed) onClosed();
+    });
+}
 }  // namespace handover
 
 namespace {
@@ -226,8 +265,10 @@ engine::Rect ScreenInGame::PictureViewport() const {
 void ScreenInGame::LateUpdate() {
     if (!_pictureArea) return;
     // Found, not created: a scene without cameras has nothing to keep in the area.
+    // Other screens (the album, the menus) frame the world themselves: the whole screen.
     if (CameraManager::HasInstance() || engine::FindObjectOfType<CameraManager>())
-        CameraManager::Instance()->SetViewportTwoCam(PictureViewport());
+        CameraManager::Instance()->SetViewportTwoCam(isShowing ? PictureViewport()
+                                                               : engine::Rect{0, 0, 1, 1});
 }
 
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
@@ -424,25 +465,25 @@ void ScreenInGame::HandlePopupShow(bool isShowingPopup) {
 
 void ScreenInGame::OnSoundButtonClicked() {
     if (_isDisableAllButtons) return;
-    if (!Registered(UIManager::Instance()->GetPopup("PopupSetting"), "PopupSetting")) return;
+    if (!Registered(UIManager::Instance()->GetPopup<PopupSetting>(), "PopupSetting")) return;
     ReleaseLevel();
     Click();
     RaisePopupShow(true);
-    UIManager::Instance()->ShowPopup("PopupSetting");
+    UIManager::Instance()->ShowPopup<PopupSetting>();
 }
 
 void ScreenInGame::OnNextLevelButtonClicked() {
     if (_isDisableAllButtons) return;
     ReleaseLevel();
     SetConfirmVisible(false);
-    UIManager::Instance()->HidePopup("PopupColor");
+    UIManager::Instance()->HidePopup<PopupColor>();
     OnNextButtonClicked();
 }
 
 void ScreenInGame::OnBackButtonClicked() {
     if (_isDisableAllButtons) return;
     // Leaving without a level list to land on would leave the player on an empty screen.
-    if (!Registered(UIManager::Instance()->GetScreen("ScreenSelectLevel"), "ScreenSelectLevel"))
+    if (!Registered(UIManager::Instance()->GetScreen<ScreenSelectLevel>(), "ScreenSelectLevel"))
         return;
     Click();
     SetConfirmVisible(false);
@@ -450,9 +491,9 @@ void ScreenInGame::OnBackButtonClicked() {
     engine::Ref<ScreenInGame> self(this);
     Interstitial("back", [self] {
         UIManager* ui = UIManager::Instance();
-        ui->HidePopup("PopupColor");
+        ui->HidePopup<PopupColor>();
         if (auto* s = self.Get()) s->OnHide();
-        ui->ShowScreen("ScreenSelectLevel");
+        ui->ShowScreen<ScreenSelectLevel>();
     });
 }
 

@@ -2,12 +2,16 @@
 
 #include <exception>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -24,7 +28,7 @@ void ScreenMenuMode::OnInit() {
             if (!menu) return;
             AudioManager::Instance()->PlaySound(AudioType::CLICK);
             if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
-            UIManager::Instance()->ShowPopup("PopupSetting");
+            UIManager::Instance()->ShowPopup<PopupSetting>();
             if (auto* b = menu->_settingButton.Get()) {
                 engine::Tweens::Kill(b);
                 b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
@@ -112,10 +116,51 @@ void ScreenMenuMode::PlayMode(const ModeContent& modeContent) {
     if (auto* inGame = UIManager::Instance()->ShowScreen<ScreenInGame>()) inGame->ShowReviewImage();
 }
 
+void ScreenMenuMode::Update() {
+    // Selection runs while the menu is shown: _isBlockedUpdate is false from the OnShow that
+    // found cards until the next OnHide.
+    if (_isBlockedUpdate || !isShowing) return;
+    const float now = engine::Time::time();
+    if (now < _targetUpdateTime) return;
+    _targetUpdateTime = now + _fixedUpdateTime;
+    SelectedFirst();
+}
+
+void ScreenMenuMode::SelectedFirst() {
+    engine::RectTransform* point = _rectPoint.Get();
+    engine::Canvas* canvas = point ? engine::Canvas::RootOf(point) : nullptr;
+    if (!canvas) return;
+    engine::Vec2 corners[4];
+    point->GetWorldCorners(corners);
+    const engine::Vec2 screen = canvas->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+    // The hit may be a part of the card (its icon, its frame): the card is the nearest
+    // ancestor with an ItemMode.
+    engine::GameObject* hit = engine::EventSystem::RaycastAt(screen);
+    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        if (auto* card = t->gameObject()->GetComponent<ItemMode>()) {
+            ZoomIn(card);
+            return;
+        }
+    }
+}
+
+void ScreenMenuMode::ZoomIn(ItemMode* item) {
+    if (!item) return;
+    selected = item;
+    for (auto& ref : ListItems) {
+        ItemMode* card = ref.Get();
+        if (!card) continue;
+        if (card == item)
+            card->ZoomIn();
+        else
+            card->ZoomOut();
+    }
+}
+
 void ScreenMenuMode::OnButtonSettingClicked() {
     AudioManager::Instance()->PlayOnceShot(AudioType::CLICK);
     if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
-    UIManager::Instance()->ShowPopup("PopupSetting");
+    UIManager::Instance()->ShowPopup<PopupSetting>();
 }
 
 }  // namespace game

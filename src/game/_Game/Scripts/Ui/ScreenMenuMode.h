@@ -3,9 +3,9 @@
 // catalogue. Its cards are built in OnInit even though nothing opens the menu, because the UI
 // manager's start reads GetListMode() to choose the mode the game opens on.
 //
-// Built so far: initialisation (cards, settings handler), GetListMode, the card's PlayMode,
-// and show/hide with the logo slide. The centre-card selection on the scrolling row is not
-// built yet: every card stays tappable.
+// The cards sit in a horizontally scrolling row. While the menu is shown, every
+// _fixedUpdateTime seconds the card under the row's centre marker (_rectPoint, found by the
+// interface's own hit test) is enlarged and made the only tappable card; the others shrink.
 // Lifetime: a screen of the home scene, registered with the UI manager.
 #include <vector>
 
@@ -33,6 +33,8 @@ class ScreenMenuMode : public ScreenBase {
     engine::Ref<engine::RectTransform> _rectPoint;
     float _fixedUpdateTime = 0.1f;
     float _targetUpdateTime = 0;
+    // The card that the last selection enlarged (empty before the first).
+    engine::Ref<ItemMode> selected;
 
     void OnInit() override;
     void OnShow() override;
@@ -45,6 +47,11 @@ class ScreenMenuMode : public ScreenBase {
     std::vector<ModeContent> GetListMode() const;
     void PlayMode(const ModeContent& modeContent);
     void OnButtonSettingClicked();
+    void Update() override;
+    // Hit-tests the interface at the centre marker and zooms in the card found there.
+    void SelectedFirst();
+    // `item` enlarged and tappable, every other card shrunk and untappable.
+    void ZoomIn(ItemMode* item);
 
   private:
     void BuildCards(bool guarded);

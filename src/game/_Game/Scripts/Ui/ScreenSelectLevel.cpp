@@ -10,6 +10,7 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
@@ -121,13 +122,13 @@ void ScreenSelectLevel::SetShowNative(bool isShow) {
 void ScreenSelectLevel::ClickSetting() {
     AudioManager::Instance()->PlaySound(AudioType::CLICK);
     UIManager* ui = UIManager::Instance();
-    if (!ui->GetPopup("PopupSetting")) {
+    if (!ui->GetPopup<PopupSetting>()) {
         // Announcing a popup that never opens would hide the ad cells until the next one.
         engine::Log::Info("ScreenSelectLevel: PopupSetting is not available in this build");
         return;
     }
     if (auto* ads = AdsManager::instance.Get()) ads->RaisePopupShow(true);
-    ui->ShowPopup("PopupSetting");
+    ui->ShowPopup<PopupSetting>();
 }
 
 void ScreenSelectLevel::HandlePopupShow(bool isShowingPopup) {

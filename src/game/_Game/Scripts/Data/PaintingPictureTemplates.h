@@ -1,0 +1,51 @@
+#pragma once
+// Turns the album pictures of the catalogue into object templates, one per picture, registered
+// under the picture's file ("album/01.svg"). A template builds, from the picture's SVG
+// (docs/CONTENT.md §3):
+//  - the root object with PaintingPictureLevel and a polygon collider over the whole view
+//    box: the paintable area a press must begin on;
+//  - `_icon`: the whole file (inactive; the album shows it for a finished picture);
+//  - `_outline`: the "outline" group, drawn over every layer; its bounds frame the picture;
+//  - per layer group, in file order, a SpriteRendererContent with its white silhouette as
+//    main sprite and mask, a blinking hatch as pattern, the layer's colour (its data-color)
+//    and a coverage outline made of all its closed regions;
+//  - the pen holder (PenControl).
+// Layer sprites are rasterised at the pixel density the camera shows the layer at when it
+// frames it on the 1080 x 1920 reference screen, so they stay sharp without wasting memory;
+// the sprite loader caches them, so opening a picture again costs no rasterising.
+//
+// A picture whose file cannot be read gets no template (logged). Main thread; needs a live
+// engine.
+#include <string>
+
+#include "engine/core/Prefab.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class ContentCatalogue;
+class PaintingPictureLevel;
+struct PaintingPictureContent;
+
+class PaintingPictureTemplates {
+  public:
+    // Whole-document pixel width of the icon and outline sprites.
+    static constexpr int kPicturePixelWidth = 1536;
+
+    // One template per catalogue picture; writes the prefabs back into the entries. Returns
+    // the number registered.
+    static int RegisterAll(ContentCatalogue& catalogue);
+    // A live picture level under `parent` built from `svgFile`; nullptr when the file is
+    // unusable (logged).
+    static PaintingPictureLevel* Build(const std::string& svgFile, engine::Transform* parent);
+
+    // The album item pictures: the outline of an unfinished picture, the whole finished one.
+    static engine::SpritePtr Outline(const PaintingPictureContent& content);
+    static engine::SpritePtr Icon(const PaintingPictureContent& content);
+};
+
+}  // namespace game

@@ -1,0 +1,187 @@
+#include "game/_Game/Scripts/Ui/Item/ItemPaintingLevel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Manager/GameManager.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace game {
+
+namespace {
+
+DataUser* Profile() {
+    DataManager* data = DataManager::Instance();
+    return data ? data->GetData<DataUser>() : nullptr;
+}
+
+void Show(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (engine::GameObject* g = go.Get()) g->SetActive(active);
+}
+
+}  // namespace
+
+ItemPaintingLevel* ItemPaintingLevel::Initialized(const PaintingPictureContent& asset, int index) {
+    _asset = asset;
+    index_ = index;
+    if (engine::Button* old = bound_.Get()) old->onClick.RemoveListener(listener_);
+    bound_.Reset();
+    if (engine::Button* b = _selectButton.Get()) {
+        engine::Ref<ItemPaintingLevel> self(this);
+        listener_ = b->onClick.AddListener([self] {
+            if (auto* item = self.Get()) item->OnSelectClicked();
+        });
+        bound_ = b;
+    }
+    if (engine::Text* t = _levelText.Get()) t->set_text(LevelText());
+    return this;
+}
+
+std::string ItemPaintingLevel::LevelText() const {
+    return std::to_string(index_ * 10) + " LEVELS";
+}
+
+ItemPaintingLevel* ItemPaintingLevel::RefreshData() {
+    Show(_lockObject, false);
+    Show(_tickObject, false);
+    Show(_lockScreenObject, false);
+    Show(_levelPanelObject, false);
+    Show(_adsObject, false);
+    Show(_notificationObject, false);
+    if (engine::Text* t = _levelText.Get()) t->gameObject()->SetActive(false);
+    engine::UIImage* image = _pictureImage.Get();
+    if (image) image->sprite = PaintingPictureTemplates::Outline(_asset);
+
+    const PaintingPicture data = GetCurrentStateData(_asset.Id);
+    switch (GetCurrentState(data)) {
+        case PaintingPictureState::ItemLockByAd:
+            Show(_lockObject, true);
+            Show(_lockScreenObject, true);
+            Show(_adsObject, true);
+            break;
+        case PaintingPictureState::ItemLockByProcess:
+            Show(_lockScreenObject, true);
+            Show(_lockObject, true);
+            if (engine::Text* t = _levelText.Get()) t->gameObject()->SetActive(true);
+            Show(_levelPanelObject, true);
+            break;
+        case PaintingPictureState::ItemUnlock:
+            Show(_notificationObject, canShowUnlockNotification);
+            break;
+        case PaintingPictureState::ItemDone:
+            if (image) image->sprite = PaintingPictureTemplates::Icon(_asset);
+            Show(_tickObject, true);
+            break;
+        case PaintingPictureState::None:
+            break;
+    }
+    return this;
+}
+
+PaintingPicture ItemPaintingLevel::GetCurrentStateData(int id) const {
+    const DataUser* user = Profile();
+    return user ? user->GetDataPaintingPictureUnlocked(id) : PaintingPicture(-1, false, 0);
+}
+
+ItemPaintingLevel::PaintingPictureState ItemPaintingLevel::GetCurrentState(
+    const PaintingPicture& data) const {
+    if (data.Id == -1)
+        return _asset.UnlockMethod == GameUnlockMethod::Ads
+                   ? PaintingPictureState::ItemLockByAd
+                   : PaintingPictureState::ItemLockByProcess;
+    return data.IsDone ? PaintingPictureState::ItemDone : PaintingPictureState::ItemUnlock;
+}
+
+void ItemPaintingLevel::OnSelectClicked() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::CLICK);
+    PlayAnimSelectButton();
+    const PaintingPicture data = GetCurrentStateData(_asset.Id);
+    StateItem(GetCurrentState(data), data);
+}
+
+void ItemPaintingLevel::StateItem(PaintingPictureState state, const PaintingPicture& data) {
+    (void)data;
+    engine::Ref<ItemPaintingLevel> self(this);
+    switch (state) {
+        case PaintingPictureState::ItemUnlock:
+        case PaintingPictureState::ItemDone: {
+            auto open = [self] {
+                ItemPaintingLevel* item = self.Get();
+                if (!item) return;
+                item->canShowUnlockNotification = false;
+                GameManager::Instance()->LoadPictureLevel(item->_asset);
+            };
+            if (AdsManager* ads = AdsManager::instance.Get())
+                ads->ShowAdUnit(open, "slect_album", nullptr, false);
+            else
+                open();
+            break;
+        }
+        case PaintingPictureState::ItemLockByAd:
+            UnlockItemByAd();
+            GameManager::Instance()->LoadPictureLevel(_asset);
+            break;
+        case PaintingPictureState::ItemLockByProcess:
+            engine::Log::Info("ItemPaintingLevel: picture " + std::to_string(_asset.Id) +
+                              " unlocks by playing levels");
+            break;
+        case PaintingPictureState::None:
+            break;
+    }
+}
+
+void ItemPaintingLevel::UnlockItemByAd() {
+    AdsManager* ads = AdsManager::instance.Get();
+    if (!ads) return;
+    engine::Ref<ItemPaintingLevel> self(this);
+    ads->ShowRewardVideo(
+        [self] {
+            ItemPaintingLevel* item = self.Get();
+            if (!item) return;
+            if (DataUser* user = Profile())
+                user->UnlockPaintingPicture(PaintingPicture(item->_asset.Id, false, 0));
+            Show(item->_lockObject, false);
+            Show(item->_adsObject, false);
+            Show(item->_levelPanelObject, false);
+            if (engine::Text* t = item->_levelText.Get()) t->gameObject()->SetActive(false);
+            Show(item->_tickObject, false);
+            Show(item->_lockScreenObject, false);
+        },
+        "");
+}
+
+void ItemPaintingLevel::OnShow() {
+    RefreshData();
+    PlayAnimationShowUp();
+}
+
+void ItemPaintingLevel::PlayAnimationShowUp() {
+    engine::Transform* t = _container.Get();
+    if (!t) return;
+    engine::Tweens::Kill(t);
+    t->set_localScale({0, 0, 0});
+    engine::Tweens::DOScale(t, 1.f, 0.36f)->SetEase(engine::Ease::OutBack);
+}
+
+void ItemPaintingLevel::PlayAnimSelectButton() {
+    engine::Transform* t = _container.Get();
+    if (!t) return;
+    engine::Tweens::Kill(t);
+    t->set_localScale({1, 1, 1});
+    engine::Ref<engine::Transform> ref(t);
+    engine::Tweens::DOScale(t, 0.95f, 0.15f)->OnComplete([ref] {
+        if (engine::Transform* c = ref.Get())
+            engine::Tweens::DOScale(c, 1.f, 0.1f)->SetEase(engine::Ease::OutBack);
+    });
+}
+
+void ItemPaintingLevel::OnDestroy() {
+    if (engine::Button* b = bound_.Get()) b->onClick.RemoveListener(listener_);
+}
+
+}  // namespace game

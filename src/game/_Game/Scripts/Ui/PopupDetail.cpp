@@ -1,0 +1,51 @@
+#include "game/_Game/Scripts/Ui/PopupDetail.h"
+
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Audio/AudioManager.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace game {
+
+void PopupDetail::OnInit() {
+    PopupBase::OnInit();
+    if (auto* button = _closeButton.Get()) {
+        button->onClick.RemoveListener(closeListener_);
+        engine::Ref<PopupDetail> self(this);
+        // Of the two close behaviours the button takes the one that also hides the MREC,
+        // so no ad stays on screen once the picture is gone.
+        closeListener_ = button->onClick.AddListener([self] {
+            if (auto* popup = self.Get()) popup->OnClickClose();
+        });
+    }
+}
+
+void PopupDetail::SetData(engine::SpritePtr sprite) {
+    if (auto* img = imgRef.Get()) {
+        img->color = sprite ? engine::Color::White() : engine::Color::Clear();
+        img->sprite = std::move(sprite);
+    }
+}
+
+void PopupDetail::OnShow() {
+    if (auto* panel = _panel.Get()) {
+        engine::Tweens::Kill(panel);
+        panel->set_localScale({0, 0, 0});
+    }
+    PopupBase::OnShow();
+    if (auto* ads = AdsManager::instance.Get()) ads->ShowMRECsCustom(false);
+    if (auto* panel = _panel.Get())
+        engine::Tweens::DOScale(panel, 1.f, 0.36f)->SetEase(engine::Ease::OutBack);
+}
+
+void PopupDetail::OnHide() {
+    PopupBase::OnHide();
+}
+
+void PopupDetail::OnClickClose() {
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+    OnHide();
+    if (auto* ads = AdsManager::instance.Get()) ads->HideMRECs(false);
+}
+
+}  // namespace game

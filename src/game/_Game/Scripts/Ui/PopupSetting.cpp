@@ -1,0 +1,126 @@
+#include "game/_Game/Scripts/Ui/PopupSetting.h"
+
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Audio/SoundSettings.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace game {
+namespace {
+
+DataUser* Profile() {
+    return DataManager::HasInstance() ? DataManager::Instance()->GetData<DataUser>() : nullptr;
+}
+
+void ShowSprite(const engine::Ref<engine::UIImage>& image, const engine::SpritePtr& sprite) {
+    if (auto* img = image.Get()) img->sprite = sprite;
+}
+
+// The press feedback of a switch: a small squeeze that springs back.
+void Squeeze(const engine::Ref<engine::Button>& button) {
+    engine::Button* b = button.Get();
+    if (!b) return;
+    engine::Tweens::Kill(b->transform());
+    b->transform()->set_localScale({0.9f, 0.9f, 0.9f});
+    engine::Tweens::DOScale(b->transform(), 1.f, 0.24f)->SetEase(engine::Ease::OutBack);
+}
+
+}  // namespace
+
+bool PopupSetting::IsSoundOn() const {
+    return SoundSettings::HasSound();
+}
+
+void PopupSetting::SetIsSoundOn(bool value) {
+    ShowSprite(_iconSound, value ? _soundOnSprite : _soundOffSprite);
+    if (DataUser* user = Profile()) user->SetSound(value);
+}
+
+bool PopupSetting::IsMusicOn() const {
+    return SoundSettings::HasMusic();
+}
+
+void PopupSetting::SetIsMusicOn(bool value) {
+    ShowSprite(_iconMusic, value ? _musicOnSprite : _musicOffSprite);
+    if (DataUser* user = Profile()) user->SetMusic(value);
+    AudioManager::Instance()->SetMusic(value);
+}
+
+void PopupSetting::Wire(const engine::Ref<engine::Button>& button,
+                        void (PopupSetting::*handler)()) {
+    engine::Button* b = button.Get();
+    if (!b) return;
+    engine::Ref<PopupSetting> self(this);
+    const int id = b->onClick.AddListener([self, handler] {
+        if (auto* popup = self.Get()) (popup->*handler)();
+    });
+    listeners_.push_back({button, id});
+}
+
+void PopupSetting::OnInit() {
+    Refresh();
+    for (auto& l : listeners_)
+        if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
+    listeners_.clear();
+    Wire(_btnSound, &PopupSetting::OnSoundButtonClicked);
+    Wire(_btnMusic, &PopupSetting::OnMusicButtonClicked);
+    Wire(_btnClose, &PopupSetting::OnCloseClicked);
+    Wire(_closeFullButton, &PopupSetting::OnCloseClicked);
+    PopupBase::OnInit();
+}
+
+void PopupSetting::OnShow() {
+    PopupBase::OnShow();
+    if (auto* panel = _panel.Get()) {
+        engine::Tweens::Kill(panel);
+        panel->set_localScale({0, 0, 0});
+        engine::Tweens::DOScale(panel, 1.f, 0.36f)->SetEase(engine::Ease::OutBack);
+    }
+    Refresh();
+}
+
+void PopupSetting::OnHide() {
+    PopupBase::OnHide();
+    AdsManager* ads = AdsManager::instance.Get();
+    if (ads) ads->HideMRECs(false);
+    // Taken out first: a callback may subscribe again for the next hide.
+    auto callbacks = std::move(_hideSettingCallback);
+    _hideSettingCallback.clear();
+    for (auto& callback : callbacks)
+        if (callback) callback();
+    if (ads && ads->OnPopupShow.Count() > 0) ads->OnPopupShow.Invoke(false);
+}
+
+void PopupSetting::Refresh() {
+    SetIsSoundOn(SoundSettings::HasSound());
+    SetIsMusicOn(SoundSettings::HasMusic());
+}
+
+PopupSetting* PopupSetting::SubscribeCallback(std::function<void()> callback) {
+    if (callback) _hideSettingCallback.push_back(std::move(callback));
+    return this;
+}
+
+void PopupSetting::OnSoundButtonClicked() {
+    SetIsSoundOn(!IsSoundOn());
+    Squeeze(_btnSound);
+    // After the toggle: switching sound on clicks, switching it off is silent.
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+}
+
+void PopupSetting::OnMusicButtonClicked() {
+    SetIsMusicOn(!IsMusicOn());
+    Squeeze(_btnMusic);
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+}
+
+void PopupSetting::OnCloseClicked() {
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+    OnHide();
+    if (auto* ads = AdsManager::instance.Get()) ads->HideMRECs(true);
+}
+
+}  // namespace game

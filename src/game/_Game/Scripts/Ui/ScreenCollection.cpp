@@ -1,0 +1,90 @@
+#include "game/_Game/Scripts/Ui/ScreenCollection.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Level/LevelController.h"
+#include "game/_Game/Scripts/Ui/Item/ItemPicture.h"
+
+namespace game {
+namespace {
+constexpr float kSlideTime = 0.5f;
+constexpr float kHiddenX = 2000;
+
+engine::TweenPtr SlideX(engine::RectTransform* rect, float x) {
+    engine::Tweens::Kill(rect);
+    return engine::Tweens::ToOn<float, engine::RectTransform>(
+        rect, [](engine::RectTransform* t) { return t->anchoredPosition.x; },
+        [](engine::RectTransform* t, float v) { t->anchoredPosition.x = v; }, x, kSlideTime);
+}
+}  // namespace
+
+void ScreenCollection::OnInit() {
+    // Hidden at once: the slide of OnHide is for leaving the screen, not for starting hidden.
+    if (auto* body = tfBodyContent.Get()) body->anchoredPosition.x = kHiddenX;
+    ScreenBase::OnHide();
+    if (auto* button = btnBack.Get()) {
+        button->onClick.RemoveListener(backListener_);
+        engine::Ref<ScreenCollection> self(this);
+        backListener_ = button->onClick.AddListener([self] {
+            if (auto* s = self.Get()) s->OnBackClicked();
+        });
+    }
+    SetEmptyVisible(true);
+    GenPictures();
+}
+
+void ScreenCollection::OnBackClicked() {
+    if (OnhideCallback) OnhideCallback();
+    OnHide();
+}
+
+void ScreenCollection::SetEmptyVisible(bool visible) {
+    if (auto* empty = tfEmpty.Get()) empty->gameObject()->SetActive(visible);
+}
+
+void ScreenCollection::GenPictures() {
+    DataUser* user =
+        DataManager::HasInstance() ? DataManager::Instance()->GetData<DataUser>() : nullptr;
+    if (!user) return;
+    // A copy: making thumbnails must not depend on the list staying put.
+    const std::vector<CollectionItem> items = user->GetCollection();
+    for (const CollectionItem& item : items) UpdatePictures(item);
+}
+
+void ScreenCollection::UpdatePictures(const CollectionItem& item) {
+    engine::SpritePtr sprite =
+        LevelController::Instance()->GetSpriteCollection(item.modeType, item.index);
+    if (!sprite) return;
+    ItemPicture* thumb = engine::InstantiateAs<ItemPicture>(tfitemPicture, tfContainer.Get());
+    if (!thumb) return;
+    thumb->gameObject()->SetActive(true);
+    thumb->Init(std::move(sprite));
+    ++pictures_;
+    SetEmptyVisible(false);
+}
+
+void ScreenCollection::OnShow() {
+    ScreenBase::OnShow();
+    if (auto* body = tfBodyContent.Get()) SlideX(body, 0);
+}
+
+void ScreenCollection::OnHide() {
+    engine::RectTransform* body = tfBodyContent.Get();
+    if (!body) {
+        ScreenBase::OnHide();
+        return;
+    }
+    engine::Ref<ScreenCollection> self(this);
+    SlideX(body, kHiddenX)->OnComplete([self] {
+        if (auto* s = self.Get()) s->ScreenBase::OnHide();
+    });
+}
+
+ScreenCollection* ScreenCollection::SetCallbackOnHide(std::function<void()> onHideCollection) {
+    OnhideCallback = std::move(onHideCollection);
+    return this;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/services/common/ReachabilityPanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace game {
+
+void ReachabilityPanel::Start() {
+    if (auto* button = btnOk.Get()) {
+        engine::Ref<ReachabilityPanel> self(this);
+        okListener_ = button->onClick.AddListener([self] {
+            if (auto* panel = self.Get()) panel->OnBtnOkClicked();
+        });
+    }
+}
+
+void ReachabilityPanel::OnDestroy() {
+    if (auto* button = btnOk.Get()) button->onClick.RemoveListener(okListener_);
+}
+
+void ReachabilityPanel::Update() {
+    if (!engine::Platform::Exists()) return;
+    const bool reachable = engine::Platform::Get().reachability().IsReachable();
+    if (isShow && reachable) OnHide();
+    if (!reachable && !isShow) OnShow();
+}
+
+void ReachabilityPanel::Apply(bool shown) {
+    isShow = shown;
+    if (engine::GameObject* panel = Panel()) panel->SetActive(shown);
+}
+
+void ReachabilityPanel::OnShow() {
+    Apply(true);
+}
+
+void ReachabilityPanel::OnHide() {
+    Apply(false);
+}
+
+void ReachabilityPanel::OnBtnOkClicked() {
+    if (!engine::Platform::Exists() || !engine::Platform::Get().systemSettings().OpenWifiSettings())
+        engine::Log::Error("Exception: the Wi-Fi settings could not be opened");
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Plays many levels headless in one process and checks that resident memory plateaus.
+
+Usage: memory_plateau.py BINARY [--levels 40] [--limit-mib 250] [--growth 0.10]
+
+Resident memory (VmRSS) is read from /proc when the autoplay reports each level, which is the
+moment the next level has appeared (same point of every level). Checks, exit code 1 on failure:
+  * the memory after the last level is within `growth` of the memory after level 2;
+  * once every shipped level of the mode has been seen (the first six), no later level ends
+    more than `growth` above the highest of those six;
+  * the peak (VmHWM) stays under `limit-mib`.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def status_kib(pid, key):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith(key + ":"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("binary")
+    ap.add_argument("--levels", type=int, default=40)
+    ap.add_argument("--limit-mib", type=float, default=250)
+    ap.add_argument("--growth", type=float, default=0.10)
+    ap.add_argument("--first-pass", type=int, default=6)
+    ap.add_argument("extra", nargs="*", help="more arguments for the game (e.g. --fixed-dt)")
+    a = ap.parse_args()
+    with tempfile.TemporaryDirectory(prefix="colorgame-plateau-") as tmp:
+        cmd = [a.binary, "--headless", "--autoplay", str(a.levels), "--out", tmp + "/out",
+               "--data-dir", tmp + "/data", "--seed", "1"] + a.extra
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        rss = {}
+        peak = None
+        level_re = re.compile(r"^autoplay: level (\d+)/(\d+)")
+        for line in proc.stdout:
+            m = level_re.match(line)
+            if not m:
+                continue
+            k = int(m.group(1))
+            rss[k] = status_kib(proc.pid, "VmRSS")
+            peak = status_kib(proc.pid, "VmHWM") or peak
+            print(f"level {k:3d}: VmRSS {rss[k] / 1024:7.1f} MiB", flush=True)
+        rc = proc.wait()
+    if rc != 0 or len(rss) < a.levels or None in rss.values():
+        print(f"memory_plateau: the run did not play {a.levels} levels (exit code {rc})")
+        return 1
+    failures = []
+    after2, last = rss[2], rss[a.levels]
+    if last > after2 * (1 + a.growth):
+        failures.append(f"after {a.levels} levels {last / 1024:.1f} MiB is more than "
+                        f"{a.growth:.0%} above {after2 / 1024:.1f} MiB after 2 levels")
+    first = max(rss[k] for k in range(1, a.first_pass + 1))
+    later = max(rss[k] for k in range(a.first_pass + 1, a.levels + 1))
+    if later > first * (1 + a.growth):
+        failures.append(f"a later level ends at {later / 1024:.1f} MiB, more than {a.growth:.0%} "
+                        f"above the first {a.first_pass} levels' {first / 1024:.1f} MiB")
+    if peak is not None and peak > a.limit_mib * 1024:
+        failures.append(f"peak {peak / 1024:.1f} MiB is over {a.limit_mib:.0f} MiB")
+    print(f"memory_plateau: after 2 levels {after2 / 1024:.1f} MiB, after {a.levels} "
+          f"{last / 1024:.1f} MiB ({(last / after2 - 1):+.1%}); highest of levels 1-{a.first_pass} "
+          f"{first / 1024:.1f} MiB, of later levels {later / 1024:.1f} MiB; peak "
+          f"{(peak or 0) / 1024:.1f} MiB")
+    for f in failures:
+        print("memory_plateau: FAIL: " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
