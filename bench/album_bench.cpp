@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
@@ -46,7 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kDt = 1.f / 60.f;
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 class Game {
   public:
@@ -141,20 +141,7 @@ class Game {
     std::unique_ptr<engine::SceneRenderer> renderer_;
 };
 
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
-}
-
-void Report(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
-    if (ms.empty()) return;
-    const double median = Quantile(ms, 0.5);
-    state.counters[name + "_median_ms"] = median;
-    state.counters[name + "_p90_ms"] = Quantile(ms, 0.9);
-    state.counters[name + "_budget_pct"] = 100.0 * median / kBudgetMs;
-    state.counters[name + "_frames"] = static_cast<double>(ms.size());
-}
+using benchreport::Report;
 
 // arg: 1 cold (sprite cache emptied before every opening), 0 warm.
 void AlbumOpen(benchmark::State& state) {

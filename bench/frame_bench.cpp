@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
@@ -44,7 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kDt = 1.f / 60.f;
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 // One booted game on a fresh data directory, playing SPRUNKI 1 through the autoplay driver.
 class Game {
@@ -105,6 +105,7 @@ class Game {
 
     struct Timing {
         double update = 0, render = 0;  // ms
+        int segmentsDrawn = 0;          // line segments rasterised in the frame
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
@@ -113,7 +114,10 @@ class Game {
         auto a = std::chrono::steady_clock::now();
         engine_->Frame(kDt);
         auto b = std::chrono::steady_clock::now();
-        if (render) renderer_->Render(*frame_);
+        if (render) {
+            renderer_->Render(*frame_);
+            t.segmentsDrawn = renderer_->stats().segmentsDrawn;
+        }
         auto c = std::chrono::steady_clock::now();
         t.update = std::chrono::duration<double, std::milli>(b - a).count();
         t.render = std::chrono::duration<double, std::milli>(c - b).count();
@@ -146,20 +150,7 @@ class Game {
     std::unique_ptr<engine::SceneRenderer> renderer_;
 };
 
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
-}
-
-void Report(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
-    if (ms.empty()) return;
-    const double median = Quantile(ms, 0.5);
-    state.counters[name + "_median_ms"] = median;
-    state.counters[name + "_p90_ms"] = Quantile(ms, 0.9);
-    state.counters[name + "_budget_pct"] = 100.0 * median / kBudgetMs;
-    state.counters[name + "_frames"] = static_cast<double>(ms.size());
-}
+using benchreport::Report;
 
 // args: phase (0 tracing, 1 colouring), width, height (0: no render, update only).
 void GameFrame(benchmark::State& state) {
@@ -173,18 +164,24 @@ void GameFrame(benchmark::State& state) {
     }
     if (render) game.Warm();
     std::vector<double> still, moving, renderStill, renderMoving;
+    double segStill = 0, segMoving = 0;
     for (auto _ : state) {
         const Game::Timing t = game.Step(render);
         const double total = t.update + t.render;
         state.SetIterationTime(total / 1000.0);
         (t.cameraMoved ? moving : still).push_back(total);
         if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
+        (t.cameraMoved ? segMoving : segStill) += t.segmentsDrawn;
     }
     Report(state, "still", still);
     Report(state, "camMoving", moving);
     if (render) {
         Report(state, "renderStill", renderStill);
         Report(state, "renderMoving", renderMoving);
+        // Segments rasterised per frame: what the line caches could not spare.
+        if (!renderStill.empty()) state.counters["segmentsStill"] = segStill / renderStill.size();
+        if (!renderMoving.empty())
+            state.counters["segmentsMoving"] = segMoving / renderMoving.size();
     }
     state.SetLabel(std::string(colouring ? "colouring" : "tracing") + " SPRUNKI 1, ended in " +
                    game.phase());

@@ -33,11 +33,16 @@ done
 if grep -qF "$SRC/assets" "$bin"; then
   echo "check_package: the program has the source tree's asset path compiled in" >&2; exit 1
 fi
+# Both validators come with tools/packages.txt; a machine without them says so.
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root"/pkg/usr/share/metainfo/*.metainfo.xml
+else
+  echo "check_package: appstreamcli is not installed, the metainfo is not validated"
 fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root"/pkg/usr/share/applications/*.desktop
+else
+  echo "check_package: desktop-file-validate is not installed, the desktop entry is not validated"
 fi
 
 # A home of its own, so no earlier data or settings of this machine take part.

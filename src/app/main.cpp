@@ -44,6 +44,7 @@ void PrintUsage() {
         "  --screenshot PATH        write a PNG of the last frame when the run stops\n"
         "  --autoplay N             play N levels by itself\n"
         "  --autoplay-album N       paint N album pictures by itself (from the in-game screen)\n"
+        "  --timelapse MODE NUMBER  write the finished level's time-lapse to --out FILE.webp\n"
         "  --out DIR                where autoplay writes screenshots and captures\n"
         "  --input mouse|touch      autoplay presses with a mouse (default) or a finger\n"
         "  --dump-prefs             print the stored preferences and exit\n"
@@ -51,7 +52,7 @@ void PrintUsage() {
         "  --list-notifications     print the scheduled reminders and exit\n"
         "  --width W, --height H    window size in points (default 540 x 960)\n"
         "  --ads MODE               simulated ads: off, fill, nofill or flaky (default fill;\n"
-        "                           off with --autoplay)\n"
+        "                           off with --autoplay and --autoplay-album)\n"
         "  --ads-seed S             seed of the ad simulators (default: --seed)\n"
         "  --remote-config FILE     remote values as a JSON object (default:\n"
         "                           remote_config.json in the data directory)\n"
@@ -177,6 +178,16 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
                 return 2;
             }
             o.touchInput = std::strcmp(v, "touch") == 0;
+        } else if (a == "--timelapse") {
+            const char* mode = value("a mode and a level number");
+            const char* number = mode ? value("a level number") : nullptr;
+            if (!number || !ParseInt(number, n) || n < 0) {
+                std::fprintf(stderr, "colorgame: --timelapse needs MODE NUMBER\n");
+                return 2;
+            }
+            o.timelapseMode = mode;
+            o.timelapseNumber = static_cast<int>(n);
+            o.headless = true;
         } else if (a == "--at") {
             const char* v = value("seconds");
             if (!v) return 2;
@@ -233,7 +244,7 @@ int main(int argc, char** argv) {
     const float fixedDt = 1.f / 60.f;
     int frameLimit = opts.frames;
     if (opts.headless && frameLimit < 0 && opts.atSeconds < 0 && opts.autoplay <= 0 &&
-        opts.autoplayAlbum <= 0)
+        opts.autoplayAlbum <= 0 && opts.timelapseMode.empty())
         frameLimit = kDefaultHeadlessFrames;
     int exitCode = 0;
     int frames = 0;

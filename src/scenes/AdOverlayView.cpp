@@ -12,6 +12,7 @@ namespace {
 using namespace kit;
 
 constexpr int kOverlaySortingOrder = 1000;
+constexpr float kProgressWidth = 700, kProgressHeight = 44;
 constexpr Color kDim{0.f, 0.f, 0.f, 0.72f};
 constexpr Color kCard{0.98f, 0.98f, 1.f, 1.f};
 constexpr Color kMuted{0.45f, 0.44f, 0.52f, 1.f};
@@ -102,11 +103,12 @@ void AdOverlayView::LateUpdate() {
             // The presenter counts down; the longest wait seen is the video's length.
             if (!wasShowing_) rewardTotal_ = 0;
             rewardTotal_ = std::max(rewardTotal_, ad->rewardSecondsLeft);
+            const float watched =
+                ad->rewardEarned || rewardTotal_ <= 0
+                    ? 1.f
+                    : static_cast<float>(1.0 - ad->rewardSecondsLeft / rewardTotal_);
             if (engine::UIImage* bar = progressFill.Get())
-                bar->fillAmount =
-                    ad->rewardEarned || rewardTotal_ <= 0
-                        ? 1.f
-                        : static_cast<float>(1.0 - ad->rewardSecondsLeft / rewardTotal_);
+                Rect(bar->gameObject())->sizeDelta = {kProgressWidth * watched, kProgressHeight};
         } else {
             SetText(reward, "");
         }
@@ -161,12 +163,12 @@ AdOverlayView* BuildAdOverlay() {
         Node("Placement", cardGo->transform(), {0.5f, 1}, {0, -320}, {820, 150}), "", 40, kInk);
     view->countdown = Label(Node("Countdown", cardGo->transform(), {0.5f, 1}, {0, -470}, {820, 80}),
                             "", 44, kBlue, true);
-    engine::GameObject* bar =
-        Node("Progress", cardGo->transform(), {0.5f, 1}, {0, -590}, {700, 44});
-    Panel(bar, kSlot, 22, false);
-    auto* fill = Panel(Stretched("Fill", bar->transform()), kGreen, 22, false);
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->fillAmount = 0;
+    engine::GameObject* bar = Node("Progress", cardGo->transform(), {0.5f, 1}, {0, -590},
+                                   {kProgressWidth, kProgressHeight});
+    Panel(bar, kSlot, kProgressHeight / 2, false);
+    auto* fill =
+        Panel(Node("Fill", bar->transform(), {0, 0.5f}, {0, 0}, {0, kProgressHeight}, {0, 0.5f}),
+              kGreen, kProgressHeight / 2, false);
     view->progress = bar;
     view->progressFill = fill;
     view->reward = Label(Node("Reward", cardGo->transform(), {0.5f, 1}, {0, -720}, {820, 140}), "",
@@ -208,6 +210,8 @@ AdOverlayView* BuildAdOverlay() {
     };
     agree->onClick.AddListener([answer] { answer(true); });
     decline->onClick.AddListener([answer] { answer(false); });
+    view->agreeButton = agree;
+    view->declineButton = decline;
     view->consent = form;
     form->SetActive(false);
     return view;

@@ -28,7 +28,7 @@ class AdOverlayView : public engine::Component {
     // Built by BuildAdOverlay.
     engine::Ref<engine::GameObject> fullScreen, card, banner, mrec, consent;
     engine::Ref<engine::Text> title, placement, countdown, reward, bannerText, mrecText;
-    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::Button> closeButton, agreeButton, declineButton;
     engine::Ref<engine::UIImage> closeBackground, progressFill;
     engine::Ref<engine::GameObject> progress;
 

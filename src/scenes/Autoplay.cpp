@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +40,8 @@
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
-#include "scenes/AutoplayAlbum.h"
 #include "scenes/AdOverlayView.h"
+#include "scenes/AutoplayAlbum.h"
 #include "scenes/AutoplayScreen.h"
 #include "scenes/GameScenes.h"
 
@@ -150,7 +151,10 @@ int NumberShown(const game::ScreenInGame* screen) {
     size_t begin = end;
     while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1]))) --begin;
     if (begin == end) return -1;
-    return std::stoi(text.substr(begin, end - begin));
+    // Digits beyond int (a damaged store shows what it holds) read as -1, never as an abort.
+    int number = -1;
+    auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, number);
+    return ec == std::errc() && ptr == text.data() + end ? number : -1;
 }
 
 std::string Join(const std::vector<int>& v) {
@@ -227,6 +231,12 @@ struct Autoplay::Impl {
         std::ostringstream progress;
         progress << played;
         if (engine::Platform::Exists()) {
+            if (engine::Platform::Get().Overlay().consentFormVisible) {
+                s.view = View::Ad;
+                s.detail = "the consent form, which never takes an answer";
+                s.progress = progress.str() + "|consent";
+                return s;
+            }
             if (auto ad = engine::Platform::Get().Overlay().fullScreenAd) {
                 s.view = View::Ad;
                 s.detail = "a full-screen ad (" + ad->title + ") that never lets itself be closed";
@@ -494,29 +504,6 @@ struct Autoplay::Impl {
         return {};
     }
 
-    // The uncovered piece nearest to the pen, skipping those already given up on.
-    int NearestPiece(const game::PolygonControl* pc, Vec3 pen) const {
-        int best = -1;
-        float bestDistance = 1e30f;
-        for (int i = 0; i < static_cast<int>(pc->polygonColliders.size()); ++i) {
-            const engine::PolygonCollider2D* c = pc->polygonColliders[i].Get();
-            if (!c || !c->gameObject()->activeInHierarchy() || skippedPieces.count(i)) continue;
-            const float d = Vec2::Distance(c->bounds().Center(), pen.xy());
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = i;
-            }
-        }
-        return best;
-    }
-
-    bool PieceCovered(const game::PolygonControl* pc, int i) const {
-        const engine::PolygonCollider2D* c = i >= 0 && i < int(pc->polygonColliders.size())
-                                                 ? pc->polygonColliders[i].Get()
-                                                 : nullptr;
-        return !c || !c->gameObject()->activeInHierarchy();
-    }
-
     void Rub(const Seen& s) {
         game::PaintContent* region = s.region;
         const game::PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
@@ -548,10 +535,10 @@ struct Autoplay::Impl {
             penAtPress = pen;
             return;
         }
-        if (targetPiece < 0 || PieceCovered(pc, targetPiece) || Now() - targetSince > 2.f) {
-            if (targetPiece >= 0 && !PieceCovered(pc, targetPiece))
+        if (targetPiece < 0 || PieceCovered(*pc, targetPiece) || Now() - targetSince > 2.f) {
+            if (targetPiece >= 0 && !PieceCovered(*pc, targetPiece))
                 skippedPieces.insert(targetPiece);
-            targetPiece = NearestPiece(pc, pen);
+            targetPiece = NearestPiece(*pc, pen, skippedPieces);
             targetSince = Now();
             if (targetPiece < 0) {
                 // Every reachable piece is covered yet no confirm came: try the rest again.
@@ -665,7 +652,13 @@ struct Autoplay::Impl {
                 Release();
                 // The simulated ad is drawn over the game with its own close button, which
                 // works once its countdown is over; the player taps it like any button.
-                if (auto ad = engine::Platform::Get().Overlay().fullScreenAd; ad && ad->canClose) {
+                if (engine::Platform::Get().Overlay().consentFormVisible) {
+                    Shot("consent");
+                    if (AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
+                        overlay && overlay->agreeButton)
+                        Tap(overlay->agreeButton.Get());
+                } else if (auto ad = engine::Platform::Get().Overlay().fullScreenAd;
+                           ad && ad->canClose) {
                     Shot("ad");
                     AdOverlayView* overlay = engine::FindObjectOfType<AdOverlayView>();
                     if (overlay && overlay->closeButton)

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
+#include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Level/LevelPictureController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
@@ -329,9 +330,13 @@ struct AutoplayAlbum::Impl {
             Tap(button);
             return;
         }
-        auto* rect =
-            button ? dynamic_cast<const engine::RectTransform*>(button->transform()) : nullptr;
-        if (std::optional<Vec2> at = ScreenPointOf(rect)) Scroll(at->y);
+        // Items pop in when the album shows: wait for them before deciding to scroll.
+        if (!button || std::abs(button->transform()->localScale().x - 1.f) > 0.01f) return;
+        auto* rect = dynamic_cast<const engine::RectTransform*>(button->transform());
+        std::optional<Vec2> at = ScreenPointOf(rect);
+        const float h = static_cast<float>(engine::Screen::height());
+        // Only an item outside the visible part of the list is scrolled to.
+        if (at && (at->y < h * 0.2f || at->y > h * 0.8f)) Scroll(at->y);
     }
 
     void BeginPicture(const Seen& s) {
@@ -369,36 +374,20 @@ struct AutoplayAlbum::Impl {
         }
         if (step <= savedStep) return;
         savedStep = step;
-        out << "autoplay: album id=" << pictureId << " saved layer=" << savedStep << "/"
-            << (s.level ? s.level->LayerCount() : savedStep) << std::endl;
+        const game::DataUser* user = game::DataManager::HasInstance()
+                                         ? game::DataManager::Instance()->GetData<game::DataUser>()
+                                         : nullptr;
+        const bool kept =
+            user && user->GetDataPaintingPictureUnlocked(pictureId).LastIndex == savedStep;
+        out << "autoplay: album id=" << pictureId << (kept ? " saved" : " confirmed")
+            << " layer=" << savedStep << "/" << (s.level ? s.level->LayerCount() : savedStep)
+            << (kept ? "" : " (not kept: the picture has no unlock record)") << std::endl;
     }
 
     Vec3 PenOf(const game::SpriteRendererContent* layer) const {
         if (auto* p = layer->_pen.Get()) return p->position();
         if (auto* m = layer->_movePoint.Get()) return m->position();
         return {};
-    }
-
-    int NearestPiece(const game::PolygonControl* pc, Vec3 pen) const {
-        int best = -1;
-        float bestDistance = 1e30f;
-        for (int i = 0; i < static_cast<int>(pc->polygonColliders.size()); ++i) {
-            const engine::PolygonCollider2D* c = pc->polygonColliders[i].Get();
-            if (!c || !c->gameObject()->activeInHierarchy() || skippedPieces.count(i)) continue;
-            const float d = Vec2::Distance(c->bounds().Center(), pen.xy());
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = i;
-            }
-        }
-        return best;
-    }
-
-    bool Covered(const game::PolygonControl* pc, int i) const {
-        const engine::PolygonCollider2D* c = i >= 0 && i < int(pc->polygonColliders.size())
-                                                 ? pc->polygonColliders[i].Get()
-                                                 : nullptr;
-        return !c || !c->gameObject()->activeInHierarchy();
     }
 
     void Rub(const Seen& s) {
@@ -431,9 +420,10 @@ struct AutoplayAlbum::Impl {
             penAtPress = pen;
             return;
         }
-        if (targetPiece < 0 || Covered(pc, targetPiece) || Now() - targetSince > 2.f) {
-            if (targetPiece >= 0 && !Covered(pc, targetPiece)) skippedPieces.insert(targetPiece);
-            targetPiece = NearestPiece(pc, pen);
+        if (targetPiece < 0 || PieceCovered(*pc, targetPiece) || Now() - targetSince > 2.f) {
+            if (targetPiece >= 0 && !PieceCovered(*pc, targetPiece))
+                skippedPieces.insert(targetPiece);
+            targetPiece = NearestPiece(*pc, pen, skippedPieces);
             targetSince = Now();
             if (targetPiece < 0) {
                 skippedPieces.clear();

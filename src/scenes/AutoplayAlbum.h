@@ -8,7 +8,8 @@
 // Nothing is timed: every action waits for the screen to show what it needs.
 //
 // Output on `out`: "autoplay: album open id=0 layer=2/6" when a picture opens (the layer it
-// resumed at), "autoplay: album id=0 saved layer=3/6" after every confirmed layer,
+// resumed at), "autoplay: album id=0 saved layer=3/6" after every confirmed layer ("confirmed"
+// instead of "saved", with the reason, when the profile did not keep it),
 // "autoplay: picture 1/1 id=0 layers=6 seconds=41.3" per finished picture (game time from
 // opening to the done popup's button) and "autoplay: album closed, back at mode=... number=..."
 // at the end. DIR gets albumNN_album.png, albumNN_layerK.png (a layer being painted),

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Framework/UI/PopupBase.h"
 #include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
+#include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
 
 namespace scenes::autoplay {
@@ -126,6 +128,27 @@ std::optional<Vec2> FindPressPoint(Vec2 near) {
     for (const auto& [d, p] : grid)
         if (LandsOnLevel(*cam, p)) return p;
     return std::nullopt;
+}
+
+int NearestPiece(const game::PolygonControl& pc, Vec3 pen, const std::set<int>& skipped) {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < static_cast<int>(pc.polygonColliders.size()); ++i) {
+        const engine::PolygonCollider2D* c = pc.polygonColliders[i].Get();
+        if (!c || !c->gameObject()->activeInHierarchy() || skipped.count(i)) continue;
+        const float d = Vec2::Distance(c->bounds().Center(), pen.xy());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool PieceCovered(const game::PolygonControl& pc, int i) {
+    const engine::PolygonCollider2D* c =
+        i >= 0 && i < int(pc.polygonColliders.size()) ? pc.polygonColliders[i].Get() : nullptr;
+    return !c || !c->gameObject()->activeInHierarchy();
 }
 
 }  // namespace scenes::autoplay

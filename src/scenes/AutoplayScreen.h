@@ -7,6 +7,7 @@
 // Screen points are pixels with the origin at the bottom-left, like engine::Input. Every
 // function reads the running scene only; none of them changes it. Main thread only.
 #include <optional>
+#include <set>
 
 #include "engine/core/Math.h"
 
@@ -17,8 +18,9 @@ class RectTransform;
 }  // namespace engine
 
 namespace game {
+class PolygonControl;
 class PopupBase;
-}
+}  // namespace game
 
 namespace scenes::autoplay {
 
@@ -42,6 +44,12 @@ bool IsShowing(const game::PopupBase* popup);
 bool PressLandsOnLevel(engine::Vec2 screen);
 // Whether the finger at `screen` is still over any collider (rubbing follows it only then).
 bool OverAnyCollider(engine::Vec2 screen);
+
+// The uncovered coverage piece of `pc` whose bounds centre is nearest to `pen`, leaving out
+// the indices in `skipped`; -1 when there is none.
+int NearestPiece(const game::PolygonControl& pc, engine::Vec3 pen, const std::set<int>& skipped);
+// Whether piece `i` of `pc` is covered (or does not exist).
+bool PieceCovered(const game::PolygonControl& pc, int i);
 
 // The screen point closest to `near` (screen pixels) where a press lands on the level,
 // searched on a grid over the screen; nullopt when the level is nowhere to be pressed.

@@ -27,6 +27,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/PrefsDump.h"
 #include "scenes/RunSetup.h"
+#include "scenes/TimeLapseExport.h"
 
 namespace scenes {
 namespace {
@@ -47,7 +48,7 @@ std::unique_ptr<engine::Platform>& PlatformServices() {
 
 std::string AdsMode(const LaunchOptions& options) {
     if (!options.ads.empty()) return options.ads;
-    return options.autoplay > 0 ? "off" : "fill";
+    return options.autoplay > 0 || options.autoplayAlbum > 0 ? "off" : "fill";
 }
 
 // The ad simulators as the chosen mode wants them. Densities follow the window, so that a
@@ -147,6 +148,7 @@ std::string Boot(const LaunchOptions& options) {
     engine::SceneManager::RegisterScene(
         kHomeScene, [](engine::Scene& scene) { BuildHomeScene(scene, State()); });
     StartAutoplay(options);
+    StartTimeLapseExport(options);
     return kLoadingScene;
 }
 
@@ -159,11 +161,12 @@ bool AfterFrame(int& exitCode) {
                             : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
             engine::Log::Info(online ? "Network: offline (F9)" : "Network: online (F9)");
         }
-    return StepAutoplay(exitCode);
+    return StepAutoplay(exitCode) && StepTimeLapseExport(exitCode);
 }
 
 void Shutdown() {
     StopAutoplay();
+    StopTimeLapseExport();
     State() = BootContent{};
     if (auto& platform = PlatformServices()) {
         platform->DetachFromEngine();

@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::string validateDir;
     bool listNotifications = false;
     bool version = false;
+    std::string timelapseMode;  // --timelapse MODE NUMBER (with --out FILE.webp)
+    int timelapseNumber = 0;
     int width = 540, height = 960;
     // Simulated ads: "off" (no SDK is started), "fill" (every load fills), "nofill" (none
     // does) or "flaky" (half fill, every callback arrives twice). Empty: "fill", or "off"

@@ -23,6 +23,7 @@
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/PopupLose.h"
+#include "game/_Game/Scripts/Ui/PopupTimeLapse.h"
 #include "game/_Game/Scripts/Ui/PopupWin.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/rating/ButtonScale.h"
@@ -173,6 +174,10 @@ game::PopupLevelComplete* BuildCompletionPopup(game::ScreenInGame* screen,
                                                           {"A+", "ui/congrats/grade_APlus.svg"}};
     for (const auto& [name, file] : grades) grade->animations.push_back({name, Svg(file, 560)});
     popup->_gradeAnimation = grade;
+    // Watch the picture being made (the time-lapse of the level just finished).
+    engine::Button* watch =
+        IconButton("BtnWatch", board->transform(), {330, 330}, 150, "ui/icons/watch.svg", kPanel);
+    watch->onClick.AddListener([] { game::PopupTimeLapse::WatchCurrentLevel(); });
     board->SetActive(false);
 
     // The completion banner with the three stars.
@@ -231,6 +236,23 @@ game::PopupLevelComplete* BuildCompletionPopup(game::ScreenInGame* screen,
     screen->popupLevelComplete = popup;
     // The in-game screen initialises its popup too; attaching twice replaces the handlers.
     popup->OnInit();
+    return popup;
+}
+
+game::PopupTimeLapse* BuildTimeLapsePopup(engine::Transform* canvas) {
+    engine::GameObject* root = Stretched("PopupTimeLapse", canvas);
+    auto* popup = root->AddComponent<game::PopupTimeLapse>();
+    popup->canvasGroup = root->AddComponent<engine::CanvasGroup>();
+    Image(root, nullptr, kDim)->raycastTarget = true;
+    engine::GameObject* panel = Ui("Panel", root->transform(), {0, 60}, {960, 960});
+    Image(panel, nullptr, kPanel, 60);
+    engine::GameObject* film = Ui("Film", panel->transform(), {0, 0}, {900, 900});
+    popup->_imgFilm = Image(film, nullptr);
+    popup->_imgFilm->raycastTarget = true;
+    popup->_btnFilm = film->AddComponent<engine::Button>();
+    popup->_btnFilm->targetGraphic = popup->_imgFilm;
+    popup->_btnClose =
+        IconButton("BtnClose", panel->transform(), {430, 430}, 140, "ui/icons/close.svg", kPanel);
     return popup;
 }
 
@@ -397,6 +419,8 @@ HomeUiCompletion BuildHomeUiCompletion(HomeUi& home,
     home.ui->arrPopups.push_back(out.rateUs);
     home.ui->arrPopups.push_back(win);
     home.ui->arrPopups.push_back(lose);
+    // Built last: it opens over the completion popup and the level list.
+    home.ui->arrPopups.push_back(BuildTimeLapsePopup(canvas));
 
     auto* opener = canvas->gameObject()->AddComponent<game::KXRate>();
     opener->ratePrefab = RatePanelTemplate();

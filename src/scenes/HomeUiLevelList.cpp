@@ -37,6 +37,9 @@ engine::Prefab CellTemplate() {
         item->_imgUserPaint = Picture(paint, nullptr);
         sketch->SetActive(false);
         paint->SetActive(false);
+        item->_btnWatch = RoundIconButton("BtnWatch", frame->transform(), {1, 0}, {-38, 38},
+                                          "ui/icons/watch.svg", 84);
+        item->_btnWatch->gameObject()->SetActive(false);
 
         engine::GameObject* badge = Node("Number", t, {0.5f, 0}, {0, 44}, {120, 64});
         Panel(badge, kOrange, 32, false);

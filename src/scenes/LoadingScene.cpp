@@ -53,24 +53,24 @@ engine::SpritePtr SpriteOr(const std::string& relative, int pixelWidth, engine::
     return nullptr;
 }
 
-// The ad configuration of the build (the catalogue's "build"."mediation"); empty when the
-// catalogue has none or the run switched ads off, which keeps the SDK from starting.
+// A string of the build configuration (the catalogue's "build"."<section>"."<key>"); empty
+// when the catalogue has none or the run switched ads off, which keeps the SDKs idle.
+std::string BuildValue(const BootContent& content, const char* section, const char* key) {
+    if (!content.adsEnabled || !content.catalogue) return {};
+    const auto& build = content.catalogue->Section("build");
+    if (!build.is_object() || !build.contains(section) || !build[section].is_object()) return {};
+    const auto& s = build[section];
+    return s.contains(key) && s[key].is_string() ? s[key].get<std::string>() : std::string();
+}
+
 game::AdsConfig MediationConfig(const BootContent& content) {
     game::AdsConfig config;
-    if (!content.adsEnabled || !content.catalogue) return config;
-    const auto& build = content.catalogue->Section("build");
-    if (!build.is_object() || !build.contains("mediation") || !build["mediation"].is_object())
-        return config;
-    const auto& m = build["mediation"];
-    auto get = [&m](const char* key) {
-        return m.contains(key) && m[key].is_string() ? m[key].get<std::string>() : std::string();
-    };
-    config.sdkKey = get("sdkKey");
-    config.interstitialAdUnitId = get("interstitialAdUnitId");
-    config.rewardedAdUnitId = get("rewardedAdUnitId");
-    config.bannerAdUnitId = get("bannerAdUnitId");
-    config.mrecAdUnitId = get("mrecAdUnitId");
-    config.appOpenAdUnitId = get("appOpenAdUnitId");
+    config.sdkKey = BuildValue(content, "mediation", "sdkKey");
+    config.interstitialAdUnitId = BuildValue(content, "mediation", "interstitialAdUnitId");
+    config.rewardedAdUnitId = BuildValue(content, "mediation", "rewardedAdUnitId");
+    config.bannerAdUnitId = BuildValue(content, "mediation", "bannerAdUnitId");
+    config.mrecAdUnitId = BuildValue(content, "mediation", "mrecAdUnitId");
+    config.appOpenAdUnitId = BuildValue(content, "mediation", "appOpenAdUnitId");
     return config;
 }
 
@@ -88,9 +88,14 @@ void BuildAdServices(const BootContent& content) {
         go->AddComponent<game::AdsManager>()->config = MediationConfig(content);
         go->SetActive(true);
     }
-    if (!game::GoogleMobileAdsManager::instance)
-        engine::GameObject::Create("GoogleMobileAdsManager")
-            ->AddComponent<game::GoogleMobileAdsManager>();
+    if (!game::GoogleMobileAdsManager::instance) {
+        auto* go = engine::GameObject::Create("GoogleMobileAdsManager");
+        go->SetActive(false);
+        auto* direct = go->AddComponent<game::GoogleMobileAdsManager>();
+        direct->InterAdUnitId = BuildValue(content, "directNetwork", "interAdUnitId");
+        direct->BannerAdUnitId = BuildValue(content, "directNetwork", "bannerAdUnitId");
+        go->SetActive(true);
+    }
     engine::GameObject::Create("GDPRManager")->AddComponent<game::GDPRManager>();
     BuildAdOverlay();
 }
@@ -125,7 +130,11 @@ void BuildServices(const BootContent& content) {
     remote->AddComponent<game::RemoteConfigControl>()->LoadData();
     // Ad code reads the remote settings for the whole run.
     engine::DontDestroyOnLoad(remote);
-    engine::GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
+    auto* appOpen = engine::GameObject::Create("AppOpenAdManager");
+    appOpen->SetActive(false);
+    appOpen->AddComponent<game::AppOpenAdManager>()->ID_TIER_1 =
+        BuildValue(content, "directNetwork", "appOpenAdUnitId");
+    appOpen->SetActive(true);
     engine::GameObject::Create("LitmitFps")->AddComponent<game::LitmitFps>();
     BuildAdServices(content);
     BuildNotifications(content);

@@ -13,9 +13,12 @@ int DumpPrefs(const std::string& dataDir, std::ostream& out) {
         out << "No stored preferences at " << path << "\n";
         return 0;
     }
+    // Printing changes nothing: a damaged store is reported, not moved aside and replaced
+    // (the game does that on its next start, keeping the damaged file as evidence).
     engine::PreferenceStore store;
-    if (!store.Open(path)) {
-        out << "Cannot open the preference store at " << path << "\n";
+    std::string why;
+    if (!store.OpenReadOnly(path, why)) {
+        out << "Cannot read the preference store at " << path << ": " << why << "\n";
         return 1;
     }
     const auto entries = store.Keys();

@@ -455,6 +455,31 @@ TEST(PlayWithAds, ThreeLevelsWithInterstitialsClosedLikeAPlayerAndTheirImpressio
     auto prefs = DumpPrefs(data, root / "logs", "prefs");
     EXPECT_EQ(prefs["time_load_startapp"], "3") << "cached for the next start";
     EXPECT_EQ(prefs["ads_interval_android"], "30") << "truncated toward zero";
+}
+
+// A valid level drawn out to the picture's edges: the shipped rainbow as a 4 x 4 grid of
+// quarter-size copies (112 regions). Its outer regions lie past the screen area between the
+// side buttons; the pen must still reach them, so the autoplay finishes the level instead of
+// its watchdog ending the run.
+TEST(EdgeToEdgeLevel, IsPlayedToItsGrade) {
+    const fs::path root =
+        fs::temp_directory_path() / ("colorgame-e2e-grid-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "logs");
+    fs::copy(COLORGAME_SHIPPED_ASSETS, root / "assets", fs::copy_options::recursive);
+    // Level number 1 of RAINTBOW plays its second entry.
+    fs::copy_file(fs::path(COLORGAME_E2E_FIXTURES) / "RAINTBOW_02_grid4x4.svg",
+                  root / "assets/levels/RAINTBOW/02.svg", fs::copy_options::overwrite_existing);
+    const std::string assets = " --assets " + Quote((root / "assets").string());
+    const GameRun check = RunGame("--validate-content" + assets, root / "logs", "validate");
+    EXPECT_EQ(check.rc, 0) << "the fixture is valid content\n" << check.out;
+    const GameRun run = RunGame("--headless --autoplay 1 --seed 3" + assets + " --data-dir " +
+                                    Quote((root / "data").string()),
+                                root / "logs", "grid");
+    EXPECT_EQ(run.rc, 0) << run.out;
+    const auto levels = LevelLines(run.out);
+    ASSERT_EQ(levels.size(), 1u) << run.out;
+    EXPECT_EQ(levels[0].mode, "RAINTBOW");
     if (!std::getenv("COLORGAME_E2E_KEEP")) fs::remove_all(root);
 }
 

@@ -7,8 +7,8 @@
 // reported one or a later one, never an earlier one, and must read without damage; the next run
 // must resume exactly there.
 //
-// Rounds: kDefaultRounds in the normal suite (each costs a start-up, about a second);
-// COLORGAME_RESUME_KILLS=200 runs the full count.
+// Rounds: kDefaultRounds in the normal suite (each costs a start-up, about a second; fewer
+// under AddressSanitizer); COLORGAME_RESUME_KILLS=200 runs the full count.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,7 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultRounds = 8;  // a sanitized start-up takes several times as long
+#else
 constexpr int kDefaultRounds = 16;
+#endif
 
 int Rounds() {
     if (const char* env = std::getenv("COLORGAME_RESUME_KILLS")) {
@@ -239,7 +243,9 @@ TEST(ResumeKill, EveryReopenResumesAtTheLastCommittedPlaceOrLater) {
             ++killsWithProgress;
             if (reported->cleared) {
                 // Cleared, or the next level already stored its first place.
-                if (now) EXPECT_NE(now->mode + std::to_string(now->level), lastLevelKey);
+                if (now) {
+                    EXPECT_NE(now->mode + std::to_string(now->level), lastLevelKey);
+                }
             } else if (now && now->mode == reported->mode && now->level == reported->level) {
                 EXPECT_GE(now->Rank(), reported->Rank())
                     << "stored " << Describe(now) << ", reported " << Describe(reported);

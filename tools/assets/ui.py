@@ -110,6 +110,7 @@ def icons():
         "music_on": badge(purple, note(True)),
         "music_off": badge(grey, note(False)),
         "home": badge(orange, f'<path d="M 28 64 L 64 30 L 100 64 L 90 64 L 90 94 L 38 94 L 38 64 Z" {W}/><rect x="56" y="72" width="16" height="22" fill="{orange}"/>'),
+        "watch": badge(purple, f'<rect x="30" y="38" width="68" height="52" rx="8" {WS}/><path d="M 56 50 L 76 64 L 56 78 Z" {W}/>'),
         "replay": badge(blue, f'<path d="M 90 62 C 90 94 40 100 36 64 C 34 34 76 26 88 48" {WS}/><path d="M 94 30 L 92 54 L 70 50 Z" {W}/>'),
         "hand": hand(58, 4, 0.82, -12),
         "detail": badge(green, f'<circle cx="56" cy="54" r="22" {WS}/><path d="M 72 70 L 94 92" {ws(14)}/>'),

@@ -16,12 +16,7 @@
 namespace engine {
 namespace {
 std::string& AssetRootRef() {
-    static std::string root =
-#ifdef COLORGAME_SOURCE_DIR
-        std::string(COLORGAME_SOURCE_DIR) + "/assets";
-#else
-        "assets";
-#endif
+    static std::string root = "assets";
     return root;
 }
 }  // namespace

@@ -31,7 +31,9 @@ class FileSystem {
                                               size_t size);
     [[nodiscard]] static bool CreateDirectories(const std::string& path);
 
-    // Root of the shipped assets ("assets/" of the source tree unless set, e.g. by --assets).
+    // Root of the shipped assets: the one place every reader of content asks. The program
+    // sets it once at start-up from AssetLocator (--assets, the installed folder or the build
+    // tree's); tests set it themselves. Until set it is the relative "assets".
     static void SetAssetRoot(const std::string& root);
     static const std::string& AssetRoot();
     // AssetRoot() + "/" + relative.

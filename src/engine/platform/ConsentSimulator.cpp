@@ -1,8 +1,26 @@
 #include "engine/platform/ConsentSimulator.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+constexpr size_t kMaxStateBytes = 4096;
+}  // namespace
+
+ConsentSimulator::ConsentSimulator(ConsentSimulatorConfig config) : config_(std::move(config)) {
+    if (config_.statePath.empty() || !FileSystem::Exists(config_.statePath)) return;
+    auto text = FileSystem::ReadText(config_.statePath, kMaxStateBytes);
+    auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (doc.is_object() && doc.contains("answer") && doc["answer"].is_boolean()) {
+        answer_ = doc["answer"].get<bool>();
+    } else {
+        Log::Warning("Consent: " + config_.statePath + " is not a stored answer; asking again");
+    }
+}
 
 void ConsentSimulator::RequestConsentInfoUpdate(const ConsentRequestParameters& params,
                                                 ConsentCallback onDone) {
@@ -57,6 +75,11 @@ bool ConsentSimulator::AnswerForm(bool consents) {
     answer_ = consents;
     status_ = ConsentStatus::Obtained;
     Log::Info(std::string("Consent form answered: ") + (consents ? "consent" : "no consent"));
+    if (!config_.statePath.empty()) {
+        const std::string bytes = nlohmann::json{{"answer", consents}}.dump() + "\n";
+        if (!FileSystem::WriteFileAtomic(config_.statePath, bytes.data(), bytes.size()))
+            Log::Error("Consent: cannot keep the answer in " + config_.statePath);
+    }
     auto cb = std::move(onDismissed_);
     onDismissed_ = nullptr;
     queue_.Post(0.0, [this, cb] {

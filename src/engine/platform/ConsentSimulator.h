@@ -1,8 +1,10 @@
 #pragma once
 // Desktop stand-in for the consent service. Whether the user's region requires consent is
 // configuration; a shown form stays on screen (FormVisible()) until the player answers it
-// with AnswerForm(), which records the choice and dismisses the form. Time is real time;
-// everything happens in Update().
+// with AnswerForm(), which records the choice and dismisses the form. With a `statePath`
+// the answer is kept in that file ({"answer": true}) and counts for later runs, as the
+// platform's consent service remembers it. Time is real time; everything happens in
+// Update().
 #include <optional>
 
 #include "engine/platform/IConsent.h"
@@ -17,11 +19,12 @@ struct ConsentSimulatorConfig {
     bool failInfoUpdate = false;  // the update reports an error
     bool failFormLoad = false;    // loading the form reports an error
     DeliveryScript delivery;
+    std::string statePath;  // empty: the answer lasts for this run only
 };
 
 class ConsentSimulator : public IConsent {
   public:
-    explicit ConsentSimulator(ConsentSimulatorConfig config = {}) : config_(config) {}
+    explicit ConsentSimulator(ConsentSimulatorConfig config = {});
 
     void Update() override { queue_.Update(); }
     void RequestConsentInfoUpdate(const ConsentRequestParameters& params,

@@ -45,6 +45,8 @@ Platform::Platform(PlatformOptions o) {
     adMediation_ = std::make_unique<AdMediationSimulator>(o.adMediation);
     directAds_ = std::make_unique<DirectAdNetworkSimulator>(o.directAds);
     nativeAds_ = std::make_unique<NativeAdSimulator>(o.nativeAds);
+    if (o.consent.statePath.empty() && !o.dataDir.empty())
+        o.consent.statePath = o.dataDir + "/consent.json";
     consent_ = std::make_unique<ConsentSimulator>(o.consent);
     analytics_ = std::make_unique<AnalyticsSimulator>(o.dataDir);
     attribution_ = std::make_unique<AttributionSimulator>(o.dataDir);

@@ -34,8 +34,8 @@ namespace engine {
 class Engine;
 
 struct PlatformOptions {
-    // Where analytics.jsonl, attribution.jsonl and notifications.json live; empty keeps
-    // them in memory only.
+    // Where analytics.jsonl, attribution.jsonl, notifications.json and consent.json live;
+    // empty keeps them in memory only.
     std::string dataDir;
     // Seeds every simulator (each derives its own stream from it).
     uint64_t seed = 1;

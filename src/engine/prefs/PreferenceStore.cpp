@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -135,6 +136,44 @@ bool PreferenceStore::Open(const std::string& path, int busyTimeoutMs) {
     return true;
 }
 
+bool PreferenceStore::OpenReadOnly(const std::string& path, std::string& why) {
+    Close();
+    // Without a WAL beside it the file is all there is, and opening it as immutable keeps
+    // SQLite from creating the WAL and shared-memory files. With one (a game running, or one
+    // that was killed) it is read the ordinary way, through the files that already exist.
+    std::error_code ec;
+    std::string target = path;
+    if (!std::filesystem::exists(path + "-wal", ec)) {
+        target = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                target += hex;
+            } else {
+                target += c;
+            }
+        }
+        target += "?immutable=1";
+    }
+    if (!OpenConnection(target, 0, /*readOnly=*/true)) {
+        why = "it cannot be opened";
+        return false;
+    }
+    readOnly_ = true;
+    LoadResult result = Verify(why);
+    if (result == LoadResult::Ok) result = LoadRows(why);
+    if (result != LoadResult::Ok) {
+        if (result == LoadResult::Unusable) why = "the store is damaged: " + why;
+        CloseConnection();
+        values_.clear();
+        readOnly_ = false;
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
 bool PreferenceStore::OpenInMemory() {
     Close();
     if (!OpenConnection(kInMemoryName, 0)) return false;
@@ -156,11 +195,17 @@ void PreferenceStore::Close() {
     values_.clear();
     pending_.clear();
     clearAll_ = false;
+    readOnly_ = false;
+    failing_.clear();
+    failedSaves_ = 0;
+    commits_ = 0;
     path_.clear();
 }
 
-bool PreferenceStore::OpenConnection(const std::string& target, int busyTimeoutMs) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+bool PreferenceStore::OpenConnection(const std::string& target, int busyTimeoutMs, bool readOnly) {
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Cannot open preference store " + target + ": " + ErrorText(db_, rc));
@@ -169,36 +214,20 @@ bool PreferenceStore::OpenConnection(const std::string& target, int busyTimeoutM
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    busyTimeoutMs_ = busyTimeoutMs;
     return true;
 }
 
 PreferenceStore::LoadResult PreferenceStore::PrepareAndLoad(std::string& reason) {
-    auto fail = [&](int rc) {
-        reason = ErrorText(db_, rc);
-        return MeansUnusableFile(rc) ? LoadResult::Unusable : LoadResult::Failed;
-    };
+    auto fail = [&](int rc) { return LoadFailure(rc, reason); };
     // The first statement reads the file header, so a file that is no database fails here.
     if (int rc = Exec(db_, "PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return fail(rc);
     if (int rc = Exec(db_, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return fail(rc);
     // Checkpoints are the caller's business (Checkpoint()), so that no Save() stalls on one.
     if (int rc = sqlite3_wal_autocheckpoint(db_, 0); rc != SQLITE_OK) return fail(rc);
-    {
-        // Prefs are small, so a full consistency check on open is cheap, and it finds damage
-        // in pages that reading the table would not touch.
-        Statement check(db_, "PRAGMA quick_check");
-        if (!check.Prepared()) return fail(check.PrepareCode());
-        int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail(rc);
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!verdict || std::string_view(verdict) != "ok") {
-            // The verdict lists every damaged page; the first line or two tell enough.
-            std::string detail = verdict ? verdict : "no result";
-            for (char& c : detail) c = (c == '\n') ? ' ' : c;
-            if (detail.size() > 160) detail = detail.substr(0, 160) + "...";
-            reason = "integrity check failed: " + detail;
-            return LoadResult::Unusable;
-        }
-    }
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit);
+    if (int rc = Exec(db_, limit.c_str()); rc != SQLITE_OK) return fail(rc);
+    if (LoadResult r = Verify(reason); r != LoadResult::Ok) return r;
     if (int rc = Exec(db_,
                       "CREATE TABLE IF NOT EXISTS prefs ("
                       "key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
@@ -217,7 +246,38 @@ PreferenceStore::LoadResult PreferenceStore::PrepareAndLoad(std::string& reason)
         rc != SQLITE_OK) {
         return fail(rc);
     }
+    return LoadRows(reason);
+}
 
+PreferenceStore::LoadResult PreferenceStore::LoadFailure(int rc, std::string& reason) const {
+    reason = ErrorText(db_, rc);
+    return MeansUnusableFile(rc) ? LoadResult::Unusable : LoadResult::Failed;
+}
+
+PreferenceStore::LoadResult PreferenceStore::Verify(std::string& reason) {
+    auto fail = [&](int rc) { return LoadFailure(rc, reason); };
+    {
+        // Prefs are small, so a full consistency check on open is cheap, and it finds damage
+        // in pages that reading the table would not touch.
+        Statement check(db_, "PRAGMA quick_check");
+        if (!check.Prepared()) return fail(check.PrepareCode());
+        int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok") {
+            // The verdict lists every damaged page; the first line or two tell enough.
+            std::string detail = verdict ? verdict : "no result";
+            for (char& c : detail) c = (c == '\n') ? ' ' : c;
+            if (detail.size() > 160) detail = detail.substr(0, 160) + "...";
+            reason = "integrity check failed: " + detail;
+            return LoadResult::Unusable;
+        }
+    }
+    return LoadResult::Ok;
+}
+
+PreferenceStore::LoadResult PreferenceStore::LoadRows(std::string& reason) {
+    auto fail = [&](int rc) { return LoadFailure(rc, reason); };
     Statement select(db_, "SELECT key, value FROM prefs");
     if (!select.Prepared()) return fail(select.PrepareCode());
     sqlite3_stmt* st = select.get();
@@ -350,6 +410,7 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 bool PreferenceStore::WritePending(std::string& reason) {
     auto failed = [&](int rc) {
         reason = ErrorText(db_, rc);
+        lastFailureLocked_ = (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
         return false;
     };
     if (int rc = Exec(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return failed(rc);
@@ -377,14 +438,29 @@ bool PreferenceStore::Save() {
         return false;
     }
     if (!HasUnsavedChanges()) return true;
+    const std::string name = path_.empty() ? std::string(kInMemoryName) : path_;
     std::string reason;
-    if (!WritePending(reason)) {
+    lastFailureLocked_ = false;
+    if (readOnly_) reason = "the store was opened read-only";
+    if (readOnly_ || !WritePending(reason)) {
         // SQLite may have rolled back by itself (I/O errors); otherwise undo the partial work.
-        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-        Log::Error("Preference store save failed for " +
-                   (path_.empty() ? std::string(kInMemoryName) : path_) + ": " + reason);
+        if (!readOnly_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        ++failedSaves_;
+        if (reason != failing_) {
+            failing_ = reason;
+            Log::Error("Preference store save failed for " + name + ": " + reason +
+                       "; the changes are kept and written by a later save");
+            if (failureListener_) failureListener_(reason, lastFailureLocked_);
+        }
         return false;
     }
+    if (failedSaves_ > 0) {
+        Log::Info("Preference store " + name + ": the kept changes are written, after " +
+                  std::to_string(failedSaves_) + " failed save(s)");
+    }
+    failing_.clear();
+    failedSaves_ = 0;
+    ++commits_;
     pending_.clear();
     clearAll_ = false;
     return true;
@@ -401,6 +477,21 @@ bool PreferenceStore::Checkpoint() {
         return false;
     }
     return true;
+}
+
+bool PreferenceStore::CheckpointFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A connection learns that the file is in WAL mode only once it has read it; before that
+    // a checkpoint does nothing.
+    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Log::Warning("Preference store checkpoint failed for " + path + ": " + ErrorText(db, rc));
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
 }
 
 std::vector<PreferenceEntry> PreferenceStore::Keys() const {

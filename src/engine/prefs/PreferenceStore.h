@@ -17,9 +17,19 @@
 //   replaced by an empty store; Open() then succeeds.
 // - Checkpoint() folds the WAL into the database file; call it when the game is idle or
 //   paused, because an automatic checkpoint would stall one write in a thousand.
+//   CheckpointFile() does the same through a connection of its own, so it may run on another
+//   thread while this store keeps writing; the WAL is cut back to kWalSizeLimit bytes when
+//   it restarts after a checkpoint.
+// - Failures of Save() are logged once per run of failures with the same reason (a store
+//   locked by another process fails every save until it is free; the log says so once), and
+//   the failure listener hears of the first failure of each such run. A save that succeeds
+//   after failures says so.
+// - OpenReadOnly() is for tools that print the store: it changes no file, and a damaged file
+//   is reported with the reason instead of being moved aside.
 //
 // Lifetime: a plain object, owned by whoever opened it; one instance per file. Not thread-safe:
 // use it from one thread (the main thread).
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +60,7 @@ struct PreferenceEntry {
 class PreferenceStore {
   public:
     static constexpr int kDefaultBusyTimeoutMs = 2000;
+    static constexpr int kWalSizeLimit = 256 * 1024;
 
     PreferenceStore() = default;
     ~PreferenceStore();
@@ -63,12 +74,23 @@ class PreferenceStore {
     // cannot be opened at all (missing directory, no permission, locked by another process
     // for longer than `busyTimeoutMs`); a corrupt file is replaced (see above) and gives true.
     [[nodiscard]] bool Open(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    // Opens an existing store without changing anything on disk; Save() fails on it. False
+    // when the file cannot be opened or is damaged, with the reason in `why` (not logged).
+    [[nodiscard]] bool OpenReadOnly(const std::string& path, std::string& why);
     // A store that lives in memory only, with the same behaviour apart from durability.
     [[nodiscard]] bool OpenInMemory();
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     // The path given to Open() (empty for an in-memory store or when closed).
     const std::string& Path() const { return path_; }
+    int BusyTimeoutMs() const { return busyTimeoutMs_; }
+
+    // Called with the reason on the first failed Save() of a run of failures with that reason
+    // (the log line is written either way); `locked` tells a store that another connection
+    // holds locked (a later save will get through) from every other failure (a full disk, an
+    // I/O error). Runs on the thread that called Save().
+    using FailureListener = std::function<void(const std::string& reason, bool locked)>;
+    void SetFailureListener(FailureListener listener) { failureListener_ = std::move(listener); }
 
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
@@ -85,11 +107,19 @@ class PreferenceStore {
     // Commits every change since the last Save() in one transaction. True when there was
     // nothing to write.
     [[nodiscard]] bool Save();
+    // Failed Save() calls since the last one that succeeded.
+    int FailedSaves() const { return failedSaves_; }
+    // Save() calls that wrote something, since Open.
+    int CommitCount() const { return commits_; }
     // True while changes are waiting for Save().
     bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
 
     // Copies the WAL into the database file and truncates it. Only committed data moves.
     [[nodiscard]] bool Checkpoint();
+    // Copies what it can of the WAL of the store file at `path` into the file, through a
+    // connection of its own, without waiting for or blocking writers. Safe to call from any
+    // thread, also while a PreferenceStore of the same file is open and writing.
+    [[nodiscard]] static bool CheckpointFile(const std::string& path);
 
     // Every key with its type and value (including unsaved changes), sorted by key.
     std::vector<PreferenceEntry> Keys() const;
@@ -97,8 +127,12 @@ class PreferenceStore {
   private:
     enum class LoadResult { Ok, Unusable, Failed };
 
-    bool OpenConnection(const std::string& target, int busyTimeoutMs);
+    bool OpenConnection(const std::string& target, int busyTimeoutMs, bool readOnly = false);
     LoadResult PrepareAndLoad(std::string& reason);
+    LoadResult Verify(std::string& reason);
+    // The result for SQLite code `rc`, with its text in `reason`.
+    LoadResult LoadFailure(int rc, std::string& reason) const;
+    LoadResult LoadRows(std::string& reason);
     void CloseConnection();
     bool MoveAsideCorrupt(const std::string& path);
     bool WritePending(std::string& reason);
@@ -114,6 +148,14 @@ class PreferenceStore {
     // Unsaved changes by key: a value to write, or std::nullopt to delete the row.
     std::map<std::string, std::optional<PreferenceValue>> pending_;
     bool clearAll_ = false;
+    bool readOnly_ = false;
+    int busyTimeoutMs_ = 0;
+    // The reason of the last failed Save() while failures go on; empty after a success.
+    std::string failing_;
+    int failedSaves_ = 0;
+    int commits_ = 0;
+    bool lastFailureLocked_ = false;
+    FailureListener failureListener_;
 };
 
 }  // namespace engine

@@ -6,6 +6,18 @@
 
 namespace engine {
 namespace {
+// Bytes held by pre-scaled and halved copies of all textures. Zoomed-in still frames would ask
+// for a copy of every sprite at its zoomed size; past the budget a sprite is drawn from its
+// store instead (slower, not bigger).
+size_t g_scaledBytes = 0;
+size_t Bytes(cairo_surface_t* s) {
+    return s ? static_cast<size_t>(cairo_image_surface_get_stride(s)) *
+                   static_cast<size_t>(cairo_image_surface_get_height(s))
+             : 0;
+}
+bool Scaled(int kind) {
+    return kind == 2 || kind == 3;
+}
 // A new w x h copy of `src` (sw x sh), flipped as asked. These copies are built once and
 // kept, so the better (box-filtered when shrinking) filter is affordable here.
 cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, bool flipX,
@@ -58,7 +70,10 @@ CairoTexture::CairoTexture(cairo_surface_t* surface)
                    cairo_image_surface_get_height(surface)) {}
 
 CairoTexture::~CairoTexture() {
-    for (auto& d : derived_) cairo_surface_destroy(d.surface);
+    for (auto& d : derived_) {
+        if (Scaled(d.kind)) g_scaledBytes -= Bytes(d.surface);
+        cairo_surface_destroy(d.surface);
+    }
     cairo_surface_destroy(surface_);
 }
 
@@ -146,9 +161,11 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
     d->lastUsed = frame;
     if (d->surface) return d->surface;
     if (++d->requests < 2) return nullptr;
+    if (g_scaledBytes + static_cast<size_t>(w) * h * 4 > kScaledCopyBudget) return nullptr;
     cairo_surface_t* src = Tinted(rgb);
     d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
     d->surface = Resampled(src, sw_, sh_, w, h, flipX, flipY);
+    g_scaledBytes += Bytes(d->surface);
     return d->surface;
 }
 
@@ -163,12 +180,15 @@ cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
     if (!src) return nullptr;
     int pw = cairo_image_surface_get_width(src), ph = cairo_image_surface_get_height(src);
     int w = (pw + 1) / 2, h = (ph + 1) / 2;
+    if (g_scaledBytes + static_cast<size_t>(w) * h * 4 > kScaledCopyBudget) return nullptr;
     cairo_surface_t* s = Resampled(src, pw, ph, w, h, false, false);
+    g_scaledBytes += Bytes(s);
     // A colour animation asks for new tints every frame: keep only the latest few levels.
     if (std::count_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; }) >=
         16) {
         auto it =
             std::find_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; });
+        g_scaledBytes -= Bytes(it->surface);
         cairo_surface_destroy(it->surface);
         derived_.erase(it);
     }
@@ -178,7 +198,8 @@ cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
 
 void CairoTexture::Trim(long long frame, long long maxAge) {
     std::erase_if(derived_, [&](Derived& d) {
-        if ((d.kind != 2 && d.kind != 3) || frame - d.lastUsed <= maxAge) return false;
+        if (!Scaled(d.kind) || frame - d.lastUsed <= maxAge) return false;
+        g_scaledBytes -= Bytes(d.surface);
         if (d.surface) cairo_surface_destroy(d.surface);
         return true;
     });
@@ -218,6 +239,10 @@ std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface
     cairo_surface_flush(c);
     cairo_surface_destroy(aligned);
     return std::make_shared<CairoTexture>(c, x0, y0, w, h);
+}
+
+size_t CairoTexture::ScaledCopyBytes() {
+    return g_scaledBytes;
 }
 
 CairoTexture* CairoTextureOf(const Sprite* sprite) {

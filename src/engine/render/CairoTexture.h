@@ -6,6 +6,7 @@
 // Engine-internal; lives as long as the sprites sharing it.
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,11 @@ class CairoTexture : public Texture {
     cairo_surface_t* Mip(uint32_t rgb, int level, long long frame);
     // Drops derived copies not used since `frame - maxAge`.
     void Trim(long long frame, long long maxAge);
+
+    // Pre-scaled and halved copies of all textures together stay within this many bytes:
+    // past it Prescaled() and Mip() return null and the store is sampled instead.
+    static constexpr size_t kScaledCopyBudget = size_t{64} << 20;
+    static size_t ScaledCopyBytes();
 
     // Wraps a surface; crops away fully transparent borders when `crop` is set.
     static std::shared_ptr<CairoTexture> FromSurface(cairo_surface_t* surface, bool crop);

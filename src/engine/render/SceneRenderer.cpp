@@ -298,10 +298,12 @@ struct SceneRenderer::Impl {
     bool DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
                        const Item* first, const Item* last, size_t& cached,
                        cairo_pattern_t* mask = nullptr,
-                       const std::vector<SpriteMask*>* masks = nullptr);
+                       const std::vector<SpriteMask*>* groupMasks = nullptr);
     void DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
                   cairo_pattern_t* mask);
     void AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now);
+    IRect MoveRect(const View& v, const Item* first, const Item* last,
+                   const std::vector<SpriteMask*>* groupMasks) const;
     bool IsStillSprite(const Item& it);
     void DrawSpriteRun(cairo_t* cr, const View& v, const Item* first, const Item* last,
                        bool moving);
@@ -460,7 +462,7 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
 bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
                                         const Item* first, const Item* last, size_t& cached,
                                         cairo_pattern_t* mask,
-                                        const std::vector<SpriteMask*>* masks) {
+                                        const std::vector<SpriteMask*>* groupMasks) {
     auto& slot = layers[key];
     if (!slot) slot = std::make_unique<LineLayer>();
     LineLayer& L = *slot;
@@ -470,8 +472,8 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         now.push_back(EntryOf(static_cast<LineRenderer*>(it->r)));
 
     std::vector<Affine> maskMats;
-    if (masks)
-        for (auto* m : *masks) maskMats.push_back(m->transform()->LocalToWorldMatrix());
+    if (groupMasks)
+        for (auto* m : *groupMasks) maskMats.push_back(m->transform()->LocalToWorldMatrix());
     auto sameMats = [&] {
         if (maskMats.size() != L.maskMatrices.size()) return false;
         for (size_t i = 0; i < maskMats.size(); ++i) {
@@ -508,11 +510,11 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     const bool moving = L.surface && !SameMatrix(L.lastView, v.m);
     L.lastView = v.m;
     if (moving) {
-        // A rebuilt layer would be thrown away next frame too: the layer keeps the pixels of
-        // the view it was drawn in, and is rebuilt once the camera holds still. Meanwhile,
-        // when the layer still covers what is in view, new segments are added to it in its
-        // own view and it is composited through the change of view (softer while it moves);
-        // otherwise the segments go straight to the target.
+        // The layer keeps the pixels of the view it was drawn in and is rebuilt once the camera
+        // holds still. Meanwhile, when it still covers what is in view, new segments are added
+        // to it in its own view and it is composited through the change of view (softer while
+        // it moves); otherwise it is rebuilt once over what the lines may need for the rest of
+        // the move.
         cairo_matrix_t toLayer = v.m;  // current device -> layer pixels
         if (appendable && cairo_matrix_invert(&toLayer) == CAIRO_STATUS_SUCCESS &&
             std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9 && std::fabs(L.view.xy) < 1e-9 &&
@@ -555,11 +557,14 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
                 return true;
             }
         }
-        DrawLive(cr, v, first, last, mask);
-        cached = static_cast<size_t>(last - first);
-        return false;
+        rect = MoveRect(v, first, last, groupMasks);
+        if (rect.empty()) {
+            DrawLive(cr, v, first, last, mask);
+            cached = static_cast<size_t>(last - first);
+            return false;
+        }
     }
-    const bool keep = appendable && L.rect == rect && SameMatrix(L.view, v.m);
+    const bool keep = !moving && appendable && L.rect == rect && SameMatrix(L.view, v.m);
     cached = stableUpTo(keep ? L.entries.size() : 0);
     now.resize(cached);
     if (!keep) {
@@ -594,6 +599,33 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     AppendSegments(L, first, std::move(now));
     cairo_set_source_surface(cr, L.masked ? L.masked : L.surface, rect.x, rect.y);
     return true;
+}
+
+// A layer built while the camera moves spans the lines' device bounds with a margin (to grow
+// into), within their masks, and not only the viewport, so that it keeps covering the view as
+// the camera zooms out or pans; within a few viewports' area.
+IRect SceneRenderer::Impl::MoveRect(const View& v, const Item* first, const Item* last,
+                                    const std::vector<SpriteMask*>* groupMasks) const {
+    auto unite = [](IRect a, IRect b) {
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+        return IRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    IRect r{};
+    for (const Item* it = first; it != last; ++it) r = unite(r, DeviceBounds(v.m, it->bounds));
+    if (r.empty()) return r;
+    const int margin = std::max(64, std::max(v.viewport.w, v.viewport.h) / 10);
+    r = {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+    if (groupMasks && !groupMasks->empty()) {
+        IRect m{};
+        for (auto* mk : *groupMasks) m = unite(m, DeviceBounds(v.m, mk->bounds()));
+        r = Intersect(r, m);
+    }
+    const IRect around{v.viewport.x - v.viewport.w / 2, v.viewport.y - v.viewport.h / 2,
+                       v.viewport.w * 2, v.viewport.h * 2};
+    return Intersect(r, around);
 }
 
 // Rasterises the segments the layer does not hold yet, in the layer's own view, and re-masks
@@ -817,16 +849,18 @@ bool SceneRenderer::Impl::IsStillSprite(const Item& it) {
 // content changes or the view shrinks it below half.
 void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* first,
                                         const Item* last, bool moving) {
+    const bool axisAligned = std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
+    if (!moving || !axisAligned) {
+        // The layer is dropped soon after the camera stops: it is memory a still frame does
+        // not use.
+        DrawGroup(cr, v, first, last);
+        return;
+    }
     auto key = std::make_pair(K(v.camera), K(first->r->Id()));
     auto& slot = spriteLayers[key];
     if (!slot) slot = std::make_unique<SpriteLayer>();
     SpriteLayer& L = *slot;
     L.lastUsed = pass;
-    const bool axisAligned = std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
-    if (!moving || !axisAligned) {
-        DrawGroup(cr, v, first, last);
-        return;
-    }
     std::vector<std::pair<uint64_t, SpriteState>> content;
     Rect world = first->bounds;
     double density = 0;

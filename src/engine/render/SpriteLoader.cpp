@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -20,22 +21,53 @@ namespace engine {
 namespace {
 
 // Loaded sprites by what was drawn and at which pixel size. The cache does not own them:
-// pixels live as long as a sprite renderer, template or screen holds the sprite, so a level's
-// pictures are freed with the level and a replay rasterises them again.
+// pixels live as long as a sprite renderer, template or screen holds the sprite, plus the most
+// recently used ones up to a byte budget, so that replaying a level (or the level list's
+// pictures coming back) does not rasterise again, while a finished level's pictures are
+// freed once newer ones push them out.
 std::map<std::string, std::weak_ptr<Sprite>>& Cache() {
     static std::map<std::string, std::weak_ptr<Sprite>> c;
     return c;
+}
+struct Recent {
+    std::list<SpritePtr> sprites;  // most recent first
+    size_t bytes = 0;
+};
+Recent& Kept() {
+    static Recent r;
+    return r;
+}
+size_t StoredBytes(const Sprite& s) {
+    const CairoTexture* t = dynamic_cast<const CairoTexture*>(s.texture.get());
+    return t ? static_cast<size_t>(t->storedWidth()) * t->storedHeight() * 4 : 0;
+}
+void Keep(const SpritePtr& sprite) {
+    Recent& r = Kept();
+    if (auto it = std::find(r.sprites.begin(), r.sprites.end(), sprite); it != r.sprites.end()) {
+        r.sprites.splice(r.sprites.begin(), r.sprites, it);
+        return;
+    }
+    r.sprites.push_front(sprite);
+    r.bytes += StoredBytes(*sprite);
+    while (r.bytes > SpriteLoader::kKeepRecentBytes && r.sprites.size() > 1) {
+        r.bytes -= StoredBytes(*r.sprites.back());
+        r.sprites.pop_back();
+    }
 }
 SpritePtr Cached(const std::string& key) {
     auto it = Cache().find(key);
     if (it == Cache().end()) return nullptr;
     SpritePtr s = it->second.lock();
-    if (!s) Cache().erase(it);
+    if (!s)
+        Cache().erase(it);
+    else
+        Keep(s);
     return s;
 }
 void Remember(const std::string& key, const SpritePtr& sprite) {
     std::erase_if(Cache(), [](const auto& kv) { return kv.second.expired(); });
     Cache()[key] = sprite;
+    Keep(sprite);
 }
 
 // Parsed SVG documents, so that cutting many elements out of one file parses it once.
@@ -343,6 +375,7 @@ std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
 
 void SpriteLoader::ClearCache() {
     Cache().clear();
+    Kept() = {};
     ClearDocs();
 }
 

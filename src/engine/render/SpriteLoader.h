@@ -1,12 +1,14 @@
 #pragma once
 // Builds sprites from files (through FileSystem) and from images. SVG files are rasterised
 // once by librsvg at the requested pixel width, so they stay sharp at the game's zoom.
-// Loaded textures are cached by path and size while something holds them (the cache does
-// not keep them alive). Failures log and return nullptr.
+// Loaded textures are cached by path and size while something holds them; the cache itself
+// keeps only the most recently used ones, up to kKeepRecentBytes. Failures log and return
+// nullptr.
 // `pixelWidth` is always the width of the WHOLE document in pixels (<= 0: its own size), so
 // elements cut out of one file share one scale and line up with the whole picture.
 // Only the ink box is rasterised and stored, for whole documents as for elements: a shape
 // kept in its document frame costs its own area, not the document's.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,8 @@ namespace engine {
 
 class SpriteLoader {
   public:
+    // Pixels of the most recently used sprites kept alive when nothing else holds them.
+    static constexpr size_t kKeepRecentBytes = size_t{64} << 20;
     static SpritePtr FromPng(const std::string& path, float pixelsPerUnit = 100.f,
                              Vec2 pivot = {0.5f, 0.5f});
     // `elementId` empty: the whole document; otherwise only that element (e.g. "#r3"),

@@ -218,7 +218,9 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
         Draw();
         // Resampled layers soften edges: allow a thin band of edge pixels to differ.
         EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
-        if (step > 1) EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
+        if (step > 1) {
+            EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
+        }
     }
     pen->transform()->set_position({1, 1, 0});
     Draw();  // the camera holds still

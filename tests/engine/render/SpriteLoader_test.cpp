@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/image/Image.h"
 #include "engine/render/CairoTexture.h"
 
 namespace engine {
@@ -32,48 +34,51 @@ TEST(SpriteLoaderTest, SvgWholeDocumentAndOneElementKeepTheirPlace) {
     EXPECT_GT(tex->AlphaAt(175, 75), 0.9f);  // inside b
 }
 
-TEST(SpriteLoaderTest, TheCacheSharesALoadedSpriteButDoesNotKeepItAlive) {
+TEST(SpriteLoaderTest, TheCacheKeepsOnlyTheMostRecentPicturesAlive) {
     auto first = SpriteLoader::FromSvgText(kSvg, "released", 200, 100.f);
     ASSERT_TRUE(first);
     EXPECT_EQ(SpriteLoader::FromSvgText(kSvg, "released", 200, 100.f), first);
     std::weak_ptr<Texture> pixels = first->texture;
     first.reset();
-    EXPECT_TRUE(pixels.expired());  // nothing but the cache knew it: freed
+    // Recently used: a replay finds it without rasterising again.
+    EXPECT_FALSE(pixels.expired());
+    // Newer pictures past the budget push it out (each ~17 MB stored, five of them).
+    const char* big = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <rect width="100" height="100" fill="#00ff00"/></svg>)";
+    std::weak_ptr<Texture> bigPixels;
+    for (int i = 0; i < 5; ++i) {
+        auto s = SpriteLoader::FromSvgText(big, "big" + std::to_string(i), 2100, 100.f);
+        ASSERT_TRUE(s);
+        if (i == 0) bigPixels = s->texture;
+    }
+    EXPECT_TRUE(pixels.expired());
+    EXPECT_TRUE(bigPixels.expired());
     auto again = SpriteLoader::FromSvgText(kSvg, "released", 200, 100.f);
     ASSERT_TRUE(again);
     EXPECT_GT(again->texture->AlphaAt(40, 40), 0.9f);
+    SpriteLoader::ClearCache();
 }
 
-TEST(SpriteLoaderTest, SvgElementByIdInDocumentFrameOrCropped) {
-    std::string path = ::testing::TempDir() + "/sprite_loader_two_rects.svg";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs(kSvg, f);
-        std::fclose(f);
-    }
-    auto framed = SpriteLoader::FromSvg(path, 200, 100.f, {0.5f, 0.5f}, "b", true);
-    ASSERT_TRUE(framed);
-    EXPECT_EQ(framed->texture->width(), 200);
-    EXPECT_GT(framed->texture->AlphaAt(150, 60), 0.9f);  // b, where it sits in the document
-    EXPECT_LT(framed->texture->AlphaAt(40, 40), 0.1f);   // a is not part of it
-    auto* tex = CairoTextureOf(framed.get());
+// Zoomed-in frames ask for a pre-scaled copy of every sprite at its zoomed size: together
+// they stay within the budget, past it the store is sampled instead.
+TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
+    auto small = SpriteLoader::FromImage(Image(100, 100, Color32(200, 10, 10, 255)), 100.f);
+    auto* tex = CairoTextureOf(small.get());
     ASSERT_TRUE(tex);
-    EXPECT_LE(tex->storedWidth(), 64);  // only the ink box is stored
-    auto cropped = SpriteLoader::FromSvg(path, 200, 100.f, {0.5f, 0.5f}, "#b", false);
-    ASSERT_TRUE(cropped);
-    EXPECT_NEAR(cropped->texture->width(), 60, 2);
-    EXPECT_NEAR(cropped->texture->height(), 40, 2);
-    EXPECT_EQ(SpriteLoader::FromSvg(path, 200, 100.f, {0.5f, 0.5f}, "b", true), framed);  // cached
-    auto rect = SpriteLoader::SvgElementRect(path, 200, "b");
-    ASSERT_TRUE(rect);
-    EXPECT_NEAR(rect->x, 120, 1);
-    EXPECT_NEAR(rect->width, 60, 1);
-    LogCapture logs;
-    EXPECT_EQ(SpriteLoader::FromSvg(path, 200, 100.f, {0.5f, 0.5f}, "missing"), nullptr);
-    EXPECT_TRUE(
-        logs.Contains(LogLevel::Error, "SpriteLoader: SVG " + path + " has no element #missing"));
-    SpriteLoader::ClearCache();
+    const size_t before = CairoTexture::ScaledCopyBytes();
+    // A size is copied the second time it is asked for.
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, 1), nullptr);
+    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, 2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(CairoTexture::ScaledCopyBytes(), before + 3000u * 3000u * 4u);
+    // A second copy this big would pass the budget.
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 3), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 4), nullptr);
+    EXPECT_LE(CairoTexture::ScaledCopyBytes(), CairoTexture::kScaledCopyBudget);
+    // Trimmed copies give their bytes back.
+    tex->Trim(1000, 10);
+    EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, 1001), first);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {

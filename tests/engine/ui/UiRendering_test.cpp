@@ -1,4 +1,6 @@
 // Pixels of interface drawing: images over the world, canvas groups, texts.
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLoader.h"
@@ -154,6 +156,57 @@ TEST_F(UiRenderTest, PressedButtonIsDrawnSmaller) {
     EXPECT_TRUE(b->pressed());
     EXPECT_EQ(At({380, 960}), Color32(255, 255, 255));
     EXPECT_EQ(At({540, 960}), Color32(0, 0, 0));
+}
+
+// The interface is kept as a layer and only the boxes of what changed are drawn again: after
+// moves, fades, text changes, hiding and showing, every frame is what a fresh renderer draws.
+TEST_F(UiRenderTest, TheCachedInterfaceMatchesAFullRedrawAfterEveryChange) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<Camera>()->backgroundColor = Color(0.9f, 0.95f, 1);
+    Box("panel", {300, 1500}, {400, 300}, Color(0.2f, 0.6f, 0.3f, 0.8f));
+    UIImage* moving = Box("moving", {540, 900}, {200, 200}, Color(0.9f, 0.3f, 0.1f));
+    UIImage* hidden = Box("hidden", {800, 400}, {300, 120}, Color(0.1f, 0.1f, 0.6f));
+    GameObject* label = CreateUIObject("label", Root());
+    auto* rt = static_cast<RectTransform*>(label->transform());
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = {540, 1200};
+    rt->sizeDelta = {600, 150};
+    auto* text = label->AddComponent<Text>();
+    text->set_text("Level 1");
+    text->color = Color(0, 0, 0);
+    text->fontSize = 70;
+    auto differing = [&] {
+        FrameBuffer fresh(540, 960);
+        SceneRenderer full;
+        full.Render(fresh);
+        int n = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (!(fresh.PixelAt(x, y) == fb_->PixelAt(x, y))) ++n;
+        return n;
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            static_cast<RectTransform*>(moving->transform())->anchoredPosition = {700, 700};
+        },
+        [&] { moving->color = Color(0.9f, 0.3f, 0.1f, 0.4f); },
+        [&] { text->set_text("Level 22"); },
+        [&] { hidden->gameObject()->SetActive(false); },
+        [&] { hidden->gameObject()->SetActive(true); },
+        [&] { label->SetActive(false); },
+        [] {},
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        Draw();
+        EXPECT_EQ(differing(), 0) << "change " << step;
+        ++step;
+    }
+    // The box moved and faded: its new place is tinted, its old place shows the world.
+    EXPECT_NE(At({700, 700}), Color32(230, 243, 255));
+    EXPECT_EQ(At({540, 900}), Color32(230, 243, 255));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The continuation contract of AdsManager against an ad SDK that misbehaves the ways real ones
-// do. Each seeded schedule scripts the simulated mediation SDK (every event on time, late,
+// The continuation contract of the ad managers against ad SDKs that misbehave the ways real
+// ones do. Each seeded schedule picks a request — an interstitial from the mediation SDK, one
+// handed to the direct network's fallback, a rewarded video, or an app-open ad — and scripts
+// the simulated SDK that serves it (every event on time, late,
 // twice, never, from another thread; the reward before or after the close; a display
 // failure; no network), makes one request and plays the player who closes the ad (watching
 // a rewarded video to the end or not). Whatever the schedule, an interstitial continuation
-// runs exactly once, within the show watchdog; a reward callback runs exactly once when the
+// (and an app-open continuation) runs exactly once, within the show watchdog (plus the
+// fallback's 1.5 s show delay); a reward callback runs exactly once when the
 // reward was earned and reported, never otherwise; every callback runs on the main thread.
 #include <gtest/gtest.h>
 
@@ -22,12 +25,16 @@
 #include "engine/platform/Platform.h"
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/ads/AppOpenAdManager.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
 
 using engine::AdEvent;
 using engine::AdFormat;
 using engine::Delivery;
 using engine::DeliveryScript;
 using game::AdsManager;
+using game::AppOpenAdManager;
+using game::GoogleMobileAdsManager;
 
 namespace {
 
@@ -36,8 +43,26 @@ constexpr float kDt = 0.25f;
 constexpr double kMaxLate = 20.0, kMaxTwiceGap = 3.0;
 const char* const kInter = "inter-unit";
 const char* const kReward = "reward-unit";
+const char* const kDirectInter = "direct-inter";
+const char* const kAppOpen = "app-open";
+
+enum class Kind { Interstitial, Fallback, Rewarded, AppOpen };
+const char* KindName(Kind k) {
+    switch (k) {
+        case Kind::Interstitial:
+            return "interstitial";
+        case Kind::Fallback:
+            return "fallback interstitial";
+        case Kind::Rewarded:
+            return "rewarded";
+        case Kind::AppOpen:
+            return "app-open";
+    }
+    return "?";
+}
 
 struct Schedule {
+    Kind kind = Kind::Interstitial;
     bool rewarded = false;
     bool offline = false;
     bool failDisplay = false;
@@ -77,14 +102,19 @@ const char* ModeName(Delivery d) {
 Schedule Draw(uint64_t seed) {
     std::mt19937 rng(static_cast<uint32_t>(seed));
     Schedule s;
-    s.rewarded = rng() % 2 == 0;
+    const uint32_t k = rng() % 6;  // rewarded and mediation interstitials the most common
+    s.kind = k < 2   ? Kind::Interstitial
+             : k < 4 ? Kind::Rewarded
+             : k < 5 ? Kind::Fallback
+                     : Kind::AppOpen;
+    s.rewarded = s.kind == Kind::Rewarded;
     s.offline = rng() % 10 == 0;
     s.failDisplay = rng() % 10 == 0;
     s.rewardAfterClose = rng() % 2 == 0;
     s.watchToEnd = rng() % 4 != 0;
     std::ostringstream t;
-    t << "seed " << seed << ": " << (s.rewarded ? "rewarded" : "interstitial")
-      << (s.offline ? ", offline" : "") << (s.failDisplay ? ", display fails" : "")
+    t << "seed " << seed << ": " << KindName(s.kind) << (s.offline ? ", offline" : "")
+      << (s.failDisplay ? ", display fails" : "")
       << (s.rewardAfterClose ? ", reward after close" : ", reward before close")
       << (s.watchToEnd ? ", watched" : ", closed early");
     for (AdEvent e : {AdEvent::Displayed, AdEvent::DisplayFailed, AdEvent::Hidden,
@@ -119,25 +149,44 @@ Outcome Play(const Schedule& s, double& requestedAt, bool& earned, bool& shown) 
     game::GamePrefs::Store().SetInt("done_ads", 1);
     AdsManager::actionFullAds = nullptr;
     AdsManager::actionRewarded = nullptr;
+    GoogleMobileAdsManager::actionFullAds = nullptr;
+    AppOpenAdManager::actionFullAds = nullptr;
 
+    po.directAds.initDelaySeconds = 0.1;
+    po.directAds.fill.loadDelaySeconds = 0.1;
+    po.directAds.fill.loadJitterSeconds = 0;
+    po.directAds.fill.fillRate = 1;
     auto* go = engine::GameObject::Create("AdsManager");
     go->SetActive(false);
     auto* ads = go->AddComponent<AdsManager>();
     ads->config = {"sdk-key", kInter, kReward, "banner-unit", "mrec-unit", ""};
+    auto* gma = go->AddComponent<GoogleMobileAdsManager>();
+    gma->InterAdUnitId = kDirectInter;
+    gma->BannerAdUnitId = "direct-banner";
+    auto* appOpen = go->AddComponent<AppOpenAdManager>();
+    appOpen->ID_TIER_1 = kAppOpen;
     go->SetActive(true);
     platform.AttachToEngine(engine);
     engine.RunUntil([&] { return ads->SdkInitialized(); }, 5.f, kDt);
     engine.Frame(kDt);  // the initialised callback reaches the manager
+    appOpen->LoadAd();  // the first cycle may have run before the network was up
+    engine.RunUntil([&] { return appOpen->IsAdAvailable() && gma->interstitialAd; }, 5.f, kDt);
 
-    const char* unit = s.rewarded ? kReward : kInter;
+    const char* unit = s.kind == Kind::Rewarded   ? kReward
+                       : s.kind == Kind::Fallback ? kDirectInter
+                       : s.kind == Kind::AppOpen  ? kAppOpen
+                                                  : kInter;
     engine::AdUnitScript script;
     script.fill = engine::AdUnitScript::Fill::Always;
     script.failDisplay = s.failDisplay;
     script.eventDelivery = s.delivery;
-    sim->ScriptAdUnit(unit, script);
+    if (s.kind == Kind::Interstitial || s.kind == Kind::Rewarded)
+        sim->ScriptAdUnit(unit, script);
+    else
+        platform.Find<engine::DirectAdNetworkSimulator>()->ScriptAdUnit(unit, script);
     if (s.offline) {
         reach->Set(engine::NetworkReachability::NotReachable);
-    } else {
+    } else if (s.kind == Kind::Interstitial || s.kind == Kind::Rewarded) {
         sim->MakeReady(s.rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, unit);
     }
     engine.Frame(kDt);
@@ -150,25 +199,33 @@ Outcome Play(const Schedule& s, double& requestedAt, bool& earned, bool& shown) 
         if (std::this_thread::get_id() != mainThread) out.offMainThread = true;
     };
     requestedAt = engine::Time::realtimeSinceStartupAsDouble();
-    if (s.rewarded)
-        ads->ShowRewardVideo(continuation, "");
-    else
-        ads->ShowAdUnit(continuation, "next");
+    switch (s.kind) {
+        case Kind::Rewarded:
+            ads->ShowRewardVideo(continuation, "");
+            break;
+        case Kind::Interstitial:
+        case Kind::Fallback:
+            ads->ShowAdUnit(continuation, "next");
+            break;
+        case Kind::AppOpen:
+            appOpen->ShowAdIfAvailable(continuation);
+            break;
+    }
 
     // The player: closes the ad once it may, after the video ended when watching to the end.
     earned = false;
     shown = false;
     const double end = requestedAt + AdsManager::kShowWatchdogSeconds + kMaxLate + kMaxTwiceGap + 2;
     while (engine::Time::realtimeSinceStartupAsDouble() < end) {
-        if (auto ad = sim->Overlay()) {
+        if (auto ad = platform.Overlay().fullScreenAd) {
             shown = true;
             earned = earned || ad->rewardEarned;
             const bool wantsOut = !s.rewarded || !s.watchToEnd || ad->rewardEarned;
-            if (ad->canClose && wantsOut) sim->Close();
+            if (ad->canClose && wantsOut) platform.CloseFullScreenAd();
         }
         engine.Frame(kDt);
         // Settled: nothing on screen and every delayed or duplicate delivery has had its time.
-        if (!sim->Overlay() && out.runs > 0 &&
+        if (!platform.Overlay().fullScreenAd && out.runs > 0 &&
             engine::Time::realtimeSinceStartupAsDouble() > out.ranAt + kMaxLate + kMaxTwiceGap + 1)
             break;
     }
@@ -186,17 +243,18 @@ TEST(AdsContract, EveryContinuationRunsOnceOnTheMainThreadWhateverTheSdkDoes) {
         bool on;
         ~Restore() { engine::Log::SetConsoleEnabled(on); }
     } restore{console};
-    int interstitials = 0, rewardsGranted = 0, rewardsWithheld = 0;
+    std::map<Kind, int> kinds;
+    int rewardsGranted = 0, rewardsWithheld = 0;
     for (uint64_t seed = 1; seed <= kSchedules; ++seed) {
         const Schedule s = Draw(seed);
         double requestedAt = 0;
         bool earned = false, shown = false;
         const Outcome o = Play(s, requestedAt, earned, shown);
         ASSERT_FALSE(o.offMainThread) << s.text;
+        ++kinds[s.kind];
         if (!s.rewarded) {
-            ++interstitials;
             ASSERT_EQ(o.runs, 1) << s.text;
-            ASSERT_LE(o.ranAt - requestedAt, AdsManager::kShowWatchdogSeconds + 2 * kDt)
+            ASSERT_LE(o.ranAt - requestedAt, AdsManager::kShowWatchdogSeconds + 1.5 + 2 * kDt)
                 << s.text << ": the game waited too long";
             continue;
         }
@@ -210,8 +268,11 @@ TEST(AdsContract, EveryContinuationRunsOnceOnTheMainThreadWhateverTheSdkDoes) {
         }
     }
     RecordProperty("schedules", kSchedules);
-    std::printf("ads contract: %d schedules (%d interstitials, %d rewards granted, %d withheld)\n",
-                kSchedules, interstitials, rewardsGranted, rewardsWithheld);
+    std::printf(
+        "ads contract: %d schedules (%d mediation interstitials, %d fallback interstitials, "
+        "%d app-open ads, %d rewarded: %d granted, %d withheld)\n",
+        kSchedules, kinds[Kind::Interstitial], kinds[Kind::Fallback], kinds[Kind::AppOpen],
+        kinds[Kind::Rewarded], rewardsGranted, rewardsWithheld);
     EXPECT_GT(rewardsGranted, 0);
     EXPECT_GT(rewardsWithheld, 0);
 }

@@ -4,6 +4,10 @@
 // unlocks nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/SceneRenderer.h"
 #include "game/levellist/HomeScreensSupport.h"
 #include "scenes/AdOverlayView.h"
 
@@ -31,15 +35,30 @@ class RewardedUnlocks : public HomeScreens {
     }
     // Plays the rewarded video on screen; taps the overlay's close button once the reward is
     // earned (or as soon as the button works when `toTheEnd` is false).
-    void Watch(bool toTheEnd) {
+    void Watch(bool toTheEnd, const std::string& shotPrefix = "") {
         ASSERT_TRUE(sim->Overlay()) << "a rewarded video is on screen";
+        const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR");
+        bool shotPlaying = false, shotEarned = false;
         for (int i = 0; i < 1000 && sim->Overlay(); ++i) {
             auto ad = sim->Overlay();
             EXPECT_TRUE(overlay->fullScreen->activeSelf()) << "the overlay draws it";
+            if (dir && !shotPrefix.empty()) {
+                // Looked at by hand: the card, the countdown, the progress bar, the banner.
+                if (!shotPlaying && ad->canClose && !ad->rewardEarned) {
+                    shotPlaying = Shot(std::string(dir) + "/" + shotPrefix + "_playing.png");
+                } else if (!shotEarned && ad->rewardEarned) {
+                    shotEarned = Shot(std::string(dir) + "/" + shotPrefix + "_earned.png");
+                }
+            }
             if (ad->canClose && (ad->rewardEarned || !toTheEnd)) overlay->closeButton->Click();
             Frames(1);
         }
         RunFor(1.f);
+    }
+
+    bool Shot(const std::string& path) {
+        engine::SceneRenderer renderer;
+        return engine::SceneRenderer::SaveScreenshot(path);
     }
 
     scenes::AdOverlayView* overlay = nullptr;
@@ -50,7 +69,7 @@ TEST_F(RewardedUnlocks, AVideoWatchedToTheEndUnlocksTheLevelAndStartsIt) {
     Cell(5)->_btnUnlock->Click();
     UnlockPopup()->_btnUnlock->Click();
     Frames(2);
-    Watch(true);
+    Watch(true, "rewarded_level");
     EXPECT_TRUE(progress->IsLevelUnlocked(ModeType::SPRUNKI, 5));
     EXPECT_FALSE(Active(Cell(5)->_goLock));
     EXPECT_TRUE(home.inGame->isShowing) << "the unlocked level starts";

@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -80,6 +81,7 @@ class Album : public ::testing::Test {
         scenes::LaunchOptions options;
         options.headless = true;
         options.dataDir = dir.path();
+        options.ads = "off";  // the album's own flow; ads over it are the ad tests' business
         engine::SceneManager::LoadScene(scenes::Boot(options));
         ASSERT_TRUE(Until(
             [] { return engine::SceneManager::GetActiveScene()->name() == "Home_New"; }, 10.f));
@@ -340,6 +342,36 @@ TEST_F(Album, PressesDuringThePensGlideOrTheCameraMoveLayNothing) {
     Frames(1);
     EXPECT_GT(layer->StrokeCount(), 0);
     EXPECT_GT(layer->_polygonControl->currentCount, 0);
+}
+
+TEST_F(Album, ThePenFollowsTheFingerOffThePictureButLaysNoStrokeThere) {
+    Open(ThreeLayerPicture());
+    WaitReady();
+    game::SpriteRendererContent* layer = Layer();
+    engine::Camera* cam = engine::Camera::main();
+    // Above the picture (its top is at world y 5) but inside the paint area the cameras show
+    // for this band-shaped layer: no collider there.
+    const Vec2 start = ScreenOf(layer->_pen->position());
+    const auto [areaMin, areaMax] = game::PaintAreaWorldBounds();
+    const float offY = std::min(6.5f, areaMax.y - 0.3f);
+    ASSERT_GT(offY, 5.2f) << "the paint area shows nothing above the picture";
+    const Vec2 off = ScreenOf({0, offY, 0});
+    ASSERT_EQ(engine::Physics2D::OverlapPoint(cam->ScreenToWorldPoint({off.x, off.y, 0}).xy()),
+              nullptr);
+    Input::FeedPointerDown(start);
+    Frames(2);
+    for (int i = 1; i <= 30; ++i) {
+        Input::FeedPointerMove(start + (off - start) * (i / 30.f));
+        Frames(1);
+    }
+    const int strokes = layer->StrokeCount();
+    Frames(20);  // the finger rests off the picture
+    const Vec3 pen = layer->_movePoint->position();
+    const Vec3 expected = cam->ScreenToWorldPoint({off.x, off.y, 0});
+    EXPECT_NEAR(pen.y, expected.y, 0.2f) << "the pen did not follow the finger off the picture";
+    EXPECT_EQ(layer->StrokeCount(), strokes) << "strokes were laid with the finger off the picture";
+    Input::FeedPointerUp(off);
+    Frames(1);
 }
 
 TEST_F(Album, TwoQuickPressesOfTheDoneStepButtonConfirmOneLayer) {

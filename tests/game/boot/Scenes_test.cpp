@@ -2,6 +2,7 @@
 // the stored data seen from outside (--dump-prefs).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@ class BootTest : public ::testing::Test {
         scenes::LaunchOptions options;
         options.headless = true;
         options.dataDir = dir.path();
+        options.remoteConfig = remoteFile;
         engine::SceneManager::LoadScene(scenes::Boot(options));
     }
     void EndRun() {
@@ -45,9 +47,26 @@ class BootTest : public ::testing::Test {
 
     gametest::TempDataDir dir;
     std::unique_ptr<engine::Engine> engine;
+    std::string remoteFile;  // empty: the data directory's remote_config.json
 };
 
 }  // namespace
+
+TEST_F(BootTest, TheRemoteLoadingTimeFetchedInOneRunSetsTheNextRunsLoadingScreen) {
+    remoteFile = dir.path() + "/remote.json";
+    std::ofstream(remoteFile) << R"({"time_load_startapp": 2})";
+    StartRun();
+    ASSERT_TRUE(engine->RunUntil([this] { return AtHome(); }, 12.f, kDt));
+    EXPECT_GE(engine::Time::time(), 8.f) << "this run still uses the 8 s it started with";
+    engine->RunFor(2.f, kDt);  // the fetch completes and caches its values
+    EndRun();
+
+    StartRun();
+    ASSERT_TRUE(engine->RunUntil([this] { return AtHome(); }, 12.f, kDt));
+    EXPECT_GE(engine::Time::time(), 2.f);
+    EXPECT_LT(engine::Time::time(), 3.f) << "the cached 2 s replaced the default 8 s";
+    EndRun();
+}
 
 TEST_F(BootTest, FirstRunLoadsHomeAfterTheLoadingScreenAndCreatesTheBlocks) {
     StartRun();

@@ -250,8 +250,9 @@ TEST_F(Completion, TheNextButtonTappedTwiceStartsOneFlowToTheNewPenScreen) {
     EXPECT_TRUE(Screen("ScreenNewPen")->isShowing);
     EXPECT_FALSE(home.inGame->isShowing);
     EXPECT_FALSE(popup->IsShowPopup);
-    // The next level loads only when the player moves on from the new-pen screen.
-    EXPECT_EQ(progress->GetCurrentLevel(ModeType::SPRUNKI), 1);
+    // The advance is stored with the pen credit; the next level loads only when the player
+    // moves on from the new-pen screen.
+    EXPECT_EQ(progress->GetCurrentLevel(ModeType::SPRUNKI), 2);
 }
 
 TEST_F(Completion, WithEveryPlayToEarnPenOwnedNextGoesStraightToTheNextPreview) {

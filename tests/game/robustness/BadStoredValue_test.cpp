@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/Framework/Data/StoredFormat.h"
 #include "game/data/DataTestSupport.h"
 #include "game/robustness/RobustnessSupport.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace {
 
@@ -324,5 +326,151 @@ INSTANTIATE_TEST_SUITE_P(EveryBlock, BadStoredValueTest, ::testing::ValuesIn(All
                          [](const auto& info) {
                              return info.param.block + "_" + Damages()[info.param.damage].name;
                          });
+
+// Values that read fine but lie outside what the game can use: each is read into its range
+// (level numbers from 1, percents 0..100, pens from the catalogue, the first pen unlocked, one
+// record per mode), the full text is kept under the backup key with a warning naming the
+// member, the rest of the player's progress stays, and playing on from there overflows nothing
+// (run under UBSan too).
+struct OutOfRange {
+    const char* name;
+    const char* block;
+    std::function<void(StoredJson&)> damage;
+    const char* member;  // named in the warning
+    std::function<void()> check;
+};
+
+game::DataUser* User() {
+    return game::DataManager::Instance()->GetData<game::DataUser>();
+}
+game::DataLevel* Progress() {
+    return game::DataManager::Instance()->GetData<game::DataLevel>();
+}
+int RecordsOf(game::ModeType mode) {
+    int n = 0;
+    for (const auto& d : Progress()->LevelSave().levelDatas) n += d.modeType == mode;
+    return n;
+}
+bool IsUnlockedPen(int id) {
+    return User()->IsUnlockPen(id);
+}
+
+const std::vector<OutOfRange>& OutOfRangeCases() {
+    using game::ModeType;
+    static const std::vector<OutOfRange> table = {
+        {"IndexLevelMinus5", "DataLevel",
+         [](StoredJson& j) { j["levelDatas"][0]["indexLevel"] = -5; }, "indexLevel",
+         [] { EXPECT_EQ(Progress()->GetLevel(ModeType::RAINTBOW), 1); }},
+        {"IndexLevelIntMin", "DataLevel",
+         [](StoredJson& j) { j["levelDatas"][0]["indexLevel"] = INT_MIN; }, "indexLevel",
+         [] { EXPECT_EQ(Progress()->GetLevel(ModeType::RAINTBOW), 1); }},
+        {"IndexLevelIntMax", "DataLevel",
+         [](StoredJson& j) { j["levelDatas"][0]["indexLevel"] = INT_MAX; }, "indexLevel",
+         [] { EXPECT_EQ(Progress()->GetLevel(ModeType::RAINTBOW), 1); }},
+        {"CurrentLevelMinus3", "DataLevel",
+         [](StoredJson& j) {
+             j["levelDatas"][1]["currentLevel"] = -3;  // HUGGY: RAINTBOW keeps the player's 4
+         },
+         "currentLevel", [] { EXPECT_EQ(Progress()->GetCurrentLevel(ModeType::HUGGY), 1); }},
+        {"TwoRecordsForOneMode", "DataLevel",
+         [](StoredJson& j) {
+             StoredJson second = j["levelDatas"][0];
+             second["currentLevel"] = 9;
+             j["levelDatas"].push_back(second);
+         },
+         "a second record for RAINTBOW", [] { EXPECT_EQ(RecordsOf(ModeType::RAINTBOW), 1); }},
+        {"PenPercentIntMax", "DataUser", [](StoredJson& j) { j["PenProgressPercent"] = INT_MAX; },
+         "PenProgressPercent", [] { EXPECT_EQ(User()->DataSave().PenProgressPercent, 100); }},
+        {"PicturePercentIntMax", "DataUser",
+         [](StoredJson& j) { j["PictureProgressPercent"] = INT_MAX; }, "PictureProgressPercent",
+         [] { EXPECT_EQ(User()->DataSave().PictureProgressPercent, 100); }},
+        {"PicturePercentMinus7", "DataUser",
+         [](StoredJson& j) { j["PictureProgressPercent"] = -7; }, "PictureProgressPercent",
+         [] { EXPECT_EQ(User()->DataSave().PictureProgressPercent, 0); }},
+        {"SelectedPen999", "DataUser", [](StoredJson& j) { j["SelectedPenId"] = 999; },
+         "SelectedPenId", [] { EXPECT_TRUE(IsUnlockedPen(User()->DataSave().SelectedPenId)); }},
+        {"SelectedPenMinus1", "DataUser", [](StoredJson& j) { j["SelectedPenId"] = -1; },
+         "SelectedPenId", [] { EXPECT_TRUE(IsUnlockedPen(User()->DataSave().SelectedPenId)); }},
+        {"NoPenUnlocked", "DataUser",
+         [](StoredJson& j) { j["ListPenUnlocked"] = StoredJson::array(); }, "ListPenUnlocked",
+         [] {
+             EXPECT_TRUE(IsUnlockedPen(0)) << "the first pen is always unlocked";
+             EXPECT_TRUE(IsUnlockedPen(User()->DataSave().SelectedPenId));
+         }},
+        {"PenBeingEarned999", "DataUser", [](StoredJson& j) { j["PenProcessingId"] = 999; },
+         "PenProcessingId", [] { EXPECT_NE(User()->DataSave().PenProcessingId, 999); }},
+    };
+    return table;
+}
+
+class OutOfRangeValueTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OutOfRangeValueTest, ReadIntoRangeKeptAsBackupAndPlayableWithoutOverflow) {
+    const OutOfRange& c = OutOfRangeCases()[GetParam()];
+    const PlayerData& player = Player();
+    StoredJson j = Parsed(player.json.at(c.block));
+    c.damage(j);
+    const std::string bad = B64(j.dump());
+    gametest::TempDataDir dir;
+    {
+        ASSERT_TRUE(dir.OpenPrefs());
+        auto& prefs = game::DataManager::Prefs();
+        for (const char* b : kBlocks) prefs.SetString(b, player.stored.at(b));
+        prefs.SetString(c.block, bad);
+        ASSERT_TRUE(prefs.Save());
+        game::GamePrefs::Close();
+    }
+    engine::LogCapture logs;
+    GameRun run(dir.path());
+    ASSERT_TRUE(run.StartToHome());
+    c.check();
+    auto& prefs = game::DataManager::Prefs();
+    EXPECT_EQ(prefs.GetString(std::string(c.block) + ".corrupt"), bad);
+    bool warned = false;
+    for (const engine::LogEntry& e : logs.Entries())
+        warned = warned || (e.level == engine::LogLevel::Warning &&
+                            e.text.find("\"" + std::string(c.block) + "\"") != std::string::npos &&
+                            e.text.find(c.member) != std::string::npos);
+    EXPECT_TRUE(warned) << "no warning names " << c.block << " and " << c.member;
+    for (const char* b : kBlocks)
+        if (std::string(b) != c.block) EXPECT_EQ(prefs.GetString(b), player.stored.at(b)) << b;
+    if (std::string(c.block) == "DataUser") EXPECT_TRUE(HoldsThePlayersProgress("DataUser"));
+    if (std::string(c.name) != "TwoRecordsForOneMode" && std::string(c.block) == "DataLevel" &&
+        std::string(c.name) != "CurrentLevelMinus3")
+        EXPECT_EQ(Progress()->GetCurrentLevel(game::ModeType::RAINTBOW), 4);
+
+    // Playing on: level advances and pen/picture credit, the arithmetic that would overflow.
+    for (int i = 0; i < 12; ++i) {
+        Progress()->UpdateLevel(game::ModeType::RAINTBOW);
+        User()->UpdateCurrentPictureUnlockProgress();
+        User()->UpdateCurrentPenUnlockProgress(nullptr);
+    }
+    EXPECT_GE(Progress()->GetLevel(game::ModeType::RAINTBOW), 1);
+    EXPECT_LE(User()->DataSave().PenProgressPercent, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OutOfRangeValueTest,
+                         ::testing::Range<size_t>(0, OutOfRangeCases().size()),
+                         [](const auto& info) {
+                             return std::string(OutOfRangeCases()[info.param].name);
+                         });
+
+// "done_ads" at the top of int: counting one more ad keeps it there instead of wrapping.
+TEST(OutOfRangeKey, DoneAdsAtIntMaxStaysThere) {
+    gametest::TempDataDir dir;
+    {
+        ASSERT_TRUE(dir.OpenPrefs());
+        game::DataManager::Prefs().SetInt("done_ads", INT_MAX);
+        ASSERT_TRUE(game::DataManager::Prefs().Save());
+        game::GamePrefs::Close();
+    }
+    GameRun run(dir.path());
+    ASSERT_TRUE(run.StartToHome());
+    auto* ads = game::AdsManager::instance.Get();
+    ASSERT_NE(ads, nullptr);
+    ads->SetDone();
+    EXPECT_EQ(game::DataManager::Prefs().GetInt("done_ads"), INT_MAX);
+    EXPECT_TRUE(ads->IsDone());
+}
 
 }  // namespace

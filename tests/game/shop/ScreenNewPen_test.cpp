@@ -1,5 +1,6 @@
 // The new-pen screen between levels: the progress over completions, the unlock celebration
 // with its two ways forward, and the case where nothing is left to earn.
+#include "game/Framework/Data/DataManager.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/levellist/HomeScreensSupport.h"
 
@@ -169,7 +170,11 @@ TEST_P(CompletionHandOver, NewPenScreenComesUnlessEveryPlayPenIsOwned) {
     ASSERT_NE(popup, nullptr) << "the home builder wires the completion popup";
 
     const int before = progress->GetLevel(ModeType::SPRUNKI);
+    const int commits = game::DataManager::Prefs().CommitCount();
     popup->ChooseNextScreen();
+    // Pen and picture credit and the level's advance: one commit, so that a kill can never
+    // keep the credit without the advance (the next run would credit the level again).
+    EXPECT_EQ(game::DataManager::Prefs().CommitCount(), commits + 1);
     if (allOwned) {
         EXPECT_FALSE(NewPen()->isShowing) << "straight to the next level";
         EXPECT_EQ(progress->GetLevel(ModeType::SPRUNKI), before + 1);
@@ -179,11 +184,13 @@ TEST_P(CompletionHandOver, NewPenScreenComesUnlessEveryPlayPenIsOwned) {
     }
     ASSERT_TRUE(NewPen()->isShowing);
     EXPECT_FALSE(home.inGame->isShowing);
-    EXPECT_EQ(progress->GetLevel(ModeType::SPRUNKI), before) << "the level waits for next";
+    // The advance is committed with the pen credit; the next level loads with next.
+    EXPECT_EQ(progress->GetLevel(ModeType::SPRUNKI), before + 1);
+    EXPECT_FALSE(game::DataManager::Prefs().HasUnsavedChanges());
     RunFor(3.7f);
     EXPECT_EQ(NewPen()->tmpPercent->text(), "10");
     NewPen()->btnNext->Click();
-    EXPECT_EQ(progress->GetLevel(ModeType::SPRUNKI), before + 1);
+    EXPECT_EQ(progress->GetLevel(ModeType::SPRUNKI), before + 1) << "advanced once";
     EXPECT_TRUE(home.inGame->isShowing);
     EXPECT_FALSE(NewPen()->isShowing);
 }

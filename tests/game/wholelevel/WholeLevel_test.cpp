@@ -39,6 +39,8 @@
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
+#include "game/_Game/Scripts/CaptureHelper/LapseStore.h"
+#include "game/_Game/Scripts/Data/ModeAsset.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/PaintContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
@@ -46,12 +48,16 @@
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Level/LevelResume.h"
+#include "game/_Game/Scripts/Level/TimeLapse.h"
 #include "game/_Game/Scripts/Level/TutorialPaintPopup.h"
 #include "game/_Game/Scripts/Ui/Item/ItemColor.h"
+#include "game/_Game/Scripts/Ui/Item/LevelSelectUIItem.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
+#include "game/_Game/Scripts/Ui/PopupTimeLapse.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
+#include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 #include "game/data/DataTestSupport.h"
 #include "game/rating/RateUs.h"
 #include "scenes/GameScenes.h"
@@ -761,6 +767,67 @@ TEST_F(WholeLevel, APlaceThatDoesNotFitIsSetAsideAndOneOfAnotherLevelIsDropped) 
     EXPECT_EQ(Draw()->index, 0);
     EXPECT_FALSE(game::DataManager::HasData("DataLevelResume"));
     EXPECT_FALSE(game::DataManager::HasData("DataLevelResume.corrupt.2"));
+}
+
+// --- watching the time-lapse --------------------------------------------------------------
+
+// The completion popup's watch button plays the level from blank to finished in about 8 s and
+// ends on the finished picture; closing takes the replay away. A cleared cell of the level list
+// offers the same.
+TEST_F(WholeLevel, TheFinishedLevelCanBeWatchedFromThePopupAndTheLevelList) {
+    TraceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < RegionCount(); ++i) {
+        ColourRegion(i % 2 == 0);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(GradeShown());
+    EXPECT_TRUE(game::LapseStore::Exists(game::ModeType::RAINTBOW, 1));
+
+    auto* film = ui->GetPopup<game::PopupTimeLapse>();
+    ASSERT_NE(film, nullptr);
+    engine::Transform* board = inGame->popupLevelComplete->_board->transform();
+    const engine::Button* watch = nullptr;
+    for (engine::Transform* child : board->children())
+        if (child->gameObject()->name() == "BtnWatch")
+            watch = child->GetComponent<engine::Button>();
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(Tap(watch));
+    EXPECT_TRUE(Showing(film) || Until([&] { return Showing(film); }, 1.f));
+    EXPECT_TRUE(film->IsPlaying());
+    Run(4.f);
+    Shot("timelapse_popup_half.png");
+    EXPECT_TRUE(Until([&] { return !film->IsPlaying(); }, 5.f)) << "about 8 s";
+    EXPECT_GE(film->FramesShown(), 150);
+    Frames(3);
+    Shot("timelapse_popup_end.png");
+    ASSERT_TRUE(Tap(film->_btnClose.Get()));
+    Frames(2);
+    EXPECT_FALSE(Showing(film));
+    EXPECT_EQ(engine::FindObjectOfType<game::TimeLapse>(), nullptr) << "the replay is gone";
+
+    // The same level in a cell of the level list.
+    game::GameManager::Instance()->NextLevel();
+    Frames(2);
+    auto* list = ui->GetScreen<game::ScreenSelectLevel>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->_levelList.empty());
+    game::LevelSelectUIItem* cell = list->_levelList[0].Get();
+    const game::ModeContent* mode =
+        game::DataManager::Instance()->GetAsset<game::ModeAsset>()->GetModeContentByMode(
+            game::ModeType::RAINTBOW);
+    ASSERT_NE(mode, nullptr);
+    ui->ShowScreen<game::ScreenSelectLevel>();
+    Frames(2);
+    cell->SetData(mode, 1, true);
+    ASSERT_TRUE(cell->_btnWatch->gameObject()->activeSelf()) << "a cleared level offers watch";
+    cell->SetData(mode, 2, true);
+    EXPECT_FALSE(cell->_btnWatch->gameObject()->activeSelf()) << "level 2 is not cleared";
+    cell->SetData(mode, 1, true);
+    Run(0.5f);
+    ASSERT_TRUE(Tap(cell->_btnWatch.Get()));
+    EXPECT_TRUE(Showing(film) || Until([&] { return Showing(film); }, 1.f));
+    EXPECT_TRUE(film->IsPlaying());
 }
 
 }  // namespace

@@ -17,6 +17,34 @@ DataLevel::LevelCountSource& CountSource() {
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
+
+// Brings `value` into lo..hi (else 1), noting what was changed in `changes`.
+void KeepInRange(int& value, int lo, int hi, const std::string& name, std::string& changes) {
+    if (value >= lo && value <= hi) return;
+    changes += (changes.empty() ? "" : "; ") + name + " " + std::to_string(value) + " is outside " +
+               std::to_string(lo) + ".." + std::to_string(hi) + ", read as 1";
+    value = 1;
+}
+
+// What had to change for `save` to hold values in range ("" when nothing).
+std::string BringIntoRange(LevelSave& save) {
+    std::string changes;
+    std::vector<LevelData> kept;
+    for (LevelData& d : save.levelDatas) {
+        const std::string mode = ToString(d.modeType);
+        if (std::any_of(kept.begin(), kept.end(),
+                        [&](const LevelData& k) { return k.modeType == d.modeType; })) {
+            changes += (changes.empty() ? "" : "; ") + std::string("a second record for ") + mode +
+                       " is dropped";
+            continue;
+        }
+        KeepInRange(d.indexLevel, 1, DataLevel::kMaxLevelNumber, mode + " indexLevel", changes);
+        KeepInRange(d.currentLevel, 0, DataLevel::kMaxLevelNumber, mode + " currentLevel", changes);
+        kept.push_back(std::move(d));
+    }
+    save.levelDatas = std::move(kept);
+    return changes;
+}
 }  // namespace
 
 void DataLevel::SetLevelCountSource(LevelCountSource source) {
@@ -53,7 +81,11 @@ void DataLevel::SaveData() {
 }
 
 void DataLevel::LoadData() {
-    levelSave = DataManager::LoadData<game::LevelSave>(GetName()).value_or(game::LevelSave{});
+    auto stored = DataManager::LoadData<game::LevelSave>(GetName());
+    levelSave = stored.value_or(game::LevelSave{});
+    if (!stored) return;
+    if (std::string changes = BringIntoRange(levelSave); !changes.empty())
+        DataManager::KeepCopyOfPartlyRead(GetName(), changes);
 }
 
 LevelData* DataLevel::FindRecord(ModeType modeType) {
@@ -94,9 +126,9 @@ void DataLevel::UpdateLevel(ModeType modeType) {
         levelSave.levelDatas.emplace_back(modeType, 1, 1);
     } else {
         const int count = LevelCount(modeType);
-        const int next = d->indexLevel < count - 1 ? d->currentLevel + 1
+        const int next = d->indexLevel < count - 1 ? std::min(d->currentLevel + 1, kMaxLevelNumber)
                                                    : RandomLevel(d->currentLevel, modeType);
-        d->indexLevel += 1;
+        d->indexLevel = std::min(d->indexLevel + 1, kMaxLevelNumber);
         d->currentLevel = next;
         d->ClearedLevel.push_back(next - 1);
         d->UnlockedLevel.push_back(next);

@@ -11,6 +11,11 @@
 // Saving: NewData, UpdateCurrentLevel, UpdateLevel and UnlockLevel save at once (an unlock is
 // usually paid for with a rewarded ad and must survive a crash); SetCurrentLevel and
 // ClearCurrentLevel change memory only and reach disk with the next save of the block.
+// Loading brings stored values into range, so that no later arithmetic can overflow and no
+// level number below the first is shown: indexLevel 1..kMaxLevelNumber, currentLevel
+// 0..kMaxLevelNumber (0 is entry 0 of the list, reached by the random choice), one record per
+// mode (the first one counts). A value outside is read as 1, a second record is dropped, and
+// the stored text is kept under the backup key (DataManager::KeepCopyOfPartlyRead).
 // Lifetime: a component of the home scene, listed in DataManager::gameDatasList.
 #include <functional>
 
@@ -24,6 +29,9 @@ class DataLevel : public GameData {
   public:
     using LevelCountSource = std::function<int(ModeType)>;
     static void SetLevelCountSource(LevelCountSource source);
+    // Far beyond any player's progress, and far enough below INT_MAX that counting on from it
+    // cannot overflow.
+    static constexpr int kMaxLevelNumber = 1000000;
     // The count the source gives for `mode` (0, with an error log, without a source).
     static int LevelCount(ModeType mode);
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/core/Time.h"
+
 namespace game {
 namespace {
 // A value that a correct encoder never stores: tells "missing" from "not a string".
@@ -34,12 +36,33 @@ engine::PreferenceStore& DataManager::Prefs() {
     return GamePrefs::Store();
 }
 
+int& DataManager::OpenCommitGroups() {
+    static int open = 0;
+    return open;
+}
+
+DataManager::CommitGroup::CommitGroup() {
+    ++OpenCommitGroups();
+}
+
+DataManager::CommitGroup::~CommitGroup() {
+    if (--OpenCommitGroups() > 0) return;
+    if (!Prefs().Save())
+        engine::Log::Error(
+            "DataManager: a group of changes could not be committed; it is "
+            "written with the next save");
+}
+
 bool DataManager::StoreText(const std::string& key, const std::string& text) {
     auto& prefs = Prefs();
     prefs.SetString(key, text);
+    if (OpenCommitGroups() > 0) return true;
     if (!prefs.Save()) {
-        engine::Log::Error("DataManager: \"" + key +
-                           "\" could not be committed; it is written with the next save");
+        // Once per run of failures, like the store's own line: a store locked for minutes
+        // fails every save.
+        if (prefs.FailedSaves() == 1)
+            engine::Log::Error("DataManager: \"" + key +
+                               "\" could not be committed; it is written with a later save");
         return false;
     }
     return true;
@@ -127,13 +150,16 @@ void DataManager::DeleteAllData() {
         if (GameData* d = ref.Get()) d->NewData();
 }
 
+void DataManager::Update() {
+    GamePrefs::Maintain(engine::Time::realtimeSinceStartupAsDouble());
+}
+
 void DataManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     SaveAllData();
-    // The process may be stopped while in the background: fold the WAL in now, while idle.
-    auto& prefs = Prefs();
-    if (!prefs.Path().empty() && !prefs.Checkpoint())
-        engine::Log::Warning("DataManager: checkpoint on pause failed");
+    // The process may be stopped while in the background: fold the WAL in now, on the
+    // checkpoint worker, so the pause itself does not wait for the disk.
+    GamePrefs::RequestCheckpoint();
 }
 
 void DataManager::OnApplicationQuit() {

@@ -107,6 +107,8 @@ class DataManager : public MonoSingleton<DataManager> {
     // First-run defaults for every block (each NewData stores them). Other keys stay.
     void DeleteAllData();
 
+    // Retries commits that found the store locked, and asks for checkpoints (GamePrefs).
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -119,9 +121,24 @@ class DataManager : public MonoSingleton<DataManager> {
     // Moves the value under `key` to its backup key, removes the key (committed) and logs an
     // error with `reason`; also for a value that reads but no longer fits the content.
     static void SetAsideUnreadable(const std::string& key, const std::string& reason);
+    // Keeps a copy of the stored text of `key` under its backup key, with a warning giving
+    // `reason`: for a value that loaded with part of it lost or brought into range.
+    static void KeepCopyOfPartlyRead(const std::string& key, const std::string& reason);
+
+    // While one is alive (they nest), SaveData and StoreText set their values without
+    // committing; the outermost one commits them all in one transaction when it ends, so that
+    // changes that belong together (a pen credited for a level and the level's advance) reach
+    // the file together or not at all.
+    class CommitGroup {
+      public:
+        CommitGroup();
+        ~CommitGroup();
+        CommitGroup(const CommitGroup&) = delete;
+        CommitGroup& operator=(const CommitGroup&) = delete;
+    };
 
   private:
-    static void KeepCopyOfPartlyRead(const std::string& key, const std::string& reason);
+    static int& OpenCommitGroups();
     bool blocksStarted_ = false;
 };
 

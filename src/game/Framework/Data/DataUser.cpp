@@ -45,6 +45,70 @@ std::string GeneralDateTime(std::chrono::system_clock::time_point t) {
     return buf;
 }
 
+void Note(std::string& changes, const std::string& what) {
+    changes += (changes.empty() ? "" : "; ") + what;
+}
+
+void PercentInRange(int& percent, const char* name, std::string& changes) {
+    const int kept = std::clamp(percent, 0, 100);
+    if (kept == percent) return;
+    Note(changes, std::string(name) + " " + std::to_string(percent) +
+                      " is outside 0..100, read as " + std::to_string(kept));
+    percent = kept;
+}
+
+bool IsPen(const SkinContent* pen) {
+    return pen && pen->unlockMethod != GameUnlockMethod::Native;
+}
+
+// What had to change for the profile to hold values the game can use ("" when nothing):
+// percents 0..100, the pens unlocked from the start in the list, a selected pen that exists
+// and is unlocked, a pen being earned that exists (or "none left").
+std::string BringIntoRange(DataSaveUser& save) {
+    std::string changes;
+    PercentInRange(save.PenProgressPercent, "PenProgressPercent", changes);
+    PercentInRange(save.PictureProgressPercent, "PictureProgressPercent", changes);
+    const std::vector<SkinContent>& pens = Pens();
+    if (pens.empty()) return changes;  // nothing to check pen ids against
+    auto& unlocked = save.ListPenUnlocked;
+    auto isUnlocked = [&](int id) {
+        return std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end();
+    };
+    for (const SkinContent& pen : pens) {
+        if (!pen.isUnlocked || isUnlocked(pen.id)) continue;
+        Note(changes, "pen " + std::to_string(pen.id) +
+                          " is unlocked from the start but missing from ListPenUnlocked, added");
+        unlocked.push_back(pen.id);
+    }
+    auto known = [&](int id) {
+        for (const SkinContent& pen : pens)
+            if (pen.id == id) return IsPen(&pen);
+        return false;
+    };
+    if (!known(save.SelectedPenId) || !isUnlocked(save.SelectedPenId)) {
+        auto first = std::find_if(unlocked.begin(), unlocked.end(), known);
+        if (first != unlocked.end()) {
+            Note(changes, "SelectedPenId " + std::to_string(save.SelectedPenId) +
+                              " is no unlocked pen of the catalogue, read as " +
+                              std::to_string(*first));
+            save.SelectedPenId = *first;
+        }
+    }
+    if (save.PenProcessingId != DataUser::kNoPenToEarn && !known(save.PenProcessingId)) {
+        int next = DataUser::kNoPenToEarn;
+        for (const SkinContent& pen : pens)
+            if (pen.unlockMethod == GameUnlockMethod::PlayGame && !isUnlocked(pen.id)) {
+                next = pen.id;
+                break;
+            }
+        Note(changes, "PenProcessingId " + std::to_string(save.PenProcessingId) +
+                          " is no pen of the catalogue, read as " + std::to_string(next));
+        save.PenProcessingId = next;
+        save.PenProgressPercent = 0;
+    }
+    return changes;
+}
+
 bool Listed(const std::vector<PaintingPicture>& list, int id) {
     return std::any_of(list.begin(), list.end(),
                        [&](const PaintingPicture& p) { return p.Id == id; });
@@ -96,7 +160,11 @@ void DataUser::SaveData() {
 }
 
 void DataUser::LoadData() {
-    dataSave = DataManager::LoadData<DataSaveUser>(GetName()).value_or(DataSaveUser{});
+    auto stored = DataManager::LoadData<DataSaveUser>(GetName());
+    dataSave = stored.value_or(DataSaveUser{});
+    if (!stored) return;
+    if (std::string changes = BringIntoRange(dataSave); !changes.empty())
+        DataManager::KeepCopyOfPartlyRead(GetName(), changes);
 }
 
 void DataUser::SetNoAd(bool isNoAd) {
@@ -172,6 +240,7 @@ void DataUser::UpdateCurrentPenUnlockProgress(const std::function<void(bool, int
         if (callback) callback(false, 0, 0);
         return;
     }
+    // Percents are read into 0..100, so this stays far from overflow.
     dataSave.PenProgressPercent += 10;
     if (dataSave.PenProgressPercent < 100) {
         SaveData();

@@ -15,6 +15,7 @@ void to_json(nlohmann::ordered_json& j, const LevelResumeSave& v) {
     WriteMember(j, "region", v.region);
     WriteMember(j, "color", v.color);
     WriteMember(j, "covered", v.covered);
+    WriteMember(j, "lapse", v.lapse);
 }
 
 void from_json(const nlohmann::ordered_json& j, LevelResumeSave& v) {
@@ -27,6 +28,7 @@ void from_json(const nlohmann::ordered_json& j, LevelResumeSave& v) {
     ReadMember(j, "region", v.region);
     ReadMember(j, "color", v.color);
     ReadMember(j, "covered", v.covered);
+    ReadMember(j, "lapse", v.lapse);
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 // played, so that a closed or killed game reopens the level where it was left.
 //
 // Stored as {"modeType":..,"level":..,"content":..,"phase":..,"strokes":..,"colors":[..],
-// "region":..,"color":..,"covered":[..]}. Colours are indices into the region's palette
-// (the level's own ColorContent), so a value only makes sense with the content it was taken
+// "region":..,"color":..,"covered":[..],"lapse":".."}. Colours are indices into the region's
+// palette (the level's own ColorContent), so a value only makes sense with the content it was taken
 // from; `content` is a fingerprint of that content's shape (see LevelResume).
 #include <string>
 #include <vector>
@@ -34,6 +34,8 @@ struct LevelResumeSave {
     int color = -1;
     // Coverage pieces of the current region already covered, in piece order.
     std::vector<int> covered;
+    // What the player did so far, for the time-lapse (LevelRecording's text).
+    std::string lapse;
 
     bool Empty() const { return content.empty(); }
 };

@@ -69,6 +69,7 @@ void GameManager::LoadCurrentLevel() {
 }
 
 void GameManager::LoadLevel(int level) {
+    levelAdvanced_ = false;
     Controller()->OnLevelLoad(level, currentMode);
 }
 
@@ -87,10 +88,15 @@ void GameManager::SetLevelByMode(ModeType modeType, int level) {
 }
 
 void GameManager::NextLevel() {
-    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    if (!levelAdvanced_) AdvanceLevel();
     // Finished or skipped: the place inside the old level is no longer wanted.
     LevelResume::Clear();
     LoadCurrentLevel();
+}
+
+void GameManager::AdvanceLevel() {
+    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    levelAdvanced_ = true;
 }
 
 void GameManager::SaveCurrentDoneLevel() {

@@ -33,8 +33,14 @@ class GameManager : public MonoSingleton<GameManager> {
     void LoadLevel(int level);
     int GetLevelByMode(ModeType modeType) const;
     void SetLevelByMode(ModeType modeType, int level);
-    // Advances the mode's progress, then loads the level it points at.
+    // Advances the mode's progress (unless AdvanceLevel already did), then loads the level it
+    // points at.
     void NextLevel();
+    // Advances the mode's progress now; the next NextLevel() only loads the level. Lets the
+    // completion commit the advance together with the pen and picture credit of the level
+    // (inside one DataManager::CommitGroup), so that no kill between two commits can credit a
+    // level that the next run plays again.
+    void AdvanceLevel();
     void SaveCurrentDoneLevel();
     ModeType GetCurrentMode() const { return currentMode; }
     // Deactivates the live level (its only caller passes false, whatever is passed).
@@ -49,6 +55,8 @@ class GameManager : public MonoSingleton<GameManager> {
 
   private:
     LevelController* Controller() const;
+    // AdvanceLevel ran and no level was loaded since.
+    bool levelAdvanced_ = false;
     LevelPictureController* Pictures() const;
 };
 

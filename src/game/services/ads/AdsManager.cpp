@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 
@@ -57,18 +58,6 @@ void RunAndClear(std::function<void()>& slot) {
     auto fn = std::move(slot);
     slot = nullptr;
     if (fn) fn();
-}
-
-// A revenue in dollars as a plain decimal number ("0.0125"), never in exponent form.
-std::string PlainDecimal(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10f", value);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    return s;
 }
 
 int RemoteInt(int RemoteConfigControl::*field, int fallback) {
@@ -165,6 +154,17 @@ void AdsManager::OnSdkInitialized() {
 
 void AdsManager::After(float seconds, std::function<void()> fn, bool realtime) {
     StartRoutine(DelayRoutine(seconds, realtime, std::move(fn)));
+}
+
+std::string AdsManager::RevenueText(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10f", value);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
 }
 
 float AdsManager::RetryDelay(int failures) {
@@ -523,7 +523,8 @@ void AdsManager::ToggleBannerVisibility() {
 
 void AdsManager::InitializeMRecAds() {
     engine::IAdMediation* sdk = Sdk();
-    if (!sdk) return;
+    if (!sdk || mrecSetUp_) return;
+    mrecSetUp_ = true;
     const float d = sdk->ScreenDensity() > 0 ? sdk->ScreenDensity() : 1.f;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -706,7 +707,7 @@ void AdsManager::ReportRevenue(const AdInfo& info, bool toAttribution) {
             {"ad_unit_name", info.adUnitId},
             {"ad_format", format},
             {"placement", info.placement},
-            {"value", PlainDecimal(info.revenue)},
+            {"value", RevenueText(info.revenue)},
             {"currency", "USD"},
         };
         platform.attribution().ReportAdRevenue(report);
@@ -723,7 +724,9 @@ bool AdsManager::IsDone() const {
 
 void AdsManager::SetDone() {
     auto& store = GamePrefs::Store();
-    store.SetInt(kDoneAds, store.GetInt(kDoneAds, 0) + 1);
+    // A stored value may be anything; the counter stops at its top instead of wrapping.
+    const int done = store.GetInt(kDoneAds, 0);
+    store.SetInt(kDoneAds, done < std::numeric_limits<int>::max() ? done + 1 : done);
     // A failed commit logs itself and stays pending for the next one.
     (void)store.Save();
 }

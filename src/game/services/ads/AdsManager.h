@@ -141,6 +141,8 @@ class AdsManager : public engine::Component {
 
     // Back-off delay, in seconds, after `failures` consecutive load failures.
     static float RetryDelay(int failures);
+    // A revenue as attribution reports carry it: a plain decimal number ("0.0125").
+    static std::string RevenueText(double value);
 
     // What the game asked the ad views to be (the SDK draws them once they have loaded).
     bool BannerVisible() const { return bannerVisible_; }
@@ -183,7 +185,7 @@ class AdsManager : public engine::Component {
     bool bannerCreated_ = false, mrecCreated_ = false;
     int bannerListener_ = 0;
     std::vector<int> listeners_;
-    bool interstitialSetUp_ = false, rewardedSetUp_ = false, aoaSetUp_ = false;
+    bool interstitialSetUp_ = false, rewardedSetUp_ = false, mrecSetUp_ = false, aoaSetUp_ = false;
     // Rewarded shows handed to the SDK, and the last of them whose reward was granted: a
     // reward reported twice for one show pays once.
     int rewardedShows_ = 0;

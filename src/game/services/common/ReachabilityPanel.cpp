@@ -8,14 +8,10 @@ namespace game {
 void ReachabilityPanel::Start() {
     if (auto* button = btnOk.Get()) {
         engine::Ref<ReachabilityPanel> self(this);
-        okListener_ = button->onClick.AddListener([self] {
+        okListener_ = button->onClick.Subscribe([self] {
             if (auto* panel = self.Get()) panel->OnBtnOkClicked();
         });
     }
-}
-
-void ReachabilityPanel::OnDestroy() {
-    if (auto* button = btnOk.Get()) button->onClick.RemoveListener(okListener_);
 }
 
 void ReachabilityPanel::Update() {

@@ -21,7 +21,6 @@ class ReachabilityPanel : public engine::Component {
     // Wires the button (at start, once the scene has set it).
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     virtual void OnShow();
     virtual void OnHide();
     void OnBtnOkClicked();
@@ -31,7 +30,7 @@ class ReachabilityPanel : public engine::Component {
     void Apply(bool shown);
 
   private:
-    int okListener_ = 0;
+    engine::Subscription okListener_;
 };
 
 }  // namespace game

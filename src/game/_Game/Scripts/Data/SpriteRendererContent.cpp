@@ -251,10 +251,12 @@ std::tuple<bool, bool, Vec3> SpriteRendererContent::CheckRayCastHitCollider() {
 void SpriteRendererContent::Update() {
     if (!_isEnableMoving || !_isDrawOn) return;
     _data = CheckRayCastHitCollider();
-    // The pointer itself, not the hit point (zero off the picture): the pen keeps following.
-    const Vec3 pointer = TouchWorldPoint(_camera.Get());
-    float x = _offsetMouseDown.x + pointer.x;
-    float y = _offsetMouseDown.y + pointer.y;
+    // The pen follows the pointer's world point even where the pointer leaves the picture:
+    // the zero point the hit test reports there would throw the pen towards the origin.
+    // Strokes still stop while the pointer is off the picture (the hold step reads _data).
+    const Vec3 hit = std::get<0>(_data) ? std::get<2>(_data) : TouchWorldPoint(_camera.Get());
+    float x = _offsetMouseDown.x + hit.x;
+    float y = _offsetMouseDown.y + hit.y;
     // Maximum first, then minimum: an inverted rectangle ends on its minimum.
     if (x > _maxPositionPaint.x) x = _maxPositionPaint.x;
     if (_minPositionPaint.x > x) x = _minPositionPaint.x;

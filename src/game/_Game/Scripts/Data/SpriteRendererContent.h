@@ -8,7 +8,9 @@
 //  - `_template` (optional): line art shown once the layer is done;
 //  - `_polygonControl`: the coverage measurer (cover radius 0.5);
 //  - the brush state: the pen hangs under the generated "MovePoint", which follows the finger
-//    by relative drag, smoothed and kept inside [_minPositionPaint, _maxPositionPaint].
+//    by relative drag (also where the finger leaves the picture), smoothed and kept inside
+//    [_minPositionPaint, _maxPositionPaint]; strokes are laid only while the finger is over
+//    the picture.
 //
 // A step opens with SetPen (the pen glides to the first piece of the outline over _duration)
 // and StartStep (the pattern blinks and the cameras frame the layer; drawing is allowed only

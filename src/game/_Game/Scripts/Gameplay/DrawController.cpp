@@ -139,7 +139,7 @@ void DrawController::NextPoint() {
     if (index > static_cast<int>(pathContents.size()) - 1) {
         AudioManager::Instance()->PlaySoundRandom(AudioType::Praise);
         if (l) {
-            LevelResume::Save(*l);
+            LevelResume::StrokeFinished(*l);
             l->OnDoneDraw();
         }
         return;
@@ -148,7 +148,7 @@ void DrawController::NextPoint() {
     ZoomInOneStep(index, nullptr);
     isBlock = false;
     isCommandHasAddedAtThisSession = false;
-    if (l) LevelResume::Save(*l);
+    if (l) LevelResume::StrokeFinished(*l);
 }
 
 void DrawController::Undo(int undoIndex) {

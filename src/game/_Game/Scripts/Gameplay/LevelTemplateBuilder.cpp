@@ -1,5 +1,7 @@
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -67,21 +69,36 @@ std::string RegionSvg(const LevelDefinition& def, const RegionDefinition& region
     const engine::Rect vb = def.ViewBox();
     const engine::Affine toSvg = def.SvgToWorld().Inverse();
     std::string d;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (size_t i = 0; i < region.outline.size(); ++i) {
         const engine::Vec2 p = toSvg.Apply(region.outline[i]);
         d += (i == 0 ? "M " : " L ") + Fmt(p.x) + " " + Fmt(p.y);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
     }
     d += " Z";
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fmt(vb.width) +
                       "\" height=\"" + Fmt(vb.height) + "\" viewBox=\"" + Fmt(vb.x) + " " +
                       Fmt(vb.y) + " " + Fmt(vb.width) + " " + Fmt(vb.height) + "\">";
-    if (overlay) {
-        // Diagonal stripes: the highlight pattern of the region to colour.
-        svg +=
-            "<defs><pattern id=\"p\" width=\"28\" height=\"28\" patternUnits=\"userSpaceOnUse\" "
-            "patternTransform=\"rotate(45)\"><rect width=\"12\" height=\"28\" "
-            "fill=\"#8EC9FF\"/></pattern></defs><path d=\"" +
-            d + "\" fill=\"url(#p)\" stroke=\"#8EC9FF\" stroke-width=\"6\"/>";
+    if (overlay && !region.outline.empty()) {
+        // Diagonal stripes, 12 wide every 28 across them: the highlight pattern of the region to
+        // colour, drawn as plain bands clipped to the outline. (An SVG pattern cost librsvg
+        // hundreds of milliseconds per large region and dominated the level load.)
+        const float period = 28.f * std::sqrt(2.f), width = 12.f * std::sqrt(2.f);
+        const float x0 = minX - 1, x1 = maxX + 1;
+        std::string bands;
+        for (float c = std::floor((minX + minY) / period) * period - period; c < maxX + maxY;
+             c += period) {
+            // The band between the lines x + y = c and x + y = c + width, across the box.
+            bands += "M" + Fmt(x0) + " " + Fmt(c - x0) + "L" + Fmt(x1) + " " + Fmt(c - x1) + "L" +
+                     Fmt(x1) + " " + Fmt(c + width - x1) + "L" + Fmt(x0) + " " +
+                     Fmt(c + width - x0) + "Z";
+        }
+        svg += "<defs><clipPath id=\"c\"><path d=\"" + d + "\"/></clipPath></defs><path d=\"" +
+               bands + "\" fill=\"#8EC9FF\" clip-path=\"url(#c)\"/><path d=\"" + d +
+               "\" fill=\"none\" stroke=\"#8EC9FF\" stroke-width=\"6\"/>";
     } else {
         svg += "<path d=\"" + d + "\" fill=\"#FFFFFF\"/>";
     }

@@ -22,6 +22,7 @@
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 namespace game {
@@ -149,6 +150,8 @@ void PaintContent::UpdateBrushPaint(Vec3 position) {
     segment->SetSortingLayer(sortingLayer);
     if (auto* l = segment->line.Get()) l->clipMask = Mask();
     engine::Tweens::DOScale(t, 0.9f, 1.f);
+    if (PaintController* c = paintController.Get())
+        if (Level* l = c->level.Get()) LevelResume::PaintSegment(*l, endPoint, position);
     segment->SetPoints(endPoint, position);
     endPoint = position;
 }

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -100,7 +101,7 @@ void PaintController::SetColor(engine::Color color) {
         if (Level* l = level.Get()) l->AddCommand(std::make_unique<PaintCommand>(index, this));
         isCommandAdded = true;
     }
-    if (Level* l = level.Get()) LevelResume::Save(*l);
+    if (Level* l = level.Get()) LevelResume::ColourPicked(*l);
 }
 
 void PaintController::NextStep() {
@@ -113,10 +114,10 @@ void PaintController::NextStep() {
     index = index + 1;
     if (index <= static_cast<int>(paintContents.size()) - 1) {
         ShowColorPanel();
-        if (l) LevelResume::Save(*l);
+        if (l) LevelResume::RegionConfirmed(*l);
         return;
     }
-    if (l) LevelResume::Save(*l);
+    if (l) LevelResume::RegionConfirmed(*l);
     if (PenControl* p = pen.Get()) {
         p->HidePen();
         p->gameObject()->SetActive(false);
@@ -160,6 +161,25 @@ engine::Vec3 MarkerWorldPosition(engine::RectTransform* marker, engine::Vec3 rep
 
 }  // namespace
 
+void PaintController::WidenToRegions(engine::Vec3& min, engine::Vec3& max) const {
+    // The markers bound the pen to the screen area between the side buttons as the whole
+    // picture shows. A picture drawn out to its edges has regions beyond that area; clamped
+    // to it, the pen could never cover them and their region could never be finished. So the
+    // range also takes in every region's outline.
+    if (min.x > max.x || min.y > max.y) return;  // a layout fault: left as it is
+    for (const auto& ref : paintContents) {
+        const PaintContent* region = ref.Get();
+        const PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
+        const engine::Collider2D* outline = pc ? pc->parentPolygonCollider.Get() : nullptr;
+        if (!outline) continue;
+        const engine::Rect b = outline->bounds();
+        min.x = std::min(min.x, b.x);
+        min.y = std::min(min.y, b.y);
+        max.x = std::max(max.x, b.x + b.width);
+        max.y = std::max(max.y, b.y + b.height);
+    }
+}
+
 void PaintController::CalcucaltedMinMaxRange() {
     UIManager* ui = UIManager::Instance();
     auto [min, max] = ui->GetMinMaxPositionPaint();
@@ -176,6 +196,7 @@ void PaintController::CalcucaltedMinMaxRange() {
     } else {
         min = MarkerWorldPosition(ui->minPos.Get(), min);
         max = MarkerWorldPosition(ui->maxPos.Get(), max);
+        WidenToRegions(min, max);
     }
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);
@@ -240,7 +261,7 @@ void PaintController::OnRelease() {
     isMouseDownlevel = false;
     EnableSoundPainting(false);
     // The pieces rubbed since the press are kept once the finger is up.
-    if (Level* l = level.Get()) LevelResume::Save(*l);
+    if (Level* l = level.Get()) LevelResume::FingerLifted(*l);
 }
 
 void PaintController::Disable() {

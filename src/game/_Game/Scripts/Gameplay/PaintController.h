@@ -61,6 +61,8 @@ class PaintController : public engine::Component, public IPaintHandle {
     void NextStep();
     void Undo(int index) override;
     void SetActiveHightlight(bool isActice);
+    // Grows [min, max] to take in every region's outline (a picture drawn to its edges).
+    void WidenToRegions(engine::Vec3& min, engine::Vec3& max) const;
     void CalcucaltedMinMaxRange();
     void CheckShowTutorialPaint();
     void EnableSoundPainting(bool isEnable);

@@ -171,31 +171,39 @@ void PathContent::ClearPath() {
     isShowing = false;
 }
 
-void PathContent::ShowTraced() {
-    ClearPath();
-    // Segments of about one held frame each, as tracing lays them.
-    const float step = speedPath / 60.f;
-    const int n = std::max(1, static_cast<int>(std::ceil(splinePathLength / step)));
+void PathContent::DrawTo(float distance) {
+    distance = std::min(distance, splinePathLength);
+    // Segments of one held frame at 60 frames per second, as tracing lays them.
+    const float step = std::max(speedPath / 60.f, 1e-3f);
     engine::LineRenderer* line = lineRenderer2.Get();
-    for (int i = 1; i <= n; ++i) {
-        const float percent =
-            i == n ? 1.f : splinePath.PercentAfter(0, splinePathLength * i / static_cast<float>(n));
-        const engine::Vec3 pos = CurvePosition(percent);
+    bool added = false;
+    while (distanceTravelled < distance && !isCompletedPath) {
+        distanceTravelled = std::min(distanceTravelled + step, distance);
+        const bool end = distanceTravelled >= splinePathLength - kCompletionSlack;
+        const engine::Vec3 pos =
+            CurvePosition(end ? 1.f : splinePath.PercentAfter(0, distanceTravelled));
         if (line) {
             prop.start = previousPosition;
             prop.end = pos;
             prop.radius = radius;
             line->AddLine(prop, true, true);
+            added = true;
         }
         previousPosition = pos;
+        if (end) {
+            isShowing = true;
+            isCompletedPath = true;
+        }
     }
-    if (line) line->Apply();
-    distanceTravelled = splinePathLength;
+    if (added) line->Apply();
     if (movePoint) movePoint->set_localPosition(previousPosition);
+}
+
+void PathContent::ShowTraced() {
+    ClearPath();
+    DrawTo(splinePathLength);
     if (engine::Transform* sp = startPoint.Get()) sp->set_localScale({0, 0, 0});
     if (engine::Transform* ep = endPoint.Get()) ep->set_localScale({1, 1, 1});
-    isShowing = true;
-    isCompletedPath = true;
 }
 
 void PathContent::Clear() {

@@ -67,6 +67,9 @@ class PathContent : public engine::Component {
     // The stroke as it stands once traced, drawn at once: the whole line, the pen point at the
     // end, the guide hidden; no completion call, sound or effect.
     void ShowTraced();
+    // Draws the line on from where it stands to `distance` along the curve, in segments of one
+    // held frame; reaching the end marks the stroke traced (no completion call).
+    void DrawTo(float distance);
     // Gives the pooled dots and markers back.
     void Clear();
     const Data& GetData() const { return _data; }

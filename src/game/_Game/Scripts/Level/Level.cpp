@@ -102,7 +102,7 @@ void Level::Undo() {
     std::unique_ptr<ICommand> top = std::move(commands.top());
     commands.pop();
     top->Execute();
-    LevelResume::Save(*this);
+    LevelResume::Undone(*this, *top);
 }
 
 void Level::Clear() {

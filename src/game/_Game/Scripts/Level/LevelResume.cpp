@@ -8,14 +8,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "game/Framework/Data/DataLevelResume.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/CaptureHelper/LapseStore.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
+#include "game/_Game/Scripts/Level/DrawCommmand.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelRecorder.h"
+#include "game/_Game/Scripts/Level/PaintCommand.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 
 namespace game {
@@ -74,7 +79,101 @@ void Trace(const std::string& line) {
     std::fflush(stdout);
 }
 
+// Why the recording of `s` cannot have led to its place ("" when it can).
+std::string RecordingMismatch(const LevelResumeSave& s, int strokeCount, int regionCount) {
+    const auto events = LevelRecording::Parse(s.lapse);
+    if (!events) return "its recording does not parse";
+    const auto o = LevelRecording::Replay(*events, strokeCount, regionCount);
+    if (!o) return "its recording does not fit the level";
+    const int color = s.phase == LevelResumeSave::Colouring ? s.color : -1;
+    if (o->strokes != s.strokes || o->region != s.region || o->colors != s.colors ||
+        o->color != color)
+        return "its recording ends elsewhere than its place";
+    return {};
+}
+
+// The current region's strokes come back as they were laid (the recording's pen path since
+// the region was last opened), in the colours picked then; the pick stands last.
+void RepaintCurrentRegion(Level& level, const LevelResumeSave& s) {
+    PaintController* p = level.paint.Get();
+    const auto events = LevelRecording::Parse(s.lapse);
+    if (!p || !events || s.region >= static_cast<int>(p->paintContents.size())) return;
+    PaintContent* region = p->paintContents[s.region].Get();
+    if (!region) return;
+    size_t from = 0;
+    for (size_t i = 0; i < events->size(); ++i) {
+        const auto k = (*events)[i].kind;
+        if (k == LapseEvent::Confirm || k == LapseEvent::UndoRegion || k == LapseEvent::UndoStroke)
+            from = i + 1;
+    }
+    const ColorContent& palette = p->levelColor[s.region];
+    const engine::Vec3 origin = level.transform()->position();
+    const engine::Vec3 keepEnd = region->endPoint;
+    bool laid = false;
+    for (size_t i = from; i < events->size(); ++i) {
+        const LapseEvent& e = (*events)[i];
+        const engine::Vec3 at{origin.x + e.at.x, origin.y + e.at.y, 0};
+        if (e.kind == LapseEvent::Colour && e.n < static_cast<int>(palette.colors.size())) {
+            region->currentColor = palette.colors[e.n];
+        } else if (e.kind == LapseEvent::Move) {
+            region->endPoint = at;
+        } else if (e.kind == LapseEvent::Point) {
+            region->UpdateBrushPaint(at);
+            laid = true;
+        }
+    }
+    region->currentColor = palette.colors[s.color];
+    if (!laid) region->endPoint = keepEnd;
+}
+
 }  // namespace
+
+LevelRecorder* LevelResume::Recorder(const Level& level) {
+    return level.gameObject()->GetComponent<LevelRecorder>();
+}
+
+void LevelResume::StrokeFinished(const Level& level) {
+    if (LevelRecorder* r = Recorder(level); r && !r->restoring) r->recording.Stroke();
+    Save(level);
+}
+
+void LevelResume::ColourPicked(const Level& level) {
+    const PaintController* p = level.paint.Get();
+    if (LevelRecorder* r = Recorder(level); r && !r->restoring && p && p->index >= 0 &&
+                                            p->index < static_cast<int>(p->levelColor.size()))
+        r->recording.Colour(PaletteIndex(p->levelColor[p->index], p->currentColor));
+    Save(level);
+}
+
+void LevelResume::RegionConfirmed(const Level& level) {
+    if (LevelRecorder* r = Recorder(level)) r->recording.Confirm();
+    Save(level);
+}
+
+void LevelResume::Undone(const Level& level, const ICommand& undone) {
+    if (LevelRecorder* r = Recorder(level)) {
+        if (auto* d = dynamic_cast<const DrawCommmand*>(&undone)) r->recording.UndoStroke(d->index);
+        if (auto* p = dynamic_cast<const PaintCommand*>(&undone)) r->recording.UndoRegion(p->index);
+    }
+    Save(level);
+}
+
+void LevelResume::FingerLifted(const Level& level) {
+    Save(level);
+}
+
+void LevelResume::PaintSegment(const Level& level, engine::Vec3 from, engine::Vec3 to) {
+    LevelRecorder* r = Recorder(level);
+    if (!r || r->restoring) return;
+    const engine::Vec3 origin = level.transform()->position();
+    r->recording.Segment((from - origin).xy(), (to - origin).xy());
+}
+
+void LevelResume::KeepRecording(const Level& level, const std::string& saveName) {
+    LevelRecorder* r = Recorder(level);
+    if (!r) return;
+    LapseStore::Save(saveName, ContentFingerprint(level), r->recording.Text());
+}
 
 DataLevelResume* LevelResume::Block() {
     if (!DataManager::HasInstance()) return nullptr;
@@ -110,6 +209,7 @@ LevelResumeSave LevelResume::Capture(const Level& level) {
     s.modeType = level.currentMode;
     s.level = level.indexLevel;
     s.content = ContentFingerprint(level);
+    if (const LevelRecorder* r = Recorder(level)) s.lapse = r->recording.Text();
     const DrawController* d = level.draw.Get();
     const PaintController* p = level.paint.Get();
     const int strokeCount = d ? static_cast<int>(d->pathContents.size()) : 0;
@@ -145,6 +245,7 @@ LevelResumeSave LevelResume::Capture(const Level& level) {
 void LevelResume::Save(const Level& level) {
     DataLevelResume* block = Block();
     if (!block) return;
+    if (const LevelRecorder* r = Recorder(level); r && r->restoring) return;
     LevelResumeSave s = Capture(level);
     if (!block->Store(s)) return;
     if (Tracing())
@@ -194,6 +295,8 @@ std::string LevelResume::Mismatch(const Level& level, const LevelResumeSave& s) 
             return "region " + std::to_string(j) + " has no palette colour " +
                    std::to_string(s.colors[j]);
     }
+    if (const std::string why = RecordingMismatch(s, strokeCount, regionCount); !why.empty())
+        return why;
     if (s.phase == LevelResumeSave::Finished) return {};
     const int n = s.region < static_cast<int>(p->levelColor.size())
                       ? static_cast<int>(p->levelColor[s.region].colors.size())
@@ -211,6 +314,8 @@ std::string LevelResume::Mismatch(const Level& level, const LevelResumeSave& s) 
 }
 
 bool LevelResume::Restore(Level& level) {
+    LevelRecorder* recorder = Recorder(level);
+    if (!recorder) recorder = level.gameObject()->AddComponent<LevelRecorder>();
     DataLevelResume* block = Block();
     if (!block || !block->Payload() || block->Payload()->Empty()) return false;
     const LevelResumeSave s = *block->Payload();
@@ -228,6 +333,8 @@ bool LevelResume::Restore(Level& level) {
     DrawController* d = level.draw.Get();
     PaintController* p = level.paint.Get();
     if (!d) return false;
+    recorder->recording.Restore(s.lapse);
+    recorder->restoring = true;
     d->ResumeAt(s.strokes);
     if (s.strokes > 0 && UIManager::HasInstance())
         if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>()) screen->OnDrawStart();
@@ -238,7 +345,9 @@ bool LevelResume::Restore(Level& level) {
         const bool hasPick = s.phase == LevelResumeSave::Colouring && s.color >= 0;
         if (hasPick) picked = p->levelColor[s.region].colors[s.color];
         p->ResumeAt(done, hasPick ? &picked : nullptr, s.covered);
+        if (hasPick) RepaintCurrentRegion(level, s);
     }
+    recorder->restoring = false;
     engine::Log::Info("LevelResume: " + Where(s) + " resumes with " + std::to_string(s.strokes) +
                       " strokes and " + std::to_string(s.region) + " regions done");
     return true;

@@ -14,15 +14,31 @@
 // Without a DataLevelResume block (tests that build a level alone) every call does nothing.
 #include <string>
 
+#include "engine/core/Math.h"
 #include "game/Framework/Data/LevelResumeSave.h"
 
 namespace game {
 
 class Level;
+class ICommand;
 class DataLevelResume;
+class LevelRecorder;
 
 class LevelResume {
   public:
+    // The commands and moments after which the place is stored; each is also recorded for
+    // the time-lapse.
+    static void StrokeFinished(const Level& level);
+    static void ColourPicked(const Level& level);
+    static void RegionConfirmed(const Level& level);
+    // `undone` is the command just executed.
+    static void Undone(const Level& level, const ICommand& undone);
+    static void FingerLifted(const Level& level);
+    // A paint segment laid from `from` to `to` (world space): recorded only.
+    static void PaintSegment(const Level& level, engine::Vec3 from, engine::Vec3 to);
+    // A finished level keeps its recording next to its capture `saveName`.
+    static void KeepRecording(const Level& level, const std::string& saveName);
+
     static void Save(const Level& level);
     // True when the level was put back where the stored value says.
     static bool Restore(Level& level);
@@ -39,6 +55,7 @@ class LevelResume {
 
   private:
     static DataLevelResume* Block();
+    static LevelRecorder* Recorder(const Level& level);
 };
 
 }  // namespace game

@@ -10,11 +10,10 @@ namespace game {
 void PopupDetail::OnInit() {
     PopupBase::OnInit();
     if (auto* button = _closeButton.Get()) {
-        button->onClick.RemoveListener(closeListener_);
         engine::Ref<PopupDetail> self(this);
         // Of the two close behaviours the button takes the one that also hides the MREC,
         // so no ad stays on screen once the picture is gone.
-        closeListener_ = button->onClick.AddListener([self] {
+        closeListener_ = button->onClick.Subscribe([self] {
             if (auto* popup = self.Get()) popup->OnClickClose();
         });
     }

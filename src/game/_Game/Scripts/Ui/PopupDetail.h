@@ -29,7 +29,7 @@ class PopupDetail : public PopupBase {
     void OnClickClose();
 
   private:
-    int closeListener_ = 0;
+    engine::Subscription closeListener_;
 };
 
 }  // namespace game

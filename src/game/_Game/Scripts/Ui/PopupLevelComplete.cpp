@@ -248,9 +248,10 @@ void PopupLevelComplete::OnBoardShown() {
     const int number = progress ? progress->GetCurrentLevel(mode) : 1;
     lastCaptureName_ = CaptureHelper::SaveName(mode, number);
     lastCaptureStored_ = false;
-    if (auto* capture = _captureHelper.Get())
+    if (auto* capture = _captureHelper.Get()) {
         lastCaptureStored_ = capture->SaveImageFile(lastCaptureName_);
-    else
+        if (lastCaptureStored_ && level) LevelResume::KeepRecording(*level, lastCaptureName_);
+    } else
         engine::Log::Warning("PopupLevelComplete: no capture helper; " + lastCaptureName_ +
                              " is not stored");
 }
@@ -386,6 +387,9 @@ void PopupLevelComplete::ChooseNextScreen() {
         GoToNextLevelPreview();
         return;
     }
+    // What the level earned and the level's advance reach the store in one commit.
+    DataManager::CommitGroup together;
+    GameManager::Instance()->AdvanceLevel();
     user->UpdateCurrentPictureUnlockProgress();
     engine::Ref<PopupLevelComplete> self(this);
     user->UpdateCurrentPenUnlockProgress([self, user](bool unlocked, int penId, int percent) {

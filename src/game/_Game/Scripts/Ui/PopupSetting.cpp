@@ -54,16 +54,13 @@ void PopupSetting::Wire(const engine::Ref<engine::Button>& button,
     engine::Button* b = button.Get();
     if (!b) return;
     engine::Ref<PopupSetting> self(this);
-    const int id = b->onClick.AddListener([self, handler] {
+    listeners_.push_back(b->onClick.Subscribe([self, handler] {
         if (auto* popup = self.Get()) (popup->*handler)();
-    });
-    listeners_.push_back({button, id});
+    }));
 }
 
 void PopupSetting::OnInit() {
     Refresh();
-    for (auto& l : listeners_)
-        if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
     listeners_.clear();
     Wire(_btnSound, &PopupSetting::OnSoundButtonClicked);
     Wire(_btnMusic, &PopupSetting::OnMusicButtonClicked);

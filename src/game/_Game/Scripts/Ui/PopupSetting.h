@@ -49,11 +49,7 @@ class PopupSetting : public PopupBase {
 
   private:
     void Wire(const engine::Ref<engine::Button>& button, void (PopupSetting::*handler)());
-    struct Listener {
-        engine::Ref<engine::Button> button;
-        int id = 0;
-    };
-    std::vector<Listener> listeners_;
+    std::vector<engine::Subscription> listeners_;
 };
 
 }  // namespace game

@@ -25,9 +25,8 @@ void ScreenCollection::OnInit() {
     if (auto* body = tfBodyContent.Get()) body->anchoredPosition.x = kHiddenX;
     ScreenBase::OnHide();
     if (auto* button = btnBack.Get()) {
-        button->onClick.RemoveListener(backListener_);
         engine::Ref<ScreenCollection> self(this);
-        backListener_ = button->onClick.AddListener([self] {
+        backListener_ = button->onClick.Subscribe([self] {
             if (auto* s = self.Get()) s->OnBackClicked();
         });
     }

@@ -40,7 +40,7 @@ class ScreenCollection : public ScreenBase {
 
   private:
     void SetEmptyVisible(bool visible);
-    int backListener_ = 0;
+    engine::Subscription backListener_;
     int pictures_ = 0;
 };
 

@@ -113,6 +113,7 @@ class ScreenInGame : public ScreenBase {
     void OnPictureAlbumButtonClicked();
 
   private:
+    bool pictureViewportSet_ = false;  // the cameras draw into the picture area now
     void AttachButtons();
     void SetConfirmVisible(bool visible);
     void SlideX(engine::RectTransform* rect, float x);

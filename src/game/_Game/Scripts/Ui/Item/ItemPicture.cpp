@@ -8,9 +8,8 @@ void ItemPicture::Init(engine::SpritePtr sprite) {
     sprite_ = std::move(sprite);
     if (auto* img = imgPicture.Get()) img->sprite = sprite_;
     if (auto* button = btnPicture.Get()) {
-        button->onClick.RemoveListener(listener_);
         engine::Ref<ItemPicture> self(this);
-        listener_ = button->onClick.AddListener([self] {
+        listener_ = button->onClick.Subscribe([self] {
             if (auto* item = self.Get()) item->OnPictureClicked();
         });
     }

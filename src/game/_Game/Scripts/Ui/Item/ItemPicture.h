@@ -17,7 +17,7 @@ class ItemPicture : public engine::Component {
 
   private:
     engine::SpritePtr sprite_;
-    int listener_ = 0;
+    engine::Subscription listener_;
 };
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #include "game/_Game/Scripts/Ui/Item/LevelSelectUIItem.h"
+#include "game/_Game/Scripts/CaptureHelper/LapseStore.h"
+#include "game/_Game/Scripts/Ui/PopupTimeLapse.h"
 
 #include <string>
 
@@ -50,6 +52,7 @@ void LevelSelectUIItem::Awake() {
 void LevelSelectUIItem::OnDestroy() {
     play_ = {};
     unlock_ = {};
+    watch_ = {};
 }
 
 void LevelSelectUIItem::BindButtons() {
@@ -69,6 +72,15 @@ void LevelSelectUIItem::BindButtons() {
     bind(unlock_, _btnUnlock, [self] {
         if (auto* s = self.Get()) s->ClickUnlock();
     });
+    bind(watch_, _btnWatch, [self] {
+        if (auto* s = self.Get()) s->ClickWatch();
+    });
+}
+
+void LevelSelectUIItem::ClickWatch() {
+    if (!_modeContent) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::CLICK);
+    PopupTimeLapse::Watch(_modeContent->modeType, _index);
 }
 
 void LevelSelectUIItem::SetData(const game::ModeContent* modeContent, int index, bool show) {
@@ -90,11 +102,14 @@ void LevelSelectUIItem::SetData(const game::ModeContent* modeContent, int index,
 
     Show(_imgSketch, false);
     Show(_imgUserPaint, false);
-    if (progress && progress->IsLevelCleared(mode, index)) {
+    const bool cleared = progress && progress->IsLevelCleared(mode, index);
+    if (cleared) {
         LoadImageFromSavePath();
     } else {
         LoadSketchImage();
     }
+    if (auto* watch = _btnWatch.Get())
+        watch->gameObject()->SetActive(cleared && LapseStore::Exists(mode, index));
     if (auto* number = _txtLevelNumber.Get()) number->set_text(std::to_string(index));
 }
 

@@ -35,6 +35,8 @@ class LevelSelectUIItem : public engine::Component {
     engine::Ref<engine::GameObject> _goLock;
     engine::Ref<engine::Button> _btnPlay;
     engine::Ref<engine::Button> _btnUnlock;
+    // Plays the level's time-lapse; shown on a cleared level that keeps a recording.
+    engine::Ref<engine::Button> _btnWatch;
     engine::Ref<engine::Text> _txtLevelNumber;
     int _index = 0;
     std::optional<game::ModeContent> _modeContent;
@@ -59,6 +61,7 @@ class LevelSelectUIItem : public engine::Component {
 
     void ClickPlay();
     void ClickUnlock();
+    void ClickWatch();
     // The level is unlocked in the progress (memory only) and the lock disappears.
     void HandleUnlock();
 
@@ -68,7 +71,7 @@ class LevelSelectUIItem : public engine::Component {
         engine::Ref<engine::Button> button;
         engine::Subscription id;
     };
-    Binding play_, unlock_;
+    Binding play_, unlock_, watch_;
 };
 
 }  // namespace game
