@@ -48,7 +48,8 @@ std::unique_ptr<engine::Platform>& PlatformServices() {
 
 std::string AdsMode(const LaunchOptions& options) {
     if (!options.ads.empty()) return options.ads;
-    return options.autoplay > 0 || options.autoplayAlbum > 0 ? "off" : "fill";
+    // Scripted and windowless runs (autoplay, tests, screenshots) get no ad unless they ask.
+    return options.autoplay > 0 || options.autoplayAlbum > 0 || options.headless ? "off" : "fill";
 }
 
 // The ad simulators as the chosen mode wants them. Densities follow the window, so that a
