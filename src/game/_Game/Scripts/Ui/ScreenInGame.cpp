@@ -247,6 +247,9 @@ void ScreenInGame::OnShow() {
 void ScreenInGame::OnHide() {
     HideUI();
     ScreenBase::OnHide();
+    // At once, not at the next LateUpdate: the screen that follows may frame its picture in
+    // this very frame, and its framing reads the cameras' pixel size.
+    LateUpdate();
 }
 
 bool ScreenInGame::OnBack() {
@@ -280,8 +283,19 @@ engine::Rect ScreenInGame::PictureViewport() const {
 void ScreenInGame::LateUpdate() {
     if (!_pictureArea) return;
     // Found, not created: a scene without cameras has nothing to keep in the area.
+    // Only while a level is played here: another screen shown (the album, the menus) frames
+    // the world itself, over the whole screen.
+    bool alone = isShowing;
+    if (alone && UIManager::HasInstance())
+        for (const auto& ref : UIManager::Instance()->arrScreens)
+            if (const ScreenBase* other = ref.Get(); other && other != this && other->isShowing)
+                alone = false;
+    // Given back once when another screen takes over; what that screen sets is left alone.
+    if (!alone && !pictureViewportSet_) return;
     if (CameraManager::HasInstance() || engine::FindObjectOfType<CameraManager>())
-        CameraManager::Instance()->SetViewportTwoCam(PictureViewport());
+        CameraManager::Instance()->SetViewportTwoCam(alone ? PictureViewport()
+                                                           : engine::Rect{0, 0, 1, 1});
+    pictureViewportSet_ = alone;
 }
 
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,

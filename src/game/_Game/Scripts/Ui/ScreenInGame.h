@@ -125,6 +125,7 @@ class ScreenInGame : public ScreenBase {
   private:
     // A preview place for the current side (the geometry above is for the right-handed one).
     engine::Vec2 ReviewPlace(engine::Vec2 rightHanded) const;
+    bool pictureViewportSet_ = false;  // the cameras draw into the picture area now
     void AttachButtons();
     void SetConfirmVisible(bool visible);
     void SlideX(engine::RectTransform* rect, float x);
