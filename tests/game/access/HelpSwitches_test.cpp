@@ -182,8 +182,9 @@ TEST_F(HelpSwitches, ColourSymbolsShowInEverySwatchOnlyWhenSwitchedOn) {
         EXPECT_GT(marked[i].black, 20) << "the black shape of the symbol";
         EXPECT_LT(marked[i].black, swatchPixels);
     }
-    if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR"))
+    if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
         EXPECT_TRUE(display->SavePng(std::string(shots) + "/palette_symbols.png"));
+    }
 
     // The preview: one symbol per region, each the symbol of the region's correct colour,
     // placed inside that region.
