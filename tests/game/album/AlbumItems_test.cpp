@@ -1,9 +1,12 @@
 // The album list as the catalogue and the profile make it: the play-lock indices and texts
 // of the items, the markers of each state, and the native ad slots the remote setting asks
 // for.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
 #include "game/_Game/Scripts/Ui/Item/ItemPaintingLevel.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
@@ -77,6 +80,16 @@ TEST_F(AlbumList, PlayLockedItemsCountUpInTensAndShowTheirTextOnlyWhileLocked) {
     EXPECT_FALSE(Active(Item(album, 2)->_notificationObject));
     EXPECT_NE(Item(album, 2)->_pictureImage->sprite, Item(album, 1)->_pictureImage->sprite)
         << "a finished picture shows its finished icon, not its outline";
+    // Thumbnails are rasterised for the card, not at the level's resolution.
+    for (size_t i : {size_t{1}, size_t{2}}) {
+        const engine::UIImage* image = Item(album, i)->_pictureImage.Get();
+        const float shown = image->GetComponent<engine::RectTransform>()->rect().width *
+                            image->GetComponentInParent<engine::Canvas>()->scaleFactor();
+        ASSERT_NE(image->sprite, nullptr);
+        const engine::Rect px = image->sprite->rect;
+        EXPECT_LE(std::max(px.width, px.height), shown + 1) << i;
+        EXPECT_GE(std::max(px.width, px.height), shown * 0.5f) << i;
+    }
 }
 
 TEST_F(AlbumList, APlayLockedItemOpensNothing) {
