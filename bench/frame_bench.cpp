@@ -206,31 +206,7 @@ BENCHMARK(GameFrame)
 // the frame at 1080 x 1920, timed in the same run, so that figures taken on a busy machine
 // compare as ratios.
 void CairoPaintReference(benchmark::State& state) {
-    const int w = 1080, h = 1920;
-    engine::FrameBuffer frame(w, h);
-    cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    {
-        cairo_t* c = cairo_create(src);
-        cairo_set_source_rgba(c, 0.3, 0.6, 0.9, 0.8);
-        cairo_paint(c);
-        cairo_destroy(c);
-    }
-    auto* dst = static_cast<cairo_surface_t*>(frame.surface());
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto a = std::chrono::steady_clock::now();
-        cairo_t* cr = cairo_create(dst);
-        cairo_set_source_surface(cr, src, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(dst);
-        const double t =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-        state.SetIterationTime(t / 1000.0);
-        ms.push_back(t);
-    }
-    cairo_surface_destroy(src);
-    Report(state, "paint", ms);
+    benchreport::PaintReference(state, 1080, 1920);
 }
 BENCHMARK(CairoPaintReference)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
