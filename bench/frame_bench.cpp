@@ -202,6 +202,37 @@ BENCHMARK(GameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// What blocks the main thread when the next level loads: every frame's update (no render)
+// over 100 s of autoplay, which passes level ends and loads. Reported: the longest frame, the
+// frames over the 8 ms a load may take from one frame (the first eight, with the autoplay's
+// phase before and after them, in the label), and how many level previews began.
+void LevelLoadFrames(benchmark::State& state) {
+    Game game(720, 1280);
+    if (!game.UntilPhase("tracing")) {
+        state.SkipWithError("the autoplay never reached the phase");
+        return;
+    }
+    std::vector<double> ms;
+    int loads = 0, over8 = 0;
+    std::string last = game.phase(), blocked;
+    for (auto _ : state) {
+        const Game::Timing t = game.Step(false);
+        state.SetIterationTime(t.update / 1000.0);
+        ms.push_back(t.update);
+        const std::string now = game.phase();
+        if (t.update > 8.0 && ++over8 <= 8)
+            blocked += std::to_string(int(t.update + 0.5)) + " ms (" + last + " -> " + now + ") ";
+        if (now == "preview" && last != "preview") ++loads;
+        last = now;
+    }
+    Report(state, "update", ms);
+    state.counters["longest_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["framesOver8ms"] = over8;
+    state.counters["loads"] = loads;
+    state.SetLabel(blocked);
+}
+BENCHMARK(LevelLoadFrames)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The yardstick for the rows above: one full-frame cairo_paint of a cached ARGB surface into
 // the frame at 1080 x 1920, timed in the same run, so that figures taken on a busy machine
 // compare as ratios.
