@@ -202,35 +202,42 @@ BENCHMARK(GameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// What blocks the main thread when the next level loads: every frame's update (no render)
+// over 100 s of autoplay, which passes level ends and loads. Reported: the longest frame, the
+// frames over the 8 ms a load may take from one frame (the first eight, with the autoplay's
+// phase before and after them, in the label), and how many level previews began.
+void LevelLoadFrames(benchmark::State& state) {
+    Game game(720, 1280);
+    if (!game.UntilPhase("tracing")) {
+        state.SkipWithError("the autoplay never reached the phase");
+        return;
+    }
+    std::vector<double> ms;
+    int loads = 0, over8 = 0;
+    std::string last = game.phase(), blocked;
+    for (auto _ : state) {
+        const Game::Timing t = game.Step(false);
+        state.SetIterationTime(t.update / 1000.0);
+        ms.push_back(t.update);
+        const std::string now = game.phase();
+        if (t.update > 8.0 && ++over8 <= 8)
+            blocked += std::to_string(int(t.update + 0.5)) + " ms (" + last + " -> " + now + ") ";
+        if (now == "preview" && last != "preview") ++loads;
+        last = now;
+    }
+    Report(state, "update", ms);
+    state.counters["longest_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["framesOver8ms"] = over8;
+    state.counters["loads"] = loads;
+    state.SetLabel(blocked);
+}
+BENCHMARK(LevelLoadFrames)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The yardstick for the rows above: one full-frame cairo_paint of a cached ARGB surface into
 // the frame at 1080 x 1920, timed in the same run, so that figures taken on a busy machine
 // compare as ratios.
 void CairoPaintReference(benchmark::State& state) {
-    const int w = 1080, h = 1920;
-    engine::FrameBuffer frame(w, h);
-    cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    {
-        cairo_t* c = cairo_create(src);
-        cairo_set_source_rgba(c, 0.3, 0.6, 0.9, 0.8);
-        cairo_paint(c);
-        cairo_destroy(c);
-    }
-    auto* dst = static_cast<cairo_surface_t*>(frame.surface());
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto a = std::chrono::steady_clock::now();
-        cairo_t* cr = cairo_create(dst);
-        cairo_set_source_surface(cr, src, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(dst);
-        const double t =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-        state.SetIterationTime(t / 1000.0);
-        ms.push_back(t);
-    }
-    cairo_surface_destroy(src);
-    Report(state, "paint", ms);
+    benchreport::PaintReference(state, 1080, 1920);
 }
 BENCHMARK(CairoPaintReference)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -6,11 +6,14 @@
 // player piles up on one region.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FrameReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,11 +76,15 @@ Densest FindDensest() {
 
 class ColouringScene {
   public:
-    explicit ColouringScene(bool render) {
+    // `side` > 1: the level is stacked side x side times on a grid, every copy but the one
+    // being coloured finished (all regions confirmed in their colours), so a frame that shows
+    // the whole stack has side^2 - 1 times the level's finished regions in view.
+    explicit ColouringScene(bool render, int side = 1, int width = 720, int height = 1280)
+        : target_(width, height) {
         GamePrefs::OpenInMemory();
         GamePrefs::Store().SetInt("TutorialShowed", 1);
         Log::SetConsoleEnabled(false);
-        Screen::SetSize(720, 1280);
+        Screen::SetSize(width, height);
         densest_ = FindDensest();
 
         GameObject* camGo = GameObject::Create("Main Camera");
@@ -106,6 +113,7 @@ class ColouringScene {
         paint_ = level_->paint.Get();
         paint_->OnInit(level_);
         paint_->CalcucaltedMinMaxRange();
+        for (int i = 1; i < side * side; ++i) AddFinishedCopy(i % side, i / side);
         if (render) renderer_ = std::make_unique<SceneRenderer>();
         Reset();
     }
@@ -145,11 +153,39 @@ class ColouringScene {
         ++frame_;
     }
     bool NeedsReset() const { return frame_ >= kFramesPerVisit; }
+    int finishedRegions() const { return finishedRegions_; }
+    // Frames the whole stack (as the zoom-outs between regions do), breathing in and out
+    // around it by `phase` so that every frame moves the camera; `side` copies a side.
+    void FrameStack(int side, float phase) {
+        const float half = 0.5f * kCopyStep * side;
+        camera_->transform()->set_position(
+            {half - 0.5f * kCopyStep + 0.3f * std::sin(phase), half - 0.5f * kCopyStep, -10});
+        camera_->orthographicSize = half * 1.9f * (1.f + 0.08f * std::sin(phase * 1.7f));
+    }
+    bool SavePng(const std::string& path) const { return target_.SavePng(path); }
     PaintContent* Region() const { return paint_->paintContents[densest_.region].Get(); }
     const Densest& densest() const { return densest_; }
     const RenderStats* stats() const { return renderer_ ? &renderer_->stats() : nullptr; }
 
   private:
+    // World units between stacked copies: a level is 10 units wide.
+    static constexpr float kCopyStep = 11.f;
+    void AddFinishedCopy(int column, int row) {
+        Level* copy = LevelTemplateBuilder::Build(*densest_.level, nullptr);
+        copy->transform()->set_position({column * kCopyStep, row * kCopyStep, 0});
+        PaintController* paint = copy->paint.Get();
+        paint->OnInit(copy);
+        const int regions = static_cast<int>(paint->paintContents.size());
+        for (int j = 0; j < regions; ++j) {
+            copy->SetColorBlueprint(j, paint->levelColor[j].CorrectColor);
+            if (PaintContent* region = paint->paintContents[j].Get()) {
+                if (PolygonControl* pc = region->polygonControl.Get()) pc->SetActive(false);
+                if (auto* m = region->mask.Get()) m->gameObject()->SetActive(false);
+            }
+        }
+        paint->Disable();
+        finishedRegions_ += regions;
+    }
     Vec2 ScreenOf(Vec2 w) const {
         Vec3 s = camera_->WorldToScreenPoint({w.x, w.y, 0});
         return {s.x, s.y};
@@ -160,8 +196,9 @@ class ColouringScene {
     Level* level_ = nullptr;
     PaintController* paint_ = nullptr;
     std::unique_ptr<SceneRenderer> renderer_;
-    FrameBuffer target_{720, 1280};
+    FrameBuffer target_;
     int frame_ = 0;
+    int finishedRegions_ = 0;
 };
 
 void RunColouring(benchmark::State& state, bool render) {
@@ -199,6 +236,44 @@ void BM_ColouringFrameUpdateAndRender720(benchmark::State& state) {
     RunColouring(state, true);
 }
 BENCHMARK(BM_ColouringFrameUpdateAndRender720)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// Cost as a level grows: arg copies per side (1, 2, 3, 4: 1x, 4x, 9x, 16x the level), the
+// camera framing the whole stack and moving every frame while one region is rubbed, at
+// 1080 x 1920. Render time per frame, median and p90; compare with CairoPaintReference.
+void BM_StackedColouringMovingFrame(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    ColouringScene scene(true, side, 1080, 1920);
+    std::vector<double> render;
+    float phase = 0;
+    for (auto _ : state) {
+        if (scene.NeedsReset()) scene.Reset();
+        scene.FrameStack(side, phase += 0.05f);
+        const auto a = std::chrono::steady_clock::now();
+        scene.Frame();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+        state.SetIterationTime(ms / 1000.0);
+        render.push_back(ms);
+    }
+    if (const char* dir = std::getenv("COLORGAME_BENCH_PNG"))
+        scene.SavePng(std::string(dir) + "/stacked" + std::to_string(side * side) + ".png");
+    benchreport::Report(state, "moving", render);
+    state.counters["finishedRegions"] = scene.finishedRegions();
+    if (const RenderStats* s = scene.stats()) state.counters["segmentsDrawn"] = s->segmentsDrawn;
+}
+BENCHMARK(BM_StackedColouringMovingFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void CairoPaintReference(benchmark::State& state) {
+    benchreport::PaintReference(state, 1080, 1920);
+}
+BENCHMARK(CairoPaintReference)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

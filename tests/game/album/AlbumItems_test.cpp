@@ -1,12 +1,15 @@
 // The album list as the catalogue and the profile make it: the play-lock indices and texts
 // of the items, the markers of each state, and the native ad slots the remote setting asks
 // for.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/platform/NativeAdSimulator.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
 #include "game/_Game/Scripts/Ui/Item/ItemNativeAds.h"
@@ -85,6 +88,16 @@ TEST_F(AlbumList, PlayLockedItemsCountUpInTensAndShowTheirTextOnlyWhileLocked) {
     EXPECT_FALSE(Active(Item(album, 2)->_notificationObject));
     EXPECT_NE(Item(album, 2)->_pictureImage->sprite, Item(album, 1)->_pictureImage->sprite)
         << "a finished picture shows its finished icon, not its outline";
+    // Thumbnails are rasterised for the card, not at the level's resolution.
+    for (size_t i : {size_t{1}, size_t{2}}) {
+        const engine::UIImage* image = Item(album, i)->_pictureImage.Get();
+        const float shown = image->GetComponent<engine::RectTransform>()->rect().width *
+                            image->GetComponentInParent<engine::Canvas>()->scaleFactor();
+        ASSERT_NE(image->sprite, nullptr);
+        const engine::Rect px = image->sprite->rect;
+        EXPECT_LE(std::max(px.width, px.height), shown + 1) << i;
+        EXPECT_GE(std::max(px.width, px.height), shown * 0.5f) << i;
+    }
 }
 
 TEST_F(AlbumList, APlayLockedItemOpensNothing) {

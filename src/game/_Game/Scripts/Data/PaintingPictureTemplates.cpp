@@ -293,16 +293,31 @@ namespace {
 std::string FileOf(const PaintingPictureContent& content) {
     return content.file.empty() ? engine::FileSystem::AssetPath(content.path) : content.file;
 }
-}  // namespace
 
-engine::SpritePtr PaintingPictureTemplates::Outline(const PaintingPictureContent& content) {
-    return engine::SpriteLoader::FromSvg(FileOf(content), kPicturePixelWidth,
-                                         PicturePixelsPerUnit(), {0.5f, 0.5f}, "#outline");
+// Album pictures are square documents (docs/CONTENT.md), so the document width is the side
+// that has to fit. The pixels per unit follow the width: the sprite keeps its size in world units.
+int DocumentWidthFor(int fitPixels) {
+    return fitPixels > 0 ? std::min(fitPixels, PaintingPictureTemplates::kPicturePixelWidth)
+                         : PaintingPictureTemplates::kPicturePixelWidth;
 }
 
-engine::SpritePtr PaintingPictureTemplates::Icon(const PaintingPictureContent& content) {
-    return engine::SpriteLoader::FromSvg(FileOf(content), kPicturePixelWidth,
-                                         PicturePixelsPerUnit());
+float PixelsPerUnitAt(int documentWidth) {
+    return PicturePixelsPerUnit() * documentWidth /
+           float(PaintingPictureTemplates::kPicturePixelWidth);
+}
+}  // namespace
+
+engine::SpritePtr PaintingPictureTemplates::Outline(const PaintingPictureContent& content,
+                                                    int fitPixels) {
+    const int width = DocumentWidthFor(fitPixels);
+    return engine::SpriteLoader::FromSvg(FileOf(content), width, PixelsPerUnitAt(width),
+                                         {0.5f, 0.5f}, "#outline");
+}
+
+engine::SpritePtr PaintingPictureTemplates::Icon(const PaintingPictureContent& content,
+                                                 int fitPixels) {
+    const int width = DocumentWidthFor(fitPixels);
+    return engine::SpriteLoader::FromSvg(FileOf(content), width, PixelsPerUnitAt(width));
 }
 
 }  // namespace game

@@ -44,8 +44,11 @@ class PaintingPictureTemplates {
     static PaintingPictureLevel* Build(const std::string& svgFile, engine::Transform* parent);
 
     // The album item pictures: the outline of an unfinished picture, the whole finished one.
-    static engine::SpritePtr Outline(const PaintingPictureContent& content);
-    static engine::SpritePtr Icon(const PaintingPictureContent& content);
+    // `fitPixels` > 0: rasterised so the whole picture fits a square of that many pixels, the
+    // size a list shows it at (a thumbnail at the level's resolution is 9 MB each); <= 0:
+    // at the level's own resolution.
+    static engine::SpritePtr Outline(const PaintingPictureContent& content, int fitPixels = 0);
+    static engine::SpritePtr Icon(const PaintingPictureContent& content, int fitPixels = 0);
 };
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #include "game/_Game/Scripts/Ui/Item/ItemPaintingLevel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
@@ -22,6 +27,17 @@ DataUser* Profile() {
 
 void Show(const engine::Ref<engine::GameObject>& go, bool active) {
     if (engine::GameObject* g = go.Get()) g->SetActive(active);
+}
+
+// Screen pixels the picture is shown at: the list keeps six of them alive, and at the level's
+// resolution each would cost 9 MB for a card a few hundred pixels wide.
+int ShownPixels(const engine::UIImage& image) {
+    const auto* rt = image.GetComponent<engine::RectTransform>();
+    if (!rt) return 0;
+    const engine::Rect r = rt->rect();
+    const auto* canvas = image.GetComponentInParent<engine::Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.f;
+    return static_cast<int>(std::ceil(std::max(r.width, r.height) * scale));
 }
 
 }  // namespace
@@ -55,7 +71,8 @@ ItemPaintingLevel* ItemPaintingLevel::RefreshData() {
     Show(_notificationObject, false);
     if (engine::Text* t = _levelText.Get()) t->gameObject()->SetActive(false);
     engine::UIImage* image = _pictureImage.Get();
-    if (image) image->sprite = PaintingPictureTemplates::Outline(_asset);
+    const int shown = image ? ShownPixels(*image) : 0;
+    if (image) image->sprite = PaintingPictureTemplates::Outline(_asset, shown);
 
     const PaintingPicture data = GetCurrentStateData(_asset.Id);
     switch (GetCurrentState(data)) {
@@ -74,7 +91,7 @@ ItemPaintingLevel* ItemPaintingLevel::RefreshData() {
             Show(_notificationObject, canShowUnlockNotification);
             break;
         case PaintingPictureState::ItemDone:
-            if (image) image->sprite = PaintingPictureTemplates::Icon(_asset);
+            if (image) image->sprite = PaintingPictureTemplates::Icon(_asset, shown);
             Show(_tickObject, true);
             break;
         case PaintingPictureState::None:
