@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/audio/AudioFileInfo.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "audio fuzz: %s\n", what.c_str());
-    std::abort();
+    fuzz::Fail("audio", what);
 }
 
 }  // namespace

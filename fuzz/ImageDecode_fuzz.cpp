@@ -12,9 +12,9 @@
 #include <span>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/image/JpegCodec.h"
 #include "engine/image/PngCodec.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ struct Size {
 };
 
 [[noreturn]] void Fail(const char* codec, const std::string& what) {
-    std::fprintf(stderr, "image fuzz: %s: %s\n", codec, what.c_str());
-    std::abort();
+    fuzz::Fail("image", std::string(codec) + ": " + what);
 }
 
 uint32_t Be32(const uint8_t* p) {
@@ -71,7 +70,7 @@ void CheckImage(const char* codec, const engine::Image& image, std::optional<Siz
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsoleEnabled(false);
+    fuzz::QuietLog();
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LimitedJson.h"
-#include "engine/core/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 
 namespace {
@@ -20,8 +20,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 [[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "json fuzz: %s\n", what.c_str());
-    std::abort();
+    fuzz::Fail("json", what);
 }
 
 int Depth(const Json& j) {
@@ -34,7 +33,7 @@ int Depth(const Json& j) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsoleEnabled(false);
+    fuzz::QuietLog();
     return 0;
 }
 

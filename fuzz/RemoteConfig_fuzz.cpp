@@ -14,14 +14,13 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/platform/RemoteConfigSimulator.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "remote config fuzz: %s\n", what.c_str());
-    std::abort();
+    fuzz::Fail("remote config", what);
 }
 
 // The game's seven settings and two keys the seeds use as strings and booleans.
@@ -43,7 +42,7 @@ std::string FilePath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsoleEnabled(false);
+    fuzz::QuietLog();
     return 0;
 }
 

@@ -12,18 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/svg/SvgDocument.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "svg fuzz: accepted document is unusable: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finite;
 
-bool Finite(engine::Vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+[[noreturn]] void Fail(const std::string& what) {
+    fuzz::Fail("svg", "accepted document is unusable: " + what);
 }
 
 void CheckDocument(const engine::SvgDocument& doc) {
@@ -51,7 +48,7 @@ void CheckDocument(const engine::SvgDocument& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsoleEnabled(false);
+    fuzz::QuietLog();
     return 0;
 }
 
