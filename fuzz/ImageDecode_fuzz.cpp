@@ -40,6 +40,10 @@ std::optional<Size> JpegHeaderSize(std::span<const uint8_t> b) {
             ++pos;
             continue;
         }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length field
+            pos += 2;
+            continue;
+        }
         const size_t length = (size_t{b[pos + 2]} << 8) | b[pos + 3];
         const bool sof =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;

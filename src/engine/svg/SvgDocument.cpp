@@ -294,6 +294,7 @@ class SvgBuilder {
         s = Trim(s);
         size_t end = s.size();
         while (end > 0 && std::isalpha(static_cast<unsigned char>(s[end - 1]))) --end;
+        if (end == 0) return std::nullopt;  // units alone ("mm")
         if (end < s.size() && s[end - 1] == '%') return std::nullopt;
         return ParseLength(s.substr(0, end));
     }

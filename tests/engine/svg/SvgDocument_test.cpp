@@ -258,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by fuzzing: the world height overflowed to infinity.
         RejectCase{"HugeViewBox", "<svg viewBox='0 0 1e-3 1e38'/>", "out of range"},
         RejectCase{"FarViewBox", "<svg viewBox='3e38 0 1e-3 1'/>", "out of range"},
+        // Found by fuzzing: a length of units alone read before the start of the text.
+        RejectCase{"UnitsAlone", "<svg width='mm' height='1'/>", "no usable width/height"},
         RejectCase{"FloatOverflow", "<svg viewBox='0 0 1 1'><path stroke-width='6e60'/></svg>",
                    "bad stroke-width"},
         RejectCase{"HugeCoordinate",
