@@ -4,15 +4,21 @@
 Usage: memory_plateau.py BINARY [--levels 40] [--limit-mib 250] [--growth 0.10]
 
 Resident memory (VmRSS) is read from /proc when the autoplay reports each level, which is the
-moment the next level has appeared (same point of every level). Checks, exit code 1 on failure:
-  * the memory after the last level is within `growth` of the memory after level 2;
-  * once every shipped level of the mode has been seen (the first six), no later level ends
-    more than `growth` above the highest of those six;
+moment the next level has appeared (same point of every level). One reading depends on which
+picture is loaded at that moment (the six pictures of a mode differ by up to ~12 %; after the
+sixth level the pictures are random replays), so the comparison uses medians of six level ends.
+Checks, exit code 1 on failure:
+  * the median of the last six level ends is within `growth` of the median of levels 2-7 (the
+    memory after the last levels against the memory after the first ones);
+  * no level after the first six ends more than `growth` above the highest of those six (every
+    shipped picture of the mode has been seen by then);
   * the peak (VmHWM) stays under `limit-mib`.
+The single readings after level 2 and after the last level are printed as well.
 """
 import argparse
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -54,14 +60,17 @@ def main():
             peak = status_kib(proc.pid, "VmHWM") or peak
             print(f"level {k:3d}: VmRSS {rss[k] / 1024:7.1f} MiB", flush=True)
         rc = proc.wait()
-    if rc != 0 or len(rss) < a.levels or None in rss.values():
-        print(f"memory_plateau: the run did not play {a.levels} levels (exit code {rc})")
+    if rc != 0 or len(rss) < a.levels or a.levels < 12 or None in rss.values():
+        print(f"memory_plateau: the run did not play {a.levels} levels (exit code {rc}; at least "
+              "12 are needed)")
         return 1
     failures = []
     after2, last = rss[2], rss[a.levels]
-    if last > after2 * (1 + a.growth):
-        failures.append(f"after {a.levels} levels {last / 1024:.1f} MiB is more than "
-                        f"{a.growth:.0%} above {after2 / 1024:.1f} MiB after 2 levels")
+    early = statistics.median(rss[k] for k in range(2, 8))
+    late = statistics.median(rss[k] for k in range(a.levels - 5, a.levels + 1))
+    if late > early * (1 + a.growth):
+        failures.append(f"the last six levels end at {late / 1024:.1f} MiB (median), more than "
+                        f"{a.growth:.0%} above {early / 1024:.1f} MiB for levels 2-7")
     first = max(rss[k] for k in range(1, a.first_pass + 1))
     later = max(rss[k] for k in range(a.first_pass + 1, a.levels + 1))
     if later > first * (1 + a.growth):
@@ -69,8 +78,10 @@ def main():
                         f"above the first {a.first_pass} levels' {first / 1024:.1f} MiB")
     if peak is not None and peak > a.limit_mib * 1024:
         failures.append(f"peak {peak / 1024:.1f} MiB is over {a.limit_mib:.0f} MiB")
-    print(f"memory_plateau: after 2 levels {after2 / 1024:.1f} MiB, after {a.levels} "
-          f"{last / 1024:.1f} MiB ({(last / after2 - 1):+.1%}); highest of levels 1-{a.first_pass} "
+    print(f"memory_plateau: median of levels 2-7 {early / 1024:.1f} MiB, of the last six "
+          f"{late / 1024:.1f} MiB ({(late / early - 1):+.1%}); after 2 levels "
+          f"{after2 / 1024:.1f} MiB, after {a.levels} {last / 1024:.1f} MiB "
+          f"({(last / after2 - 1):+.1%}); highest of levels 1-{a.first_pass} "
           f"{first / 1024:.1f} MiB, of later levels {later / 1024:.1f} MiB; peak "
           f"{(peak or 0) / 1024:.1f} MiB")
     for f in failures:

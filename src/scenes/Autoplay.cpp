@@ -186,7 +186,6 @@ struct Autoplay::Impl {
 
     // The finger.
     bool held = false;
-    Vec3 pressWorld{}, penAtPress{}, fingerWorld{};
     int heldOnStroke = -1;
     float heldSince = 0;
     float nextTapAt = 0;
@@ -199,9 +198,7 @@ struct Autoplay::Impl {
     // Rubbing.
     int rubRegion = -1;
     float regionSeenAt = 0;
-    int targetPiece = -1;
-    float targetSince = 0;
-    std::set<int> skippedPieces;
+    Rubbing rubbing;
     bool adClosed = false;
 
     // Watchdog.
@@ -512,8 +509,7 @@ struct Autoplay::Impl {
         if (rubRegion != index) {
             rubRegion = index;
             regionSeenAt = Now();
-            skippedPieces.clear();
-            targetPiece = -1;
+            rubbing.Reset();
             Release();
             return;
         }
@@ -521,58 +517,20 @@ struct Autoplay::Impl {
         if (Now() - regionSeenAt < 0.6f) return;
         const Vec3 pen = PenOf(region);
         if (!held) {
-            std::optional<Vec2> penOnScreen = WorldToScreen(pen);
-            if (!penOnScreen || Now() < nextSearchAt) return;
-            std::optional<Vec2> at = FindPressPoint(*penOnScreen);
-            if (!at) {
-                nextSearchAt = Now() + 0.25f;
-                return;
-            }
-            std::optional<Vec3> world = ScreenToWorld(*at);
-            if (!world) return;
-            Press(*at);
-            pressWorld = fingerWorld = *world;
-            penAtPress = pen;
+            if (std::optional<Vec2> at = rubbing.PressAt(pen, Now())) Press(*at);
             return;
         }
-        if (targetPiece < 0 || PieceCovered(*pc, targetPiece) || Now() - targetSince > 2.f) {
-            if (targetPiece >= 0 && !PieceCovered(*pc, targetPiece))
-                skippedPieces.insert(targetPiece);
-            targetPiece = NearestPiece(*pc, pen, skippedPieces);
-            targetSince = Now();
-            if (targetPiece < 0) {
-                // Every reachable piece is covered yet no confirm came: try the rest again.
-                skippedPieces.clear();
-                return;
-            }
+        Vec2 to{};
+        switch (rubbing.Step(*pc, pen, options.touch, Now(), to)) {
+            case Rubbing::Next::Move:
+                Move(to);
+                break;
+            case Rubbing::Next::Lift:
+                Release();
+                break;
+            case Rubbing::Next::Wait:
+                break;
         }
-        const engine::PolygonCollider2D* piece = pc->polygonColliders[targetPiece].Get();
-        // Inside the piece (it is convex): its box centre can lie off the picture, in a bend.
-        Vec2 goal{};
-        for (const Vec2& p : piece->points())
-            goal += p / static_cast<float>(piece->points().size());
-        goal = piece->transform()->TransformPoint({goal.x, goal.y, 0}).xy();
-        // A mouse carries the pen's tip right under it; a finger keeps the distance to the pen
-        // it had at the press.
-        const Vec3 offset = options.touch ? penAtPress - pressWorld : Vec3{};
-        const Vec3 wanted = Vec3{goal.x, goal.y, 0} - offset;
-        const Vec3 d = wanted - fingerWorld;
-        const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        constexpr float kStep = 0.15f;  // world units per frame: a brisk rub
-        const Vec3 next = len <= kStep ? wanted : fingerWorld + d * (kStep / len);
-        std::optional<Vec2> screen = WorldToScreen(next);
-        std::optional<Vec2> destination = WorldToScreen(wanted);
-        if (!screen || !destination || !OverAnyCollider(*destination)) {
-            // The finger would end off the picture, where the pen lays nothing: lift it and
-            // press again from where the pen is now. (Crossing a gap on the way is fine: the
-            // pen keeps following, it only pauses painting.)
-            skippedPieces.insert(targetPiece);
-            targetPiece = -1;
-            Release();
-            return;
-        }
-        Move(*screen);
-        fingerWorld = next;
     }
 
     void PickColour(const Seen& s) {

@@ -109,16 +109,12 @@ struct AutoplayAlbum::Impl {
 
     // The finger.
     bool held = false;
-    Vec3 pressWorld{}, penAtPress{}, fingerWorld{};
-    float nextTapAt = 0, nextSearchAt = 0;
+    float nextTapAt = 0;
     engine::Ref<engine::Button> tapCandidate;
     Vec2 tapCandidateAt{};
     float tapCandidateSince = 0;
     int rubLayer = -1;
-    float layerSeenAt = 0;
-    int targetPiece = -1;
-    float targetSince = 0;
-    std::set<int> skippedPieces;
+    Rubbing rubbing;
     int scrollFrames = 0;
     Vec2 scrollAt{};
     float scrollSettleUntil = 0;
@@ -396,9 +392,7 @@ struct AutoplayAlbum::Impl {
         if (!pc) return;
         if (rubLayer != s.level->_step) {
             rubLayer = s.level->_step;
-            layerSeenAt = Now();
-            skippedPieces.clear();
-            targetPiece = -1;
+            rubbing.Reset();
             Release();
             return;
         }
@@ -406,45 +400,20 @@ struct AutoplayAlbum::Impl {
             Shot("layer" + std::to_string(rubLayer + 1));
         const Vec3 pen = PenOf(layer);
         if (!held) {
-            std::optional<Vec2> penOnScreen = WorldToScreen(pen);
-            if (!penOnScreen || Now() < nextSearchAt) return;
-            std::optional<Vec2> at = FindPressPoint(*penOnScreen);
-            if (!at) {
-                nextSearchAt = Now() + 0.25f;
-                return;
-            }
-            std::optional<Vec3> world = ScreenToWorld(*at);
-            if (!world) return;
-            Press(*at);
-            pressWorld = fingerWorld = *world;
-            penAtPress = pen;
+            if (std::optional<Vec2> at = rubbing.PressAt(pen, Now())) Press(*at);
             return;
         }
-        if (targetPiece < 0 || PieceCovered(*pc, targetPiece) || Now() - targetSince > 2.f) {
-            if (targetPiece >= 0 && !PieceCovered(*pc, targetPiece))
-                skippedPieces.insert(targetPiece);
-            targetPiece = NearestPiece(*pc, pen, skippedPieces);
-            targetSince = Now();
-            if (targetPiece < 0) {
-                skippedPieces.clear();
-                return;
-            }
+        Vec2 to{};
+        switch (rubbing.Step(*pc, pen, /*touch=*/false, Now(), to)) {
+            case Rubbing::Next::Move:
+                engine::Input::FeedPointerMove(to);
+                break;
+            case Rubbing::Next::Lift:
+                Release();
+                break;
+            case Rubbing::Next::Wait:
+                break;
         }
-        const Vec2 goal = pc->polygonColliders[targetPiece]->bounds().Center();
-        const Vec3 wanted = pressWorld + (Vec3{goal.x, goal.y, 0} - penAtPress);
-        const Vec3 d = wanted - fingerWorld;
-        const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        constexpr float kStep = 0.15f;
-        const Vec3 next = len <= kStep ? wanted : fingerWorld + d * (kStep / len);
-        std::optional<Vec2> screen = WorldToScreen(next);
-        if (!screen || !OverAnyCollider(*screen)) {
-            skippedPieces.insert(targetPiece);
-            targetPiece = -1;
-            Release();
-            return;
-        }
-        engine::Input::FeedPointerMove(*screen);
-        fingerWorld = next;
     }
 
     bool Fail(const Seen& s, int& exitCode) {

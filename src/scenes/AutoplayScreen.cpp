@@ -151,4 +151,57 @@ bool PieceCovered(const game::PolygonControl& pc, int i) {
     return !c || !c->gameObject()->activeInHierarchy();
 }
 
+std::optional<Vec2> Rubbing::PressAt(Vec3 pen, float now) {
+    std::optional<Vec2> penOnScreen = WorldToScreen(pen);
+    if (!penOnScreen || now < nextSearchAt) return std::nullopt;
+    std::optional<Vec2> at = FindPressPoint(*penOnScreen);
+    if (!at) {
+        nextSearchAt = now + 0.25f;
+        return std::nullopt;
+    }
+    std::optional<Vec3> world = ScreenToWorld(*at);
+    if (!world) return std::nullopt;
+    pressWorld = fingerWorld = *world;
+    penAtPress = pen;
+    return at;
+}
+
+Rubbing::Next Rubbing::Step(const game::PolygonControl& pc, Vec3 pen, bool touch, float now,
+                            Vec2& moveTo) {
+    if (targetPiece < 0 || PieceCovered(pc, targetPiece) || now - targetSince > 2.f) {
+        if (targetPiece >= 0 && !PieceCovered(pc, targetPiece)) skipped.insert(targetPiece);
+        targetPiece = NearestPiece(pc, pen, skipped);
+        targetSince = now;
+        if (targetPiece < 0) {
+            // Every reachable piece is covered yet no confirm came: try the rest again.
+            skipped.clear();
+            return Next::Wait;
+        }
+    }
+    const engine::PolygonCollider2D* piece = pc.polygonColliders[targetPiece].Get();
+    // Inside the piece (it is convex): its box centre can lie off the picture, in a bend.
+    Vec2 goal{};
+    for (const Vec2& p : piece->points()) goal += p / static_cast<float>(piece->points().size());
+    goal = piece->transform()->TransformPoint({goal.x, goal.y, 0}).xy();
+    const Vec3 offset = touch ? penAtPress - pressWorld : Vec3{};
+    const Vec3 wanted = Vec3{goal.x, goal.y, 0} - offset;
+    const Vec3 d = wanted - fingerWorld;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    constexpr float kStep = 0.15f;  // world units per frame: a brisk rub
+    const Vec3 next = len <= kStep ? wanted : fingerWorld + d * (kStep / len);
+    std::optional<Vec2> screen = WorldToScreen(next);
+    std::optional<Vec2> destination = WorldToScreen(wanted);
+    if (!screen || !destination || !OverAnyCollider(*destination)) {
+        // The finger would end off the picture, where the pen lays nothing: lift it and press
+        // again from where the pen is now. (Crossing a gap on the way is fine: the pen keeps
+        // following, it only pauses painting.)
+        skipped.insert(targetPiece);
+        targetPiece = -1;
+        return Next::Lift;
+    }
+    fingerWorld = next;
+    moveTo = *screen;
+    return Next::Move;
+}
+
 }  // namespace scenes::autoplay

@@ -51,6 +51,30 @@ int NearestPiece(const game::PolygonControl& pc, engine::Vec3 pen, const std::se
 // Whether piece `i` of `pc` is covered (or does not exist).
 bool PieceCovered(const game::PolygonControl& pc, int i);
 
+// One finger rubbing the pen over the uncovered pieces of a coverage outline, nearest first.
+// Not held: PressAt gives where to press (the point nearest the pen where a press lands on
+// the level). Held: Step gives where to move the finger next so that the pen heads for the
+// nearest uncovered piece, 0.15 world units per frame; under a mouse the pen's tip sits under
+// the finger, with a finger (`touch`) it keeps the distance it had at the press. A piece not
+// reached within 2 s, or one that would take the finger off the picture, is given up on.
+struct Rubbing {
+    enum class Next { Move, Lift, Wait };
+
+    engine::Vec3 pressWorld{}, penAtPress{}, fingerWorld{};
+    int targetPiece = -1;
+    float targetSince = 0;
+    float nextSearchAt = 0;
+    std::set<int> skipped;
+
+    void Reset() {
+        targetPiece = -1;
+        skipped.clear();
+    }
+    std::optional<engine::Vec2> PressAt(engine::Vec3 pen, float now);
+    Next Step(const game::PolygonControl& pc, engine::Vec3 pen, bool touch, float now,
+              engine::Vec2& moveTo);
+};
+
 // The screen point closest to `near` (screen pixels) where a press lands on the level,
 // searched on a grid over the screen; nullopt when the level is nowhere to be pressed.
 std::optional<engine::Vec2> FindPressPoint(engine::Vec2 near);

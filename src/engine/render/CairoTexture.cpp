@@ -18,6 +18,11 @@ size_t Bytes(cairo_surface_t* s) {
 bool Scaled(int kind) {
     return kind == 2 || kind == 3;
 }
+// When the camera stops, every sprite in view asks for its copy in the same frame; building
+// them all at once made that frame the slowest of the stop. About one frame's worth of pixels
+// is resampled per frame, the rest follow in the next frames (drawn from the store meanwhile).
+constexpr long long kPrescalePixelsPerFrame = 2'500'000;
+long long g_prescaleFrame = -1, g_prescaledPixels = 0;
 // A new w x h copy of `src` (sw x sh), flipped as asked. These copies are built once and
 // kept, so the better (box-filtered when shrinking) filter is affordable here.
 cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, bool flipX,
@@ -162,6 +167,14 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
     if (d->surface) return d->surface;
     if (++d->requests < 2) return nullptr;
     if (g_scaledBytes + static_cast<size_t>(w) * h * 4 > kScaledCopyBudget) return nullptr;
+    if (frame != g_prescaleFrame) {
+        g_prescaleFrame = frame;
+        g_prescaledPixels = 0;
+    }
+    if (g_prescaledPixels > 0 &&
+        g_prescaledPixels + static_cast<long long>(w) * h > kPrescalePixelsPerFrame)
+        return nullptr;
+    g_prescaledPixels += static_cast<long long>(w) * h;
     cairo_surface_t* src = Tinted(rgb);
     d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
     d->surface = Resampled(src, sw_, sh_, w, h, flipX, flipY);

@@ -281,6 +281,7 @@ struct SceneRenderer::Impl {
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<SpriteLayer>> spriteLayers;
     std::map<uint64_t, SpriteHistory> spriteHistory;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
+    bool exactView = false;                        // the camera being drawn never counts as moving
     CanvasRenderer canvas;
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
@@ -507,7 +508,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     };
     L.previous = now;
     L.fresh = false;
-    const bool moving = L.surface && !SameMatrix(L.lastView, v.m);
+    const bool moving = L.surface && !exactView && !SameMatrix(L.lastView, v.m);
     L.lastView = v.m;
     if (moving) {
         // The layer keeps the pixels of the view it was drawn in and is rebuilt once the camera
@@ -786,8 +787,11 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
+    // A camera that draws into a texture (the capture) is always drawn exactly: its picture is
+    // kept, not seen in passing.
+    exactView = cam->targetTexture != nullptr;
     auto [lastView, firstView] = lastViews.try_emplace(K(v.camera), v.m);
-    const bool moving = !firstView && !SameMatrix(lastView->second, v.m);
+    const bool moving = !exactView && !firstView && !SameMatrix(lastView->second, v.m);
     lastView->second = v.m;
     std::vector<Item> visible;
     visible.reserve(items.size());

@@ -248,6 +248,35 @@ TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
     EXPECT_EQ(cap->targetTexture->ReadPixels().At(30, 10), Color32(0, 0, 255, 255));
 }
 
+// A capture whose framing changed since the last one is still drawn exactly, never as a
+// moving camera: the same pixels as a renderer that never drew it. (A rotated sprite and
+// lines: drawn the same way by a warm and a fresh renderer.)
+TEST_F(SceneRendererTest, ACaptureIsDrawnExactlyAfterItsFramingChanged) {
+    GameObject* capGo = GameObject::Create("capture");
+    auto* cap = capGo->AddComponent<Camera>();
+    cap->orthographicSize = 5;
+    cap->depth = -1;
+    cap->targetTexture = std::make_shared<RenderTexture>(80, 40);
+    AddSprite("a", {-3, 1}, Square(3), Color(0.1f, 0.2f, 0.9f, 0.7f))
+        ->transform()
+        ->set_rotation(30);
+    AddSprite("b", {2, -1}, Square(2), Color(0.9f, 0.6f, 0.1f, 1))->transform()->set_rotation(-20);
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->AddLine({{-8, -4, 0}, {6, 3, 0}, 0.5f});
+    Draw();
+    Draw();
+    cap->orthographicSize = 4.3f;
+    capGo->transform()->set_position({0.7f, -0.4f, -10});
+    Draw();
+    const Image kept = cap->targetTexture->ReadPixels();
+    cap->targetTexture = std::make_shared<RenderTexture>(80, 40);
+    SceneRenderer fresh;
+    fresh.RenderCamera(cap);
+    const Image redrawn = cap->targetTexture->ReadPixels();
+    EXPECT_EQ(kept.Pixels(), redrawn.Pixels());
+}
+
 TEST_F(SceneRendererTest, CameraConvertsBetweenScreenAndWorld) {
     camera_->transform()->set_position({10, 20, -10});
     Vec3 w = camera_->ScreenToWorldPoint({100, 0, 0});

@@ -60,7 +60,8 @@ TEST(SpriteLoaderTest, TheCacheKeepsOnlyTheMostRecentPicturesAlive) {
 }
 
 // Zoomed-in frames ask for a pre-scaled copy of every sprite at its zoomed size: together
-// they stay within the budget, past it the store is sampled instead.
+// they stay within the budget, past it the store is sampled instead; and they are built a
+// frame's worth at a time.
 TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     auto small = SpriteLoader::FromImage(Image(100, 100, Color32(200, 10, 10, 255)), 100.f);
     auto* tex = CairoTextureOf(small.get());
@@ -79,6 +80,13 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     tex->Trim(1000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
     EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, 1001), first);
+    // About one frame's worth of pixels is resampled per frame; the rest waits a frame.
+    for (int w : {1200, 1201})
+        EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, 1200, false, false, 2000), nullptr);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1200, 1200, false, false, 2001), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, 2001), nullptr);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, 2002), nullptr);
+    tex->Trim(5000, 10);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {

@@ -6,6 +6,8 @@
 
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
 #include "game/_Game/Scripts/Ui/Item/ItemPaintingLevel.h"
+#include "game/_Game/Scripts/Ui/Item/ItemPicture.h"
+#include "game/_Game/Scripts/Ui/PopupPictureDetail.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 #include "game/levellist/HomeScreensSupport.h"
 #include "game/support/GameTestSupport.h"
@@ -94,6 +96,31 @@ TEST_F(AlbumList, AnItemLockedByAdAsksForTheRewardWithAnEmptyPlacement) {
     EXPECT_EQ(game::AdsManager::rewardAdsPosition, "");
     // No rewarded video is ready on the desktop: the picture stays locked.
     EXPECT_EQ(user->GetDataPaintingPictureUnlocked(0).Id, -1);
+}
+
+TEST_F(AlbumList, ACollectionThumbnailOpensTheDetailPopupWhichPopsInAndCloses) {
+    BuildAlbum({Entry(0, M::PlayGame, true)});
+    auto* detail = home.ui->GetPopup<game::PopupPictureDetail>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->tfPanel->localScale().x, 0.f);
+    auto* thumb = engine::GameObject::Create("Thumb")->AddComponent<game::ItemPicture>();
+    const engine::SpritePtr sprite = engine::SpriteLoader::White();
+    thumb->Init(sprite);
+    thumb->OnPictureClicked();
+    EXPECT_EQ(detail->imgCharacter->sprite, sprite);
+    EXPECT_TRUE(gametest::Alpha(detail->canvasGroup) > 0.99f);
+    RunFor(0.1f);
+    EXPECT_GT(detail->tfPanel->localScale().x, 0.3f);
+    EXPECT_LT(detail->tfPanel->localScale().x, 1.f);
+    RunFor(0.15f);  // 1.2 at 0.2 s, back to 1 over 0.1 s
+    EXPECT_GT(detail->tfPanel->localScale().x, 1.f);
+    RunFor(0.2f);
+    EXPECT_NEAR(detail->tfPanel->localScale().x, 1.f, 1e-3);
+    EXPECT_TRUE(detail->fx->isPlaying());
+    detail->btnClose->onClick.Invoke();
+    EXPECT_EQ(gametest::Alpha(detail->canvasGroup), 0.f);
+    EXPECT_EQ(detail->tfPanel->localScale().x, 0.f);
+    EXPECT_FALSE(detail->fx->isPlaying());
 }
 
 class AlbumNativeSlots : public AlbumList, public ::testing::WithParamInterface<int> {};

@@ -349,9 +349,13 @@ TEST_F(Album, ThePenFollowsTheFingerOffThePictureButLaysNoStrokeThere) {
     WaitReady();
     game::SpriteRendererContent* layer = Layer();
     engine::Camera* cam = engine::Camera::main();
-    // Below the picture (world y -5) and above the banner band: no collider there.
+    // Above the picture (its top is at world y 5) but inside the paint area the cameras show
+    // for this band-shaped layer: no collider there.
     const Vec2 start = ScreenOf(layer->_pen->position());
-    const Vec2 off = ScreenOf({0, -5.8f, 0});
+    const auto [areaMin, areaMax] = game::PaintAreaWorldBounds();
+    const float offY = std::min(6.5f, areaMax.y - 0.3f);
+    ASSERT_GT(offY, 5.2f) << "the paint area shows nothing above the picture";
+    const Vec2 off = ScreenOf({0, offY, 0});
     ASSERT_EQ(engine::Physics2D::OverlapPoint(cam->ScreenToWorldPoint({off.x, off.y, 0}).xy()),
               nullptr);
     Input::FeedPointerDown(start);

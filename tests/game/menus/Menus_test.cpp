@@ -10,8 +10,10 @@
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "game/_Game/Scripts/Ui/Item/ItemMode.h"
+#include "game/_Game/Scripts/Ui/Item/ItemPicture.h"
 #include "game/_Game/Scripts/Ui/PanelMode.h"
 #include "game/_Game/Scripts/Ui/PopupDetail.h"
+#include "game/_Game/Scripts/Ui/PopupPictureDetail.h"
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ScreenCollection.h"
 #include "game/_Game/Scripts/Ui/ScreenMenuMode.h"
@@ -175,6 +177,15 @@ TEST_F(Menus, CollectionShowsAThumbnailPerLevelWithAPictureAndSlidesOutOnBack) {
     EXPECT_EQ(collection->PictureCount(), 1) << "the last level has no collection picture";
     EXPECT_FALSE(collection->tfEmpty->gameObject()->activeSelf());
     EXPECT_EQ(Alpha(collection->cvGroup), 0.f);
+    // A thumbnail opens the album's picture detail with its picture.
+    auto* thumb = engine::FindObjectOfType<game::ItemPicture>(false);
+    ASSERT_NE(thumb, nullptr);
+    thumb->btnPicture->onClick.Invoke();
+    auto* pictureDetail = Popup<game::PopupPictureDetail>();
+    ASSERT_NE(pictureDetail, nullptr);
+    EXPECT_EQ(Alpha(pictureDetail->canvasGroup), 1.f);
+    EXPECT_EQ(pictureDetail->imgCharacter->sprite, thumb->imgPicture->sprite);
+    pictureDetail->OnHide();
     int backs = 0;
     collection->SetCallbackOnHide([&] { ++backs; })->OnShow();
     RunFor(0.6f);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/UI/UIManager.h"
@@ -24,6 +25,9 @@ void LevelPictureController::LoadLevel(const PaintingPictureContent& content) {
         return;
     }
     _level = level;
+    _lastPictureSprites.clear();
+    for (auto* sr : level->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        if (sr->sprite()) _lastPictureSprites.push_back(sr->sprite());
     level->SetId(content.Id);
     level->Initialized();
     const DataUser* user = DataManager::Instance()->GetData<DataUser>();

@@ -89,13 +89,13 @@ void GameManager::SetLevelByMode(ModeType modeType, int level) {
 
 void GameManager::NextLevel() {
     if (!levelAdvanced_) AdvanceLevel();
-    // Finished or skipped: the place inside the old level is no longer wanted.
-    LevelResume::Clear();
     LoadCurrentLevel();
 }
 
 void GameManager::AdvanceLevel() {
     if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    // Finished or skipped: the place inside the old level is no longer wanted.
+    LevelResume::Clear();
     levelAdvanced_ = true;
 }
 

@@ -19,9 +19,11 @@
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Data/DataConfig.h"
+#include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
+#include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/ScreenInGamePaintingPicture.h"
 
 namespace game {
@@ -36,8 +38,6 @@ constexpr float kMaskAlphaCutoff = 0.4f;
 constexpr float kBlinkAlpha = 0.3f;
 constexpr float kBlinkHalfPeriod = 0.5f;
 constexpr int kMainSpriteObjectLayer = 6;
-// The bottom 160 px of the 1080 x 1920 reference screen belong to the banner.
-constexpr float kBannerBandShare = 160.f / 1920.f;
 
 Vec3 TouchWorldPoint(const engine::Camera* cam) {
     if (!cam) return {};
@@ -57,17 +57,10 @@ ScreenInGamePaintingPicture* PaintingScreen() {
 }  // namespace
 
 std::pair<Vec3, Vec3> PaintAreaWorldBounds() {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam || cam->pixelHeight() <= 0) {
-        // Without a camera there is no view to keep the pen in; unbounded keeps it paintable.
-        return {Vec3{-1e6f, -1e6f, 0}, Vec3{1e6f, 1e6f, 0}};
-    }
-    // The whole view the camera shows now, above the band kept for the banner.
-    const float h = static_cast<float>(cam->pixelHeight());
-    const float w = static_cast<float>(cam->pixelWidth());
-    const Vec3 min = cam->ScreenToWorldPoint({0, h * kBannerBandShare, 0});
-    const Vec3 max = cam->ScreenToWorldPoint({w, h, 0});
-    return {Vec3{min.x, min.y, 0}, Vec3{max.x, max.y, 0}};
+    if (auto area = PaintController::PaintAreaInWorld()) return *area;
+    // Without the layout's markers a collapsed rectangle would pin the pen to the origin;
+    // unbounded keeps the layer paintable.
+    return {Vec3{-1e6f, -1e6f, 0}, Vec3{1e6f, 1e6f, 0}};
 }
 
 SpriteRendererContent* SpriteRendererContent::SetSprite(engine::SpriteRenderer* mainSprite) {
@@ -206,25 +199,40 @@ engine::Routine SpriteRendererContent::ZoomFit(std::function<void()> onCompleted
                 if (onCompleted) onCompleted();
                 SpriteRendererContent* s = self.Get();
                 if (!s) return;
-                auto [min, max] = PaintAreaWorldBounds();
-                s->SetMinMaxPositionPen(min, max);
+                s->TakePaintArea();
                 s->_isDrawOn = true;
             });
     } else {
-        auto [min, max] = PaintAreaWorldBounds();
-        SetMinMaxPositionPen(min, max);
+        TakePaintArea();
         _isDrawOn = true;
         if (onCompleted) onCompleted();
     }
     co_await engine::EndOfFrame{};
 }
 
+void SpriteRendererContent::TakePaintArea() {
+    auto [min, max] = PaintAreaWorldBounds();
+    // As for the colouring regions: a layer reaching past the area the markers bound must
+    // still be reachable everywhere, or it could never be finished.
+    const PolygonControl* pc = _polygonControl.Get();
+    const engine::Collider2D* outline = pc ? pc->parentPolygonCollider.Get() : nullptr;
+    if (outline && min.x <= max.x && min.y <= max.y) {
+        const engine::Rect b = outline->bounds();
+        min = {std::min(min.x, b.x), std::min(min.y, b.y), 0};
+        max = {std::max(max.x, b.x + b.width), std::max(max.y, b.y + b.height), 0};
+    }
+    SetMinMaxPositionPen(min, max);
+}
+
 void SpriteRendererContent::OnMouseButtonDown() {
     if (!_isDrawOn) return;
     if (PenControl* pen = _penControl.Get()) pen->StartMove(true);
-    const Vec3 touch = TouchWorldPoint(_camera.Get());
-    if (engine::Transform* mp = _movePoint.Get())
-        _offsetMouseDown = mp->position().xy() - touch.xy();
+    // As on the colouring regions: under a mouse the tip sits right under the pointer; a
+    // finger would hide it, so the pen keeps the distance it had from the finger.
+    _offsetMouseDown = {};
+    if (engine::Input::pointerKind() != engine::PointerKind::Mouse)
+        if (engine::Transform* mp = _movePoint.Get())
+            _offsetMouseDown = mp->position().xy() - TouchWorldPoint(_camera.Get()).xy();
     _isEnableMoving = std::get<0>(CheckRayCastHitCollider());
 }
 
@@ -251,7 +259,7 @@ void SpriteRendererContent::Update() {
     // The pen follows the pointer's world point even where the pointer leaves the picture:
     // the zero point the hit test reports there would throw the pen towards the origin.
     // Strokes still stop while the pointer is off the picture (the hold step reads _data).
-    const Vec3 hit = std::get<0>(_data) ? std::get<2>(_data) : TouchWorldPoint(_camera.Get());
+    const Vec3 hit = TouchWorldPoint(_camera.Get());
     float x = _offsetMouseDown.x + hit.x;
     float y = _offsetMouseDown.y + hit.y;
     // Maximum first, then minimum: an inverted rectangle ends on its minimum.

@@ -7,10 +7,11 @@
 //  - `_pattern`: a hatch over the area still to paint, blinking through its colour's alpha;
 //  - `_template` (optional): line art shown once the layer is done;
 //  - `_polygonControl`: the coverage measurer (cover radius 0.5);
-//  - the brush state: the pen hangs under the generated "MovePoint", which follows the finger
-//    by relative drag (also where the finger leaves the picture), smoothed and kept inside
-//    [_minPositionPaint, _maxPositionPaint]; strokes are laid only while the finger is over
-//    the picture.
+//  - the brush state: the pen hangs under the generated "MovePoint", which follows the
+//    pointer (right under a mouse, at the press's distance from a finger; also where the
+//    pointer leaves the picture), smoothed and kept inside [_minPositionPaint,
+//    _maxPositionPaint], the paint area the player sees; strokes are laid only while the
+//    pointer is over the picture.
 //
 // A step opens with SetPen (the pen glides to the first piece of the outline over _duration)
 // and StartStep (the pattern blinks and the cameras frame the layer; drawing is allowed only
@@ -121,13 +122,15 @@ class SpriteRendererContent : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // The move rectangle: the paint area, widened to take in the whole layer.
+    void TakePaintArea();
     engine::Vec3 PenPosition() const;
     void StopBlink();
     engine::TweenPtr blink_;
 };
 
-// The world rectangle the pen may move in while a layer is painted: everything the main
-// camera shows now, above the bottom band kept for the banner (unbounded without a camera).
+// The world rectangle the pen may move in while a layer is painted: the paint area the
+// cameras show (PaintController::PaintAreaInWorld), unbounded without the layout's markers.
 std::pair<engine::Vec3, engine::Vec3> PaintAreaWorldBounds();
 
 }  // namespace game

@@ -180,10 +180,20 @@ void PaintController::WidenToRegions(engine::Vec3& min, engine::Vec3& max) const
     }
 }
 
-void PaintController::CalcucaltedMinMaxRange() {
+std::optional<std::pair<engine::Vec3, engine::Vec3>> PaintController::PaintAreaInWorld() {
     UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->minPos.IsValid() || !ui->maxPos.IsValid()) return std::nullopt;
     auto [min, max] = ui->GetMinMaxPositionPaint();
-    if (!ui->minPos.IsValid() || !ui->maxPos.IsValid()) {
+    return std::make_pair(MarkerWorldPosition(ui->minPos.Get(), min),
+                          MarkerWorldPosition(ui->maxPos.Get(), max));
+}
+
+void PaintController::CalcucaltedMinMaxRange() {
+    engine::Vec3 min, max;
+    if (auto area = PaintAreaInWorld()) {
+        std::tie(min, max) = *area;
+        WidenToRegions(min, max);
+    } else {
         // Without the layout's markers the rectangle would collapse onto the origin and pin the
         // pen there; an unbounded one keeps the region paintable.
         if (!warnedNoMarkers_)
@@ -193,10 +203,6 @@ void PaintController::CalcucaltedMinMaxRange() {
         warnedNoMarkers_ = true;
         min = {-1e6f, -1e6f, 0};
         max = {1e6f, 1e6f, 0};
-    } else {
-        min = MarkerWorldPosition(ui->minPos.Get(), min);
-        max = MarkerWorldPosition(ui->maxPos.Get(), max);
-        WidenToRegions(min, max);
     }
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);

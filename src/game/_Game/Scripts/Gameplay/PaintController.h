@@ -17,6 +17,8 @@
 //
 // Lifetime: a component of the level's object tree, set up by Level::OnInit; `level`, `pen`
 // and the regions are objects of that same tree. Main thread only.
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -64,6 +66,10 @@ class PaintController : public engine::Component, public IPaintHandle {
     // Grows [min, max] to take in every region's outline (a picture drawn to its edges).
     void WidenToRegions(engine::Vec3& min, engine::Vec3& max) const;
     void CalcucaltedMinMaxRange();
+    // The paint area in the world as the main camera shows it now: the UI manager's paint
+    // markers (minPos, maxPos) seen through the main camera; nullopt when a marker is
+    // missing. Shared by the colouring regions and the album layers.
+    static std::optional<std::pair<engine::Vec3, engine::Vec3>> PaintAreaInWorld();
     void CheckShowTutorialPaint();
     void EnableSoundPainting(bool isEnable);
     void OnPress();

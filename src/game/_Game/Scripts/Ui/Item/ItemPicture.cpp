@@ -1,6 +1,8 @@
 #include "game/_Game/Scripts/Ui/Item/ItemPicture.h"
 
 #include "engine/core/Log.h"
+#include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Ui/PopupPictureDetail.h"
 
 namespace game {
 
@@ -16,9 +18,14 @@ void ItemPicture::Init(engine::SpritePtr sprite) {
 }
 
 void ItemPicture::OnPictureClicked() {
-    // The album's picture detail popup shows the picture enlarged; it is not part of this
-    // build yet, so the thumbnail only says so.
-    engine::Log::Info("ItemPicture: PopupPictureDetail is not available in this build");
+    UIManager* ui = UIManager::Instance();
+    PopupPictureDetail* detail = ui ? ui->GetPopup<PopupPictureDetail>() : nullptr;
+    if (!detail) {
+        engine::Log::Info("ItemPicture: PopupPictureDetail is not available in this build");
+        return;
+    }
+    if (auto* img = detail->imgCharacter.Get()) img->sprite = sprite_;
+    detail->OnShow();
 }
 
 }  // namespace game
