@@ -81,7 +81,7 @@ std::string PngCodec::HeaderProblem(std::span<const uint8_t> bytes, ImageLimits 
         const uint32_t length = ReadBigEndian32(bytes.data() + pos);
         const std::string type(reinterpret_cast<const char*>(bytes.data() + pos + 4), 4);
         if (length > bytes.size() - pos - 8)
-            return "chunk \"" + type + "\" claims " + std::to_string(length) +
+            return "PNG chunk \"" + type + "\" claims " + std::to_string(length) +
                    " bytes, more than the file holds";
         if (type == "IEND") break;
         pos += 12 + size_t{length};
