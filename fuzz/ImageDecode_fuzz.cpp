@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include <turbojpeg.h>
+
 #include "engine/image/JpegCodec.h"
 #include "engine/image/PngCodec.h"
 #include "fuzz/FuzzCheck.h"
@@ -30,31 +32,17 @@ uint32_t Be32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-// The size in the first start-of-frame marker, walking the marker segments as a decoder does.
+// The size TurboJPEG reads from the header alone (no decoding), as a second opinion on what
+// the full decode accepted.
 std::optional<Size> JpegHeaderSize(std::span<const uint8_t> b) {
-    size_t pos = 2;
-    while (pos + 4 <= b.size()) {
-        if (b[pos] != 0xFF) return std::nullopt;
-        const uint8_t marker = b[pos + 1];
-        if (marker == 0xFF) {
-            ++pos;
-            continue;
-        }
-        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length field
-            pos += 2;
-            continue;
-        }
-        const size_t length = (size_t{b[pos + 2]} << 8) | b[pos + 3];
-        const bool sof =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            if (pos + 9 > b.size()) return std::nullopt;
-            return Size{(b[pos + 7] << 8) | b[pos + 8], (b[pos + 5] << 8) | b[pos + 6]};
-        }
-        if (marker == 0xDA || length < 2) return std::nullopt;
-        pos += 2 + length;
-    }
-    return std::nullopt;
+    tjhandle handle = tjInitDecompress();
+    if (!handle) return std::nullopt;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    const int rc = tjDecompressHeader3(handle, b.data(), static_cast<unsigned long>(b.size()),
+                                       &width, &height, &subsampling, &colorspace);
+    tjDestroy(handle);
+    if (rc != 0) return std::nullopt;
+    return Size{width, height};
 }
 
 void CheckImage(const char* codec, const engine::Image& image, std::optional<Size> header,
