@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@
 #include "game/_Game/Scripts/Gameplay/PathContent.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Level/LevelRecorder.h"
 #include "game/_Game/Scripts/Level/LevelResume.h"
 
 namespace {
@@ -189,7 +191,8 @@ BENCHMARK(BM_TracingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Storing the player's place inside the level (after every undo-stack command, and when the
 // finger leaves a rubbed region): capture from the live level, encode, commit to the SQLite
-// store on disk. The densest level, half coloured, the current region half covered; must stay
+// store on disk. The densest level, half coloured, the current region half covered, with a
+// recording of 4000 paint segments (several times what a player lays in a level); must stay
 // well under 1 ms.
 void BM_ResumeSave(benchmark::State& state) {
     Scene& s = TheScene();
@@ -218,6 +221,21 @@ void BM_ResumeSave(benchmark::State& state) {
     game::PolygonControl* pc = paint->paintContents[paint->index]->polygonControl.Get();
     for (size_t i = 0; i < pc->polygonColliders.size(); i += 2)
         pc->DisableCollider(pc->polygonColliders[i].Get());
+    // The level's start attached its recorder.
+    auto* recorder = level->gameObject()->GetComponent<game::LevelRecorder>();
+    if (!recorder) {
+        state.SkipWithError("the level has no recorder");
+        return;
+    }
+    for (size_t i = 0; i < draw->pathContents.size(); ++i) recorder->recording.Stroke();
+    engine::Vec2 at{0, 0};
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 500 == 0) recorder->recording.Colour(0);
+        const engine::Vec2 next{at.x + 0.12f * std::cos(i * 0.05f),
+                                at.y + 0.12f * std::sin(i * 0.07f)};
+        recorder->recording.Segment(at, next);
+        at = next;
+    }
 
     for (auto _ : state) game::LevelResume::Save(*level);
     const auto stored = game::DataManager::Prefs().GetString("DataLevelResume");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
 #include "scenes/HomeUiKit.h"
 
 namespace scenes {
@@ -71,13 +72,22 @@ void AdOverlayView::LateUpdate() {
     const engine::AdViewState* mrecState = nullptr;
     for (const auto& v : o.adViews) {
         if (v.format == engine::AdFormat::MRec && !mrecState) mrecState = &v;
-        if (v.format == engine::AdFormat::Banner && !bannerState) bannerState = &v;
+        // The collapsible banner, when there is one, is the one the screens asked for.
+        if (v.format == engine::AdFormat::Banner && (!bannerState || v.collapsible))
+            bannerState = &v;
     }
     SetActive(banner, bannerState != nullptr);
     if (bannerState) {
         PlaceAt(banner.Get(), bannerState->rect);
-        SetText(bannerText, bannerState->collapsible ? "Test collapsible banner (simulated)"
-                                                     : "Test banner ad (simulated)");
+        SetText(bannerText, !bannerState->collapsible ? "Test banner ad (simulated)"
+                            : bannerState->expanded
+                                ? "Test collapsible banner, expanded\n(simulated)"
+                                : "Test collapsible banner (simulated)");
+        if (engine::Button* toggle = bannerToggle.Get()) {
+            SetActive(engine::Ref<engine::GameObject>(toggle->gameObject()),
+                      bannerState->collapsible);
+            SetText(bannerToggleText, bannerState->expanded ? "v" : "^");
+        }
     }
     SetActive(mrec, mrecState != nullptr);
     if (mrecState) PlaceAt(mrec.Get(), mrecState->rect);
@@ -139,6 +149,24 @@ AdOverlayView* BuildAdOverlay() {
     Panel(bannerGo, kBannerColor, 0, true);
     engine::GameObject* bannerLabel = Stretched("Label", bannerGo->transform());
     view->bannerText = Label(bannerLabel, "Test banner ad (simulated)", 40, kWhite, true);
+    // The collapse control at the banner's top-right corner: expands a collapsed banner and
+    // collapses an expanded one, as the network's own arrow does.
+    engine::GameObject* toggleGo =
+        Node("Collapse", bannerGo->transform(), {1, 1}, {-20, 0}, {110, 80}, {1, 0});
+    auto* toggleBg = Panel(toggleGo, kBannerColor, 16, true);
+    auto* toggle = toggleGo->AddComponent<engine::Button>();
+    toggle->targetGraphic = toggleBg;
+    view->bannerToggleText =
+        Label(Stretched("Arrow", toggleGo->transform()), "^", 48, kWhite, true);
+    toggle->onClick.AddListener([] {
+        if (!engine::Platform::Exists()) return;
+        auto* network = engine::Platform::Get().Find<engine::DirectAdNetworkSimulator>();
+        game::GoogleMobileAdsManager* direct = game::GoogleMobileAdsManager::instance.Get();
+        if (!network || !direct) return;
+        if (!network->CollapseBanner(direct->bannerViewAd))
+            network->ExpandBanner(direct->bannerViewAd);
+    });
+    view->bannerToggle = toggle;
     view->banner = bannerGo;
     bannerGo->SetActive(false);
 

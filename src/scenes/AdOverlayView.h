@@ -4,7 +4,8 @@
 // - A full-screen ad: the game dimmed, a card naming the format, the placement and the
 //   serving network, a countdown until the close button works, and for a rewarded video its
 //   progress and whether the reward is earned; the close button closes the ad.
-// - Banners and MRECs in the rectangles the simulator gives them.
+// - Banners and MRECs in the rectangles the simulator gives them; a collapsible banner has a
+//   control that expands it and collapses it again.
 // - The consent form, with an agree and a decline button.
 // Nothing here pretends to be an advertiser: every card says it is a simulated ad.
 //
@@ -28,7 +29,8 @@ class AdOverlayView : public engine::Component {
     // Built by BuildAdOverlay.
     engine::Ref<engine::GameObject> fullScreen, card, banner, mrec, consent;
     engine::Ref<engine::Text> title, placement, countdown, reward, bannerText, mrecText;
-    engine::Ref<engine::Button> closeButton, agreeButton, declineButton;
+    engine::Ref<engine::Button> closeButton, agreeButton, declineButton, bannerToggle;
+    engine::Ref<engine::Text> bannerToggleText;
     engine::Ref<engine::UIImage> closeBackground, progressFill;
     engine::Ref<engine::GameObject> progress;
 

@@ -48,7 +48,12 @@ std::unique_ptr<engine::Platform>& PlatformServices() {
 
 std::string AdsMode(const LaunchOptions& options) {
     if (!options.ads.empty()) return options.ads;
-    return options.autoplay > 0 || options.autoplayAlbum > 0 ? "off" : "fill";
+    // Scripted, exporting and windowless runs (autoplay, time-lapse, tests, screenshots) get no
+    // ad unless they ask: nobody is there to close one.
+    return options.autoplay > 0 || options.autoplayAlbum > 0 || !options.timelapseMode.empty() ||
+                   options.headless
+               ? "off"
+               : "fill";
 }
 
 // The ad simulators as the chosen mode wants them. Densities follow the window, so that a

@@ -32,8 +32,8 @@ struct LaunchOptions {
     int timelapseNumber = 0;
     int width = 540, height = 960;
     // Simulated ads: "off" (no SDK is started), "fill" (every load fills), "nofill" (none
-    // does) or "flaky" (half fill, every callback arrives twice). Empty: "fill", or "off"
-    // for --autoplay.
+    // does) or "flaky" (half fill, every callback arrives twice). Empty: "fill" in a window,
+    // "off" headless or for --autoplay.
     std::string ads;
     std::optional<uint64_t> adsSeed;  // seeds the ad simulators (default: --seed)
     std::string remoteConfig;         // JSON file of remote values; empty: the data dir's

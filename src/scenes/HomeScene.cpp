@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/Framework/Audio/AudioAsset.h"
+#include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataCurrency.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataLevelResume.h"
@@ -39,6 +40,7 @@ void BuildHomeScene(engine::Scene&, const BootContent& content) {
     AddBlock<game::DataLevel>(manager, "DataLevel");
     AddBlock<game::DataCurrency>(manager, "DataCurrency");
     AddBlock<game::DataLevelResume>(manager, "DataLevelResume");
+    AddBlock<game::DataAccessibility>(manager, "DataAccessibility");
     // The world first: the interface hands its capture camera to the camera manager.
     BuildHomeWorld(content);
     BuildHomeUi(content.catalogue);

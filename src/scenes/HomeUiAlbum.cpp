@@ -13,6 +13,7 @@
 #include "game/_Game/Scripts/Ui/ScreenInGamePaintingPicture.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 #include "scenes/HomeUiKit.h"
+#include "scenes/NativeAdEntry.h"
 
 namespace scenes {
 namespace {
@@ -76,10 +77,10 @@ engine::Prefab CardTemplate() {
     });
 }
 
-// A full-width row between the cards where a native ad will load.
+// A full-width row between the cards where a native ad loads and shows.
 engine::Prefab NativeRowTemplate() {
     return SharedTemplate("ItemPaintingNativeAd", [](engine::Transform* parent) {
-        return NativeAdSlot("NativeAdItem", parent, {1000, 300}, 40, {22, -22});
+        return NativeAdEntry("NativeAdItem", parent, {1000, 300}, 40, {22, -22});
     });
 }
 

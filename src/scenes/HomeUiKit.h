@@ -153,8 +153,8 @@ inline engine::ParticleSystem* Sparkles(engine::GameObject* go, int burst, bool 
 }
 
 // A native ad slot of `size`: its frame and an "AD" mark at `markPosition` from the top-left
-// corner, where the ad will load (the ad entry itself is not part of this build). The slot
-// lets the pointer through.
+// corner, where the ad will load (NativeAdEntry adds the entry itself). The slot lets the
+// pointer through.
 inline engine::GameObject* NativeAdSlot(const std::string& name, engine::Transform* parent,
                                         Vec2 size, float radius, Vec2 markPosition) {
     engine::GameObject* slot = Node(name, parent, {0.5f, 0.5f}, {0, 0}, size);

@@ -6,6 +6,7 @@
 #include "game/_Game/Scripts/Ui/PopupUnlockLevel.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
 #include "scenes/HomeUiKit.h"
+#include "scenes/NativeAdEntry.h"
 
 namespace scenes {
 namespace {
@@ -68,7 +69,7 @@ engine::Prefab CellTemplate() {
 engine::Prefab AdCellTemplate() {
     const char* kName = "LevelSelectNativeAdCell";
     return SharedTemplate(kName, [](engine::Transform* parent) {
-        return NativeAdSlot("NativeAdCell", parent, kAdCellSize, 30, {24, -20});
+        return NativeAdEntry("NativeAdCell", parent, kAdCellSize, 30, {24, -20});
     });
 }
 

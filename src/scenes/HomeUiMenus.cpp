@@ -215,6 +215,13 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     popup->_iconSound = sound.icon;
     popup->_btnMusic = music.button;
     popup->_iconMusic = music.icon;
+    // The help switches, below the sound and music ones.
+    const SettingsRow leftHanded = AddSettingsRow(rowsGo->transform(), "RowLeftHanded", "左手模式");
+    const SettingsRow symbols = AddSettingsRow(rowsGo->transform(), "RowColorSymbols", "颜色符号");
+    popup->_btnLeftHanded = leftHanded.button;
+    popup->_iconLeftHanded = leftHanded.icon;
+    popup->_btnColorSymbols = symbols.button;
+    popup->_iconColorSymbols = symbols.icon;
     const size_t count = rowsGo->transform()->children().size();
     Rect(board)->sizeDelta.y = kSettingsTop + kSettingsRowHeight * static_cast<float>(count) + 70;
 
@@ -222,6 +229,8 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     popup->_soundOffSprite = Svg("ui/icons/sound_off.svg", 128);
     popup->_musicOnSprite = Svg("ui/icons/music_on.svg", 128);
     popup->_musicOffSprite = Svg("ui/icons/music_off.svg", 128);
+    popup->_switchOnSprite = Svg("ui/icons/check.svg", 128);
+    popup->_switchOffSprite = Svg("ui/icons/switch_off.svg", 128);
     return popup;
 }
 

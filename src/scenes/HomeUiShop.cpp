@@ -7,6 +7,7 @@
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenSkin.h"
 #include "scenes/HomeUiKit.h"
+#include "scenes/NativeAdEntry.h"
 
 namespace scenes {
 namespace {
@@ -67,7 +68,7 @@ engine::Prefab TileTemplate() {
 engine::Prefab NativeTileTemplate() {
     const char* kName = "ItemSkinNativeAd";
     return SharedTemplate(kName, [](engine::Transform* parent) {
-        return NativeAdSlot("NativeAdItem", parent, kTileSize, 40, {22, -22});
+        return NativeAdEntry("NativeAdItem", parent, kTileSize, 40, {22, -22});
     });
 }
 

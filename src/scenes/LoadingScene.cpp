@@ -23,6 +23,7 @@
 #include "game/_Game/Scripts/Loading/LoadingControl.h"
 #include "game/_Game/Scripts/Loading/PenDropEffect.h"
 #include "game/_Game/Scripts/Loading/TextAnim.h"
+#include "game/_Game/Scripts/Ui/Item/NativeAdsLoadOnce.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/AppOpenAdManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
@@ -96,6 +97,8 @@ void BuildAdServices(const BootContent& content) {
         direct->BannerAdUnitId = BuildValue(content, "directNetwork", "bannerAdUnitId");
         go->SetActive(true);
     }
+    game::NativeAdsLoadOnce::configuredUnitId =
+        BuildValue(content, "directNetwork", "nativeAdUnitId");
     engine::GameObject::Create("GDPRManager")->AddComponent<game::GDPRManager>();
     BuildAdOverlay();
 }

@@ -8,7 +8,7 @@
 // must resume exactly there.
 //
 // Rounds: kDefaultRounds in the normal suite (each costs a start-up, about a second; fewer
-// under AddressSanitizer); COLORGAME_RESUME_KILLS=200 runs the full count.
+// under AddressSanitizer, with longer delays); COLORGAME_RESUME_KILLS=200 runs the full count.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,9 +38,12 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultRounds = 8;  // a sanitized start-up takes several times as long
+// A sanitized run plays about four times slower: fewer rounds, longer delays.
+constexpr int kDefaultRounds = 6;
+constexpr int kSlowdown = 4;
 #else
 constexpr int kDefaultRounds = 16;
+constexpr int kSlowdown = 1;
 #endif
 
 int Rounds() {
@@ -144,10 +147,11 @@ Child Start(const fs::path& data, const fs::path& outDir, const fs::path& errFil
     return {pid, fds[0]};
 }
 
-// Reads the child's lines until `deadline` (or, with `stopAtLevel`, until the first level
-// shows), keeping the last reported place. True when it stopped at the level.
+// Reads the child's lines until `deadline` (or, with `stopAtFirstPlace`, until the run reports
+// its first place: the level has started and any stored place was restored before it),
+// keeping the last reported place. True when it stopped at that first place.
 bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string& pending,
-               std::optional<Place>& last, bool stopAtLevel = false) {
+               std::optional<Place>& last, bool stopAtFirstPlace = false) {
     char buf[4096];
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
@@ -160,14 +164,16 @@ bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::stri
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n <= 0) return false;
         pending.append(buf, static_cast<size_t>(n));
-        bool atLevel = false;
+        bool placed = false;
         for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, nl);
-            if (auto place = ParsePlace(line)) last = place;
-            atLevel = atLevel || line.rfind("autoplay: resume ", 0) == 0;
+            if (auto place = ParsePlace(line)) {
+                last = place;
+                placed = true;
+            }
             pending.erase(0, nl + 1);
         }
-        if (stopAtLevel && atLevel) return true;
+        if (stopAtFirstPlace && placed) return true;
         if (deadline <= std::chrono::steady_clock::now()) return false;
     }
 }
@@ -180,9 +186,10 @@ TEST(ResumeKill, EveryReopenResumesAtTheLastCommittedPlaceOrLater) {
     const fs::path data = root / "data";
     const int rounds = Rounds();
     std::mt19937 rng(20261224u);
-    // A level takes about 2.5 s of wall time headless; every fourth kill lands anywhere in
-    // start-up instead.
-    std::uniform_int_distribution<int> delayMs(0, 2500), startupMs(0, 1500);
+    // A level takes about 2.5 s of wall time headless. Most kills come a random delay after the
+    // run's first committed place (so every such run has restored what was stored, however
+    // slow the machine); every fourth lands anywhere in start-up instead.
+    std::uniform_int_distribution<int> delayMs(0, 2500 * kSlowdown), startupMs(0, 1500 * kSlowdown);
 
     std::optional<Place> stored;  // what the store held after the previous kill
     int resumedRuns = 0, killsWithProgress = 0;
@@ -198,7 +205,7 @@ TEST(ResumeKill, EveryReopenResumesAtTheLastCommittedPlaceOrLater) {
         if (round % 4 == 3) {
             ReadUntil(child.out, spawned + std::chrono::milliseconds(startupMs(rng)), pending,
                       reported);
-        } else if (ReadUntil(child.out, spawned + std::chrono::seconds(30), pending, reported,
+        } else if (ReadUntil(child.out, spawned + std::chrono::seconds(60), pending, reported,
                              true)) {
             ReadUntil(child.out,
                       std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(rng)),

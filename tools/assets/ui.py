@@ -105,6 +105,8 @@ def icons():
         "star_silver": f'<path d="{star_d(64, 66, 58, 26)}" fill="#D5DCE3" stroke="{INK}" stroke-width="6"/>',
         "close": badge(red, f'<path d="M 44 42 L 84 82 M 84 42 L 44 82" {ws(14)}/>'),
         "check": badge(green, f'<path d="M 36 64 L 56 84 L 92 42" {ws(14)}/>'),
+        # The help switches of the settings popup: a tick when on, an empty ring when off.
+        "switch_off": badge(grey, f'<circle cx="64" cy="62" r="24" {ws(10)}/>'),
         "sound_on": badge(blue, speaker(True)),
         "sound_off": badge(grey, speaker(False)),
         "music_on": badge(purple, note(True)),

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop/phone window (SDL2): a resizable, high-DPI aware portrait window whose frame
-// buffer matches the drawable size in pixels, presented through an SDL texture with vsync.
+// buffer is the drawable's portrait area in pixels (all of it, or a centred 9:16 strip between
+// black bars when the window is wider), presented through an SDL texture with vsync. Pointer
+// positions are mapped into that area; presses carry their PointerKind (mouse or finger).
 // Input: the mouse on a desktop, the first finger on a touch screen (touch is not turned
 // into mouse events, so a tap counts once); Escape -> KeyCode::Escape, the Android back key
 // -> KeyCode::Back. Lifecycle: focus lost or minimised pauses the application, focus regained

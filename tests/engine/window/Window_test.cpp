@@ -90,5 +90,59 @@ TEST_F(WindowTest, BackKeysFocusAndCloseReachTheEngine) {
     EXPECT_TRUE(engine_->isQuitting());
 }
 
+// A landscape window shows the portrait frame between bars: the frame is the strip's size,
+// a click maps into the strip, a finger counts as touch, the wheel and Ctrl reach the input.
+TEST(WideWindow, ThePortraitFrameSitsBetweenBarsAndThePointerMapsIntoIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Engine engine;
+    engine.Frame(0.016f);
+    auto window = Window::Open({"wide", 1280, 720, false});
+    ASSERT_TRUE(window);
+    const PortraitArea a = window->area();
+    EXPECT_EQ(a, PortraitArea::Of(window->outputWidth(), window->outputHeight()));
+    EXPECT_LT(a.width, window->outputWidth());
+    EXPECT_EQ(window->frame().width(), a.width);
+    EXPECT_EQ(Screen::width(), a.width);
+    const float sx = float(window->outputWidth()) / 1280.f,
+                sy = float(window->outputHeight()) / 720.f;
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 640;
+    e.button.y = 180;
+    window->HandleEvent(e);
+    SDL_Event f{};
+    f.type = SDL_MOUSEWHEEL;
+    f.wheel.y = -2;
+    window->HandleEvent(f);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_LCTRL;
+    window->HandleEvent(k);
+    engine.Frame(0.016f);
+    EXPECT_EQ(Input::pointerKind(), PointerKind::Mouse);
+    EXPECT_NEAR(Input::mousePosition().x, 640 * sx - a.x, 1e-3) << "the bar is not subtracted";
+    EXPECT_NEAR(Input::mousePosition().y, a.height - 180 * sy, 1e-3);
+    EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), -2);
+    EXPECT_TRUE(Input::ControlHeld());
+
+    SDL_Event up = e;
+    up.type = SDL_MOUSEBUTTONUP;
+    window->HandleEvent(up);
+    engine.Frame(0.016f);
+    SDL_Event t{};
+    t.type = SDL_FINGERDOWN;
+    t.tfinger.fingerId = 3;
+    t.tfinger.x = 0.5f;
+    t.tfinger.y = 0.5f;
+    window->HandleEvent(t);
+    engine.Frame(0.016f);
+    EXPECT_EQ(Input::pointerKind(), PointerKind::Touch);
+    EXPECT_NEAR(Input::mousePosition().x, a.width * 0.5f, 1.f);
+    EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 0) << "the wheel lasts one frame";
+    Input::Reset();
+}
+
 }  // namespace
 }  // namespace engine

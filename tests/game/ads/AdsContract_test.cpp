@@ -39,8 +39,8 @@ using game::GoogleMobileAdsManager;
 namespace {
 
 constexpr int kSchedules = 10000;
-constexpr float kDt = 0.25f;
-constexpr double kMaxLate = 20.0, kMaxTwiceGap = 3.0;
+constexpr float kDt = 0.5f;
+constexpr double kMaxLate = 10.0, kMaxTwiceGap = 2.0;
 const char* const kInter = "inter-unit";
 const char* const kReward = "reward-unit";
 const char* const kDirectInter = "direct-inter";

@@ -84,7 +84,9 @@ TEST_F(AppOpen, AtTheEndOfLoadingTheReadyAdShowsAndTheContinuationRunsOnce) {
         EXPECT_EQ(m->IsAdAvailable(), c.fill);
         int runs = 0;
         m->ShowAdIfAvailable([&] { ++runs; });
-        if (!c.shown) EXPECT_EQ(runs, 1) << "no ad: at once";
+        if (!c.shown) {
+            EXPECT_EQ(runs, 1) << "no ad: at once";
+        }
         EXPECT_EQ(CloseIfShown(), c.shown);
         EXPECT_EQ(runs, 1);
         engine.RunFor(3.f, kDt);

@@ -8,7 +8,11 @@
 #include <string>
 
 #include "engine/render/SceneRenderer.h"
+#include "game/_Game/Scripts/Ui/Item/ItemNativeAds.h"
+#include "game/_Game/Scripts/Ui/Item/NativeAdsLoadOnce.h"
 #include "game/levellist/HomeScreensSupport.h"
+#include "game/services/ads/AppOpenAdManager.h"
+#include "game/services/ads/GoogleMobileAdsManager.h"
 #include "scenes/AdOverlayView.h"
 
 namespace screenstest {
@@ -93,6 +97,133 @@ TEST_F(RewardedUnlocks, AVideoWatchedToTheEndUnlocksTheAdPen) {
     Watch(true);
     EXPECT_TRUE(user->IsUnlockPen(1));
     EXPECT_FALSE(Active(Shop()->FindItem(1)->lockGo));
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+// The level list's collapsible banner on the overlay: its control expands it (starting the
+// capping timer) and collapses it again.
+class CollapsibleOnTheList : public HomeScreens {
+  protected:
+    void SetUp() override {
+        HomeScreens::SetUp();
+        auto* go = engine::GameObject::Create("Ads");
+        go->SetActive(false);
+        go->AddComponent<game::AdsManager>()->config = {"sdk-key", "inter", "reward",
+                                                        "banner",  "mrec",  ""};
+        auto* direct = go->AddComponent<game::GoogleMobileAdsManager>();
+        direct->InterAdUnitId = "direct-inter";
+        direct->BannerAdUnitId = "direct-banner";
+        go->SetActive(true);
+        Build(7);
+        overlay = scenes::BuildAdOverlay();
+        Frames(1);
+    }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+            engine::SceneRenderer renderer;
+            EXPECT_TRUE(engine::SceneRenderer::SaveScreenshot(std::string(dir) + "/" + name));
+        }
+    }
+    scenes::AdOverlayView* overlay = nullptr;
+};
+
+TEST_F(CollapsibleOnTheList, TheControlExpandsAndCollapsesTheBanner) {
+    auto* network = platform().Find<engine::DirectAdNetworkSimulator>();
+    network->fill().fillRate = 1;
+    List()->OnShow();
+    RunFor(4.f);
+    auto views = [&] { return network->BannerViews(); };
+    ASSERT_EQ(views().size(), 1u);
+    ASSERT_TRUE(views()[0].loaded && views()[0].visible && views()[0].collapsible);
+    EXPECT_TRUE(overlay->banner->activeSelf());
+    Shot("collapsible_collapsed.png");
+
+    overlay->bannerToggle->Click();
+    Frames(3);
+    EXPECT_TRUE(views()[0].expanded);
+    EXPECT_FALSE(game::GoogleMobileAdsManager::instance->doneCollapInterval)
+        << "expanding starts the capping timer";
+    Shot("collapsible_expanded.png");
+
+    overlay->bannerToggle->Click();
+    Frames(3);
+    EXPECT_FALSE(views()[0].expanded);
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+// Native entries of the level list and the pen shop, filled from the simulated network once
+// their screen is fully visible.
+class NativeEntries : public HomeScreens {
+  protected:
+    void SetUp() override {
+        HomeScreens::SetUp();
+        game::NativeAdsLoadOnce::configuredUnitId = "native-unit";
+        platform().Find<engine::NativeAdSimulator>()->fill().fillRate = 1;
+        Build(7);
+        Frames(1);
+    }
+    void TearDown() override {
+        game::NativeAdsLoadOnce::configuredUnitId.clear();
+        HomeScreens::TearDown();
+    }
+    static game::ItemNativeAds* ItemOf(const engine::Ref<engine::GameObject>& go) {
+        return go ? go->GetComponent<game::ItemNativeAds>() : nullptr;
+    }
+};
+
+TEST_F(NativeEntries, AnAdArrivingWhileTheScreenFadesInIsFilledOnceItIsFullyOpaque) {
+    ASSERT_EQ(Shop()->_nativeItems.size(), 1u);
+    game::ItemNativeAds* shopItem = ItemOf(Shop()->_nativeItems[0]);
+    ASSERT_NE(shopItem, nullptr);
+    Shop()->OnShow();  // the entry's loader runs for the first time and asks for its ad
+    Shop()->cvGroup->alpha = 0.5f;  // as if the screen were still fading in
+    RunFor(4.f);
+    EXPECT_FALSE(shopItem->hasAd) << "not while the shop is not fully opaque";
+    EXPECT_TRUE(shopItem->load->activeSelf());
+
+    Shop()->cvGroup->alpha = 1.f;
+    Shop()->OnShow();
+    Frames(2);
+    EXPECT_TRUE(shopItem->hasAd);
+    EXPECT_FALSE(shopItem->load->activeSelf()) << "the placeholder gives way";
+    EXPECT_FALSE(shopItem->headline->text().empty());
+    EXPECT_FALSE(shopItem->cta->text().empty());
+    if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+        engine::SceneRenderer renderer;
+        EXPECT_TRUE(engine::SceneRenderer::SaveScreenshot(std::string(dir) + "/native_shop.png"));
+    }
+    Shop()->OnHide();
+
+    List()->OnShow();
+    RunFor(4.f);
+    ASSERT_FALSE(List()->_nativeCells.empty());
+    for (auto& cell : List()->_nativeCells) EXPECT_TRUE(ItemOf(cell)->hasAd);
+    if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+        engine::SceneRenderer renderer;
+        EXPECT_TRUE(engine::SceneRenderer::SaveScreenshot(std::string(dir) + "/native_list.png"));
+    }
+
+    // A click on the call to action goes to the network; the way back shows no app-open ad.
+    game::AppOpenAdManager::ResumeFromAds = false;
+    ItemOf(List()->_nativeCells[0])
+        ->cta->gameObject()
+        ->transform()
+        ->parent()
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->Click();
+    Frames(3);
+    EXPECT_TRUE(game::AppOpenAdManager::ResumeFromAds);
 }
 
 }  // namespace

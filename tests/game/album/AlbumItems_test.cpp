@@ -1,12 +1,18 @@
 // The album list as the catalogue and the profile make it: the play-lock indices and texts
 // of the items, the markers of each state, and the native ad slots the remote setting asks
 // for.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/platform/NativeAdSimulator.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
+#include "game/_Game/Scripts/Ui/Item/ItemNativeAds.h"
 #include "game/_Game/Scripts/Ui/Item/ItemPaintingLevel.h"
 #include "game/_Game/Scripts/Ui/Item/ItemPicture.h"
+#include "game/_Game/Scripts/Ui/Item/NativeAdsLoadOnce.h"
 #include "game/_Game/Scripts/Ui/PopupPictureDetail.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 #include "game/levellist/HomeScreensSupport.h"
@@ -138,6 +144,31 @@ TEST_P(AlbumNativeSlots, SixPicturesGetSlotsAfterTheFirstAndTheFourthWhenNativeA
     for (auto& slot : album->_nativeItems) EXPECT_TRUE(Active(slot)) << "shown with the album";
     album->OnHide();
     for (auto& slot : album->_nativeItems) EXPECT_FALSE(Active(slot));
+}
+
+// With an ad unit and a network that fills, the slots become real entries once the album is
+// fully visible: headline and call to action drawn from the simulated ad.
+TEST_F(AlbumList, NativeSlotsAreFilledOnceTheAlbumIsFullyVisible) {
+    game::NativeAdsLoadOnce::configuredUnitId = "native-unit";
+    platform().Find<engine::NativeAdSimulator>()->fill().fillRate = 1;
+    std::vector<game::PaintingPictureContent> entries;
+    for (int i = 0; i < 6; ++i) entries.push_back(Entry(i, M::PlayGame, i == 0));
+    auto* album = BuildAlbum(entries, 1);
+    ASSERT_EQ(album->_nativeItems.size(), 2u);
+    album->OnShow();
+    album->cvGroup->alpha = 1.f;
+    RunFor(4.f);
+    for (auto& slot : album->_nativeItems) {
+        auto* item = slot ? slot->GetComponent<game::ItemNativeAds>() : nullptr;
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->hasAd);
+        EXPECT_FALSE(item->headline->text().empty());
+    }
+    if (const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
+        engine::SceneRenderer renderer;
+        EXPECT_TRUE(engine::SceneRenderer::SaveScreenshot(std::string(dir) + "/native_album.png"));
+    }
+    game::NativeAdsLoadOnce::configuredUnitId.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(NativeOnOff, AlbumNativeSlots, ::testing::Values(1, 0));

@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Display.h"
+#include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
@@ -51,6 +52,7 @@ constexpr float kDt = 1.f / 60.f;
 
 struct WindowSize {
     int width, height;
+    bool leftHanded = false;  // the mirrored layout of the settings' left-handed switch
 };
 
 std::string Describe(const Rect& r) {
@@ -109,6 +111,16 @@ class InGameLayout : public ::testing::TestWithParam<WindowSize> {
             << "the first level never started";
         inGame = game::UIManager::Instance()->GetScreen<game::ScreenInGame>();
         ASSERT_NE(inGame, nullptr);
+        if (GetParam().leftHanded) {
+            ASSERT_NE(game::DataAccessibility::Current(), nullptr);
+            game::DataAccessibility::Current()->SetLeftHanded(true);
+            ASSERT_TRUE(inGame->IsLeftHanded());
+        }
+        // The back button sits against the left edge, or the right one when mirrored.
+        const Rect back =
+            ScreenRect(dynamic_cast<engine::RectTransform*>(inGame->btnBack->transform()));
+        EXPECT_EQ(back.Center().x > engine::Screen::width() * 0.5f, GetParam().leftHanded)
+            << Describe(back);
     }
     void TearDown() override {
         engine::Input::Reset();
@@ -249,8 +261,9 @@ TEST_P(InGameLayout, NoButtonOverThePictureAtAnyFramingAndNoTinyText) {
 // wide window shows black bars beside the portrait frame and the frame's own pixels between.
 TEST_P(InGameLayout, ScreensAsThePlayerSeesThem) {
     const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR");
-    const std::string size =
-        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    const std::string size = std::to_string(GetParam().width) + "x" +
+                             std::to_string(GetParam().height) +
+                             (GetParam().leftHanded ? "_lefthanded" : "");
     engine::SceneRenderer renderer;
     auto shot = [&](const std::string& what) {
         SCOPED_TRACE(what);
@@ -295,6 +308,14 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, InGameLayout,
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
+                         });
+INSTANTIATE_TEST_SUITE_P(MirroredWindowSizes, InGameLayout,
+                         ::testing::Values(WindowSize{540, 960, true}, WindowSize{720, 1280, true},
+                                           WindowSize{1080, 1920, true},
+                                           WindowSize{1280, 720, true}, WindowSize{360, 640, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) + "_lefthanded";
                          });
 
 TEST(PortraitArea, AWideOutputGetsACentredPortraitStripATallOneIsUsedWhole) {

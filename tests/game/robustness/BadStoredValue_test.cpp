@@ -432,12 +432,18 @@ TEST_P(OutOfRangeValueTest, ReadIntoRangeKeptAsBackupAndPlayableWithoutOverflow)
                             e.text.find("\"" + std::string(c.block) + "\"") != std::string::npos &&
                             e.text.find(c.member) != std::string::npos);
     EXPECT_TRUE(warned) << "no warning names " << c.block << " and " << c.member;
-    for (const char* b : kBlocks)
-        if (std::string(b) != c.block) EXPECT_EQ(prefs.GetString(b), player.stored.at(b)) << b;
-    if (std::string(c.block) == "DataUser") EXPECT_TRUE(HoldsThePlayersProgress("DataUser"));
+    for (const char* b : kBlocks) {
+        if (std::string(b) != c.block) {
+            EXPECT_EQ(prefs.GetString(b), player.stored.at(b)) << b;
+        }
+    }
+    if (std::string(c.block) == "DataUser") {
+        EXPECT_TRUE(HoldsThePlayersProgress("DataUser"));
+    }
     if (std::string(c.name) != "TwoRecordsForOneMode" && std::string(c.block) == "DataLevel" &&
-        std::string(c.name) != "CurrentLevelMinus3")
+        std::string(c.name) != "CurrentLevelMinus3") {
         EXPECT_EQ(Progress()->GetCurrentLevel(game::ModeType::RAINTBOW), 4);
+    }
 
     // Playing on: level advances and pen/picture credit, the arithmetic that would overflow.
     for (int i = 0; i < 12; ++i) {

@@ -266,7 +266,9 @@ TEST_P(HostileContentTest, ValidatorNamesTheFileAndTheGameRefusesIt) {
         EXPECT_NE(printed.str().find("error: " + reported + ": outside the assets folder"),
                   std::string::npos);
     }
-    if (c.gameUses) EXPECT_FALSE(c.gameUses(assets, reported)) << "the game uses the file";
+    if (c.gameUses) {
+        EXPECT_FALSE(c.gameUses(assets, reported)) << "the game uses the file";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, HostileContentTest, ::testing::Range<size_t>(0, Cases().size()),

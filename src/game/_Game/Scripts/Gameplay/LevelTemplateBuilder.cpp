@@ -55,6 +55,7 @@ constexpr engine::Vec3 kPenParking{3.2f, -6.2f, 0};
 constexpr engine::Vec3 kPenRestOffset{0.15f, 0.25f, 0};
 // Effect sprites are rasterised at twice their authored size (they are seen zoomed in).
 constexpr float kFxPixelsPerUnit = 200.f;
+constexpr float kPraisePixelsPerUnit = 140.f;
 
 std::string Fmt(float v) {
     char buf[32];
@@ -325,10 +326,10 @@ void LevelTemplateBuilder::RegisterTracingTemplates(const PoolAsset& pools,
                                 "text-anchor=\"middle\" font-family=\"sans-serif\" "
                                 "font-weight=\"bold\" font-size=\"38\" fill=\"#FFFFFF\">" +
                                 engine::XmlEscape(t) + "</text></svg>";
-                            // 2.56 x 0.96 units: its word stays readable (over 12 px on a
-                            // small phone) at a stroke's zoom.
+                            // 3.7 x 1.4 units: its word stays readable at a stroke's zoom
+                            // and still at the whole picture's (~13 px on a 540-pixel frame).
                             sprites->push_back(engine::SpriteLoader::FromSvgText(
-                                svg, "text_effect:" + t, 512, kFxPixelsPerUnit));
+                                svg, "text_effect:" + t, 512, kPraisePixelsPerUnit));
                         }
                     engine::GameObject* go = engine::GameObject::Create(name, parent);
                     go->AddComponent<PoolElement>();

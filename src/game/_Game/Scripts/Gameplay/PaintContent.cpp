@@ -86,9 +86,8 @@ void PaintContent::OnMouseButtonDown() {
 Vec2 PaintContent::PressOffset(engine::PointerKind kind) const {
     // A mouse hides nothing, so the tip goes right under it; a finger would cover the tip,
     // so the pen keeps the distance it had from the finger at the press.
-    if (kind == engine::PointerKind::Mouse) return {};
     engine::Transform* mp = movePoint.Get();
-    return mp ? mp->position().xy() - TouchWorldPoint().xy() : Vec2{};
+    return mp ? PressOffsetFor(kind, mp->position().xy(), TouchWorldPoint().xy()) : Vec2{};
 }
 
 std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {

@@ -66,6 +66,10 @@ class PaintContent : public engine::Component {
     // Zero for a mouse (the tip sits under the pointer); the move point minus the pointer's
     // world point for a finger. Shared with every surface the pen colours.
     engine::Vec2 PressOffset(engine::PointerKind kind) const;
+    static engine::Vec2 PressOffsetFor(engine::PointerKind kind, engine::Vec2 movePoint,
+                                       engine::Vec2 pointer) {
+        return kind == engine::PointerKind::Mouse ? engine::Vec2{} : movePoint - pointer;
+    }
     void OnMouseButtonHold();
     void OnMouseButtonUp() { isEnableMoving = false; }
     // Hit test of the touch and of the pen; covers pieces near the pen as a side effect.

@@ -8,7 +8,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/GamePrefs.h"
+#include "game/_Game/Scripts/Ui/ColorSymbols.h"
 
 namespace game {
 
@@ -37,6 +39,7 @@ void PopupColor::GenItems() {
     engine::Transform* container = tfContainer.Get();
     if (!container) return;
     CentreRow(colorContent.colors.size());
+    const bool symbols = DataAccessibility::Settings().isColorSymbols;
     for (size_t i = 0; i < colorContent.colors.size(); ++i) {
         ItemColor* item = engine::InstantiateAs<ItemColor>(tfItemColor, container);
         if (!item) continue;
@@ -44,6 +47,8 @@ void PopupColor::GenItems() {
         item->SetItemColor(colorContent.colors[i]);
         item->SetIndex(static_cast<int>(i));
         item->SetAction(onBtnColorSelected);
+        if (symbols)
+            ColorSymbols::Attach(item->transform(), colorContent.colors[i], kItemSize * 0.5f);
         itemColors.emplace_back(item);
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/Framework/Audio/AudioManager.h"
+#include "game/_Game/Scripts/Ui/ReviewSymbols.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void PopupDetail::SetData(engine::SpritePtr sprite) {
         img->color = sprite ? engine::Color::White() : engine::Color::Clear();
         img->sprite = std::move(sprite);
     }
+    ShowSymbolsOnPicture(imgRef.Get());
 }
 
 void PopupDetail::OnShow() {

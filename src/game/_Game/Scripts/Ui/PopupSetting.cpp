@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Audio/SoundSettings.h"
+#include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/services/ads/AdsManager.h"
@@ -64,6 +65,8 @@ void PopupSetting::OnInit() {
     listeners_.clear();
     Wire(_btnSound, &PopupSetting::OnSoundButtonClicked);
     Wire(_btnMusic, &PopupSetting::OnMusicButtonClicked);
+    Wire(_btnLeftHanded, &PopupSetting::OnLeftHandedClicked);
+    Wire(_btnColorSymbols, &PopupSetting::OnColorSymbolsClicked);
     Wire(_btnClose, &PopupSetting::OnCloseClicked);
     Wire(_closeFullButton, &PopupSetting::OnCloseClicked);
     PopupBase::OnInit();
@@ -94,6 +97,13 @@ void PopupSetting::OnHide() {
 void PopupSetting::Refresh() {
     SetIsSoundOn(SoundSettings::HasSound());
     SetIsMusicOn(SoundSettings::HasMusic());
+    RefreshHelpSwitches();
+}
+
+void PopupSetting::RefreshHelpSwitches() {
+    const AccessibilitySave help = DataAccessibility::Settings();
+    ShowSprite(_iconLeftHanded, help.isLeftHanded ? _switchOnSprite : _switchOffSprite);
+    ShowSprite(_iconColorSymbols, help.isColorSymbols ? _switchOnSprite : _switchOffSprite);
 }
 
 PopupSetting* PopupSetting::SubscribeCallback(std::function<void()> callback) {
@@ -112,6 +122,24 @@ void PopupSetting::OnMusicButtonClicked() {
     SetIsMusicOn(!IsMusicOn());
     Squeeze(_btnMusic);
     AudioManager::Instance()->PlaySound(AudioType::CLICK);
+}
+
+void PopupSetting::ToggleHelp(const engine::Ref<engine::Button>& button,
+                              bool (DataAccessibility::*isOn)() const,
+                              void (DataAccessibility::*set)(bool)) {
+    if (DataAccessibility* help = DataAccessibility::Current()) (help->*set)(!(help->*isOn)());
+    RefreshHelpSwitches();
+    Squeeze(button);
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
+}
+
+void PopupSetting::OnLeftHandedClicked() {
+    ToggleHelp(_btnLeftHanded, &DataAccessibility::IsLeftHanded, &DataAccessibility::SetLeftHanded);
+}
+
+void PopupSetting::OnColorSymbolsClicked() {
+    ToggleHelp(_btnColorSymbols, &DataAccessibility::HasColorSymbols,
+               &DataAccessibility::SetColorSymbols);
 }
 
 void PopupSetting::OnCloseClicked() {

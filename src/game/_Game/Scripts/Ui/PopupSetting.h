@@ -8,6 +8,9 @@
 // manager. Hiding runs the hide callbacks once and clears them, then raises the ad manager's
 // popup notification with false, so the open screen restores its banner.
 //
+// Below them, the help switches (left-handed layout, colour symbols): each shows a tick when on
+// and writes the DataAccessibility block, never the user profile.
+//
 // Openers raise AdsManager::OnPopupShow(true) before ShowPopup<PopupSetting>().
 // Lifetime: a popup of the home scene, registered with the UI manager. Main thread only.
 #include <functional>
@@ -20,6 +23,8 @@
 
 namespace game {
 
+class DataAccessibility;
+
 class PopupSetting : public PopupBase {
   public:
     engine::Ref<engine::Button> _btnSound;
@@ -31,6 +36,9 @@ class PopupSetting : public PopupBase {
     std::vector<std::function<void()>> _hideSettingCallback;
     engine::SpritePtr _soundOnSprite, _soundOffSprite, _musicOnSprite, _musicOffSprite;
     engine::Ref<engine::Transform> _panel;
+    engine::Ref<engine::Button> _btnLeftHanded, _btnColorSymbols;
+    engine::Ref<engine::UIImage> _iconLeftHanded, _iconColorSymbols;
+    engine::SpritePtr _switchOnSprite, _switchOffSprite;
 
     bool IsSoundOn() const;
     void SetIsSoundOn(bool value);
@@ -44,10 +52,15 @@ class PopupSetting : public PopupBase {
     PopupSetting* SubscribeCallback(std::function<void()> callback);
     void OnSoundButtonClicked();
     void OnMusicButtonClicked();
+    void OnLeftHandedClicked();
+    void OnColorSymbolsClicked();
     // The close button and the full-screen area.
     void OnCloseClicked();
 
   private:
+    void RefreshHelpSwitches();
+    void ToggleHelp(const engine::Ref<engine::Button>& button,
+                    bool (DataAccessibility::*isOn)() const, void (DataAccessibility::*set)(bool));
     void Wire(const engine::Ref<engine::Button>& button, void (PopupSetting::*handler)());
     std::vector<engine::Subscription> listeners_;
 };

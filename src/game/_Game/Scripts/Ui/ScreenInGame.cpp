@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
@@ -20,10 +21,12 @@
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Level/TutorialManager.h"
+#include "game/_Game/Scripts/Ui/LayoutMirror.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/PopupDetail.h"
 #include "game/_Game/Scripts/Ui/PopupLevelComplete.h"
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
+#include "game/_Game/Scripts/Ui/ReviewSymbols.h"
 #include "game/_Game/Scripts/Ui/ScreenNewPen.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
@@ -177,6 +180,17 @@ void ScreenInGame::OnInit() {
     ScreenBase::OnInit();
     AttachButtons();
     handover::InitLevelComplete(popupLevelComplete.Get());
+    SetLeftHanded(DataAccessibility::Settings().isLeftHanded);
+    handednessListener_.Reset();
+    if (DataAccessibility* help = DataAccessibility::Current()) {
+        engine::Ref<ScreenInGame> self(this);
+        handednessListener_ = help->OnChanged.Subscribe([self] {
+            if (auto* s = self.Get()) {
+                s->SetLeftHanded(DataAccessibility::Settings().isLeftHanded);
+                s->RefreshReviewSymbols();
+            }
+        });
+    }
     HideUI();
     popupShowListener_.Reset();
     if (auto* ads = AdsManager::instance.Get()) {
@@ -189,6 +203,7 @@ void ScreenInGame::OnInit() {
 
 void ScreenInGame::OnDestroy() {
     popupShowListener_.Reset();
+    handednessListener_.Reset();
     listeners_.clear();
 }
 
@@ -232,6 +247,9 @@ void ScreenInGame::OnShow() {
 void ScreenInGame::OnHide() {
     HideUI();
     ScreenBase::OnHide();
+    // At once, not at the next LateUpdate: the screen that follows may frame its picture in
+    // this very frame, and its framing reads the cameras' pixel size.
+    LateUpdate();
 }
 
 bool ScreenInGame::OnBack() {
@@ -265,8 +283,19 @@ engine::Rect ScreenInGame::PictureViewport() const {
 void ScreenInGame::LateUpdate() {
     if (!_pictureArea) return;
     // Found, not created: a scene without cameras has nothing to keep in the area.
+    // Only while a level is played here: another screen shown (the album, the menus) frames
+    // the world itself, over the whole screen.
+    bool alone = isShowing;
+    if (alone && UIManager::HasInstance())
+        for (const auto& ref : UIManager::Instance()->arrScreens)
+            if (const ScreenBase* other = ref.Get(); other && other != this && other->isShowing)
+                alone = false;
+    // Given back once when another screen takes over; what that screen sets is left alone.
+    if (!alone && !pictureViewportSet_) return;
     if (CameraManager::HasInstance() || engine::FindObjectOfType<CameraManager>())
-        CameraManager::Instance()->SetViewportTwoCam(PictureViewport());
+        CameraManager::Instance()->SetViewportTwoCam(alone ? PictureViewport()
+                                                           : engine::Rect{0, 0, 1, 1});
+    pictureViewportSet_ = alone;
 }
 
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
@@ -289,12 +318,13 @@ void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
 
 void ScreenInGame::ShowReviewImage() {
     _isDisableAllButtons = true;
+    RefreshReviewSymbols();
     engine::RectTransform* rect =
         imgReview ? imgReview->GetComponent<engine::RectTransform>() : nullptr;
     if (previewDelay_) previewDelay_->Kill();
     if (rect) {
         engine::Tweens::Kill(rect);
-        rect->anchoredPosition = _cachedShowAnchoredPositionReviewImage;
+        rect->anchoredPosition = ReviewPlace(_cachedShowAnchoredPositionReviewImage);
         rect->sizeDelta = _cachedShowSizeReviewImage;
     }
     engine::Ref<ScreenInGame> self(this);
@@ -318,7 +348,7 @@ void ScreenInGame::ShowReviewImage() {
             engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
                 r, [](engine::RectTransform* t) { return t->anchoredPosition; },
                 [](engine::RectTransform* t, engine::Vec2 v) { t->anchoredPosition = v; },
-                _cachedHideAnchorPositionReviewImage, 1.f);
+                s->ReviewPlace(_cachedHideAnchorPositionReviewImage), 1.f);
             engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
                 r, [](engine::RectTransform* t) { return t->sizeDelta; },
                 [](engine::RectTransform* t, engine::Vec2 v) { t->sizeDelta = v; },
@@ -360,8 +390,34 @@ void ScreenInGame::HideUI() {
     auto away = [](engine::RectTransform* panel) {
         return panel ? std::max(250.f, panel->rect().width) : 250.f;
     };
-    SlideX(leftPanel.Get(), -away(leftPanel.Get()));
-    SlideX(rightPanel.Get(), away(rightPanel.Get()));
+    // Each half leaves through the window edge it sits against.
+    const float side = _isLeftHanded ? -1.f : 1.f;
+    SlideX(leftPanel.Get(), -side * away(leftPanel.Get()));
+    SlideX(rightPanel.Get(), side * away(rightPanel.Get()));
+}
+
+engine::Vec2 ScreenInGame::ReviewPlace(engine::Vec2 rightHanded) const {
+    return _isLeftHanded ? engine::Vec2{-rightHanded.x, rightHanded.y} : rightHanded;
+}
+
+void ScreenInGame::RefreshReviewSymbols() {
+    ShowSymbolsOnPicture(imgReview.Get());
+}
+
+void ScreenInGame::SetLeftHanded(bool isLeftHanded) {
+    if (isLeftHanded == _isLeftHanded) return;
+    _isLeftHanded = isLeftHanded;
+    auto rectOf = [](engine::Component* c) {
+        return c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
+    };
+    MirrorHorizontally(rectOf(btnBack.Get()));
+    if (auto* avatar = _avatarImage.Get())
+        MirrorHorizontally(dynamic_cast<engine::RectTransform*>(avatar->transform()->parent()));
+    MirrorHorizontally(rectOf(_levelText.Get()));
+    MirrorHorizontally(rectOf(tmpLevel.Get()));
+    MirrorHorizontally(rectReview.Get());
+    MirrorHorizontally(leftPanel.Get());
+    MirrorHorizontally(rightPanel.Get());
 }
 
 void ScreenInGame::HidePopupLevel() {

@@ -13,6 +13,9 @@
 // this build yet) do nothing at all, apart from one information log line, so the player is
 // never left without a screen.
 //
+// Left-handed (a help switch of the settings popup): the header, the preview and the toolbar
+// halves take their mirror places, and follow the switch at once while the screen lives.
+//
 // Lifetime: a screen of the home scene, registered with the UI manager; its object stays
 // active while hidden, so the back key works whichever screen is shown (the UI manager offers
 // the key to popups and shown screens with their own back handling first). Main thread only.
@@ -112,7 +115,17 @@ class ScreenInGame : public ScreenBase {
     void OnDetailButtonClicked();
     void OnPictureAlbumButtonClicked();
 
+    // Mirrors the header, the preview and the toolbar halves, or puts them back.
+    void SetLeftHanded(bool isLeftHanded);
+    bool IsLeftHanded() const { return _isLeftHanded; }
+    // With colour symbols on, the preview shows in each region of the current level the
+    // symbol of its correct colour; with them off it shows none.
+    void RefreshReviewSymbols();
+
   private:
+    // A preview place for the current side (the geometry above is for the right-handed one).
+    engine::Vec2 ReviewPlace(engine::Vec2 rightHanded) const;
+    bool pictureViewportSet_ = false;  // the cameras draw into the picture area now
     void AttachButtons();
     void SetConfirmVisible(bool visible);
     void SlideX(engine::RectTransform* rect, float x);
@@ -120,6 +133,8 @@ class ScreenInGame : public ScreenBase {
 
     std::vector<engine::Subscription> listeners_;
     engine::Subscription popupShowListener_;
+    engine::Subscription handednessListener_;
+    bool _isLeftHanded = false;
     engine::TweenPtr previewDelay_;
     std::vector<engine::TweenPtr> slideTweens_;
 };
