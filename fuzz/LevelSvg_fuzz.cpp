@@ -12,24 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/physics2d/ConvexDecomposition.h"
 #include "engine/physics2d/Polygon.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "level fuzz: accepted level is unusable: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finite;
 
-bool Finite(engine::Vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-bool Finite(const engine::Rect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
-           std::isfinite(r.height);
+[[noreturn]] void Fail(const std::string& what) {
+    fuzz::Fail("level", "accepted level is unusable: " + what);
 }
 
 void CheckLevel(const game::LevelDefinition& level) {
@@ -59,7 +52,7 @@ void CheckLevel(const game::LevelDefinition& level) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsoleEnabled(false);
+    fuzz::QuietLog();
     return 0;
 }
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/prefs/Base64.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/Framework/Data/CurrencySave.h"
 #include "game/Framework/Data/DataSaveUser.h"
 #include "game/Framework/Data/LevelResumeSave.h"
@@ -27,8 +27,7 @@
 namespace {
 
 [[noreturn]] void Fail(const char* record, const std::string& what) {
-    std::fprintf(stderr, "stored-value fuzz: %s: %s\n", record, what.c_str());
-    std::abort();
+    fuzz::Fail("stored-value", std::string(record) + ": " + what);
 }
 
 template <class T>
@@ -58,7 +57,7 @@ void LoadAndRoundTrip(const char* record, std::string_view stored) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsoleEnabled(false);
+    fuzz::QuietLog();
     return 0;
 }
 

@@ -75,6 +75,17 @@ std::string PngCodec::HeaderProblem(std::span<const uint8_t> bytes, ImageLimits 
         return "header size " + size + " exceeds the limit of " + std::to_string(limits.maxWidth) +
                "x" + std::to_string(limits.maxHeight);
     }
+    // libpng allocates a chunk's claimed length before reading it: a few bytes claiming 2 GB
+    // would allocate 2 GB. No chunk of a real file claims more than the file holds.
+    for (size_t pos = 8; pos + 8 <= bytes.size();) {
+        const uint32_t length = ReadBigEndian32(bytes.data() + pos);
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + pos + 4), 4);
+        if (length > bytes.size() - pos - 8)
+            return "PNG chunk \"" + type + "\" claims " + std::to_string(length) +
+                   " bytes, more than the file holds";
+        if (type == "IEND") break;
+        pos += 12 + size_t{length};
+    }
     return {};
 }
 

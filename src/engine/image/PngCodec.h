@@ -25,8 +25,9 @@ class PngCodec {
                                        const std::string& name = "<memory>",
                                        ImageLimits limits = {});
     static std::optional<Image> DecodeFile(const std::string& path, ImageLimits limits = {});
-    // Why the bytes cannot be a PNG within `limits`, judged from the signature and the header
-    // alone (nothing is allocated); "" when the header is fine. Every PNG reader checks this.
+    // Why the bytes cannot be a PNG within `limits`, judged from the signature, the header and
+    // the chunk lengths alone (nothing is allocated); "" when they are fine. Every PNG reader
+    // checks this.
     static std::string HeaderProblem(std::span<const uint8_t> bytes, ImageLimits limits = {});
 
     // PNG bytes of `pixels`; std::nullopt (logged) for an invalid view or an encoder failure.

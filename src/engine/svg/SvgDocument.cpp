@@ -25,7 +25,9 @@ std::string SvgElement::Data(const std::string& key, const std::string& fallback
 }
 
 float SvgDocument::WorldHeight() const {
-    return viewBox_.width > 0 ? viewBox_.height * worldWidth_ / viewBox_.width : 0;
+    return viewBox_.width > 0
+               ? static_cast<float>(double(viewBox_.height) * worldWidth_ / viewBox_.width)
+               : 0;
 }
 
 const SvgGroup* SvgDocument::FindGroup(const std::string& id) const {
@@ -89,7 +91,8 @@ bool ParseNumberList(std::string_view s, std::vector<float>& out) {
         size_t from = s[start] == '+' ? start + 1 : start;
         double v = 0;
         auto [ptr, ec] = std::from_chars(s.data() + from, s.data() + p, v);
-        if (ec != std::errc() || !std::isfinite(v)) return false;
+        // Finite as a double is not enough: "1e60" overflows the float it is stored in.
+        if (ec != std::errc() || !std::isfinite(float(v))) return false;
         out.push_back(float(v));
         skip();
     }
@@ -269,6 +272,12 @@ class SvgBuilder {
         float k = options_.worldWidth / vb.width;
         Vec2 c = vb.Center();
         doc_.world_ = {k, 0, 0, -k, -c.x * k, c.y * k};
+        // A view box at the ends of the float range ("0 0 1000 1e38") would put the picture
+        // at infinite world coordinates or give it an infinite height.
+        if (!std::isfinite(k) || !std::isfinite(c.x * k) || !std::isfinite(c.y * k) ||
+            !std::isfinite(doc_.WorldHeight()))
+            return Fail(std::string("viewBox \"") + svg.attribute("viewBox").value() +
+                        "\" is out of range");
         Inherited root;
         if (!Paint(svg, root)) return false;
         return Children(svg, root, 1);
@@ -285,6 +294,7 @@ class SvgBuilder {
         s = Trim(s);
         size_t end = s.size();
         while (end > 0 && std::isalpha(static_cast<unsigned char>(s[end - 1]))) --end;
+        if (end == 0) return std::nullopt;  // units alone ("mm")
         if (end < s.size() && s[end - 1] == '%') return std::nullopt;
         return ParseLength(s.substr(0, end));
     }
@@ -393,6 +403,12 @@ class SvgBuilder {
                 e.svgOutlines.push_back(sp.Transformed(child.transform));
                 e.outlines.push_back(e.svgOutlines.back().Transformed(doc_.world_));
                 e.polygons.push_back(e.outlines.back().Flatten(options_.flattenTolerance));
+                // Coordinates near the float limit overflow once transformed; such a shape
+                // has no place in the picture and nothing downstream can draw or collide it.
+                for (Vec2 p : e.polygons.back())
+                    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                        return Fail("coordinates out of range in <" + tag + " id=\"" + e.id +
+                                    "\">");
             }
             doc_.elements_.push_back(std::move(e));
             for (size_t gi : child.groupIndices)

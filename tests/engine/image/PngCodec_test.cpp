@@ -134,6 +134,16 @@ TEST(PngCodec, BrokenOrForeignDataIsRefusedWithItsName) {
         }
     }
     EXPECT_TRUE(PngCodec::Decode(good).has_value());
+
+    // Found by fuzzing: a chunk length of 2 GB in a small file made the decoder allocate 2 GB.
+    auto claims = good;  // the chunk after IHDR: length at offset 33, type at 37
+    claims[33] = 0x7F, claims[34] = 0xFF, claims[35] = 0xFF, claims[36] = 0x00;
+    LogCapture log;
+    EXPECT_FALSE(PngCodec::Decode(claims, "art.png").has_value());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("claims 2147483392 bytes, more than the file holds"),
+              std::string::npos)
+        << log.Entries()[0].text;
 }
 
 }  // namespace

@@ -255,6 +255,16 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"Empty", "", "XML error"}, RejectCase{"NotSvg", "<html/>", "not <svg>"},
         RejectCase{"NoSize", "<svg/>", "no viewBox"},
         RejectCase{"BadViewBox", "<svg viewBox='0 0 -1 1'/>", "bad viewBox"},
+        // Found by fuzzing: the world height overflowed to infinity.
+        RejectCase{"HugeViewBox", "<svg viewBox='0 0 1e-3 1e38'/>", "out of range"},
+        RejectCase{"FarViewBox", "<svg viewBox='3e38 0 1e-3 1'/>", "out of range"},
+        // Found by fuzzing: a length of units alone read before the start of the text.
+        RejectCase{"UnitsAlone", "<svg width='mm' height='1'/>", "no usable width/height"},
+        RejectCase{"FloatOverflow", "<svg viewBox='0 0 1 1'><path stroke-width='6e60'/></svg>",
+                   "bad stroke-width"},
+        RejectCase{"HugeCoordinate",
+                   "<svg viewBox='0 0 1e-3 1e-3'><polygon id='r2' points='0,0 9,0 9,3e38'/></svg>",
+                   "coordinates out of range in <polygon id=\"r2\">"},
         RejectCase{"BadPath", "<svg viewBox='0 0 1 1'><path id='p7' d='M0 0 L1'/></svg>",
                    "bad path data in <path id=\"p7\"> at 7"},
         RejectCase{"BadPoints", "<svg viewBox='0 0 1 1'><polygon points='0 0 1'/></svg>",
