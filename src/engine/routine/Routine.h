@@ -211,4 +211,14 @@ struct WaitWhile : WaitUntil {
     };
 };
 
+// Waits `seconds` of game time (of real time with `realtime`), then calls `fn`. Started on a
+// component, it stops with the component like any routine, and `fn` is not called.
+inline Routine CallAfter(float seconds, std::function<void()> fn, bool realtime = false) {
+    if (realtime)
+        co_await WaitForSecondsRealtime(seconds);
+    else
+        co_await WaitForSeconds(seconds);
+    fn();
+}
+
 }  // namespace engine

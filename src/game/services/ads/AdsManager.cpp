@@ -44,14 +44,6 @@ constexpr float kReloadAfterShow = 0.5f;
 constexpr float kAoaInitDelay = 0.25f;
 constexpr float kAoaRetryDelay = 5.f;
 
-engine::Routine DelayRoutine(float seconds, bool realtime, std::function<void()> fn) {
-    if (realtime)
-        co_await engine::WaitForSecondsRealtime(seconds);
-    else
-        co_await engine::WaitForSeconds(seconds);
-    fn();
-}
-
 // Takes the continuation out of its slot before running it, so that whatever it starts
 // (often the next ad request) finds the slot free.
 void RunAndClear(std::function<void()>& slot) {
@@ -153,7 +145,7 @@ void AdsManager::OnSdkInitialized() {
 }
 
 void AdsManager::After(float seconds, std::function<void()> fn, bool realtime) {
-    StartRoutine(DelayRoutine(seconds, realtime, std::move(fn)));
+    StartRoutine(engine::CallAfter(seconds, std::move(fn), realtime));
 }
 
 std::string AdsManager::RevenueText(double value) {

@@ -19,14 +19,6 @@ constexpr const char* kDirectNetworkCode = "admob_sdk";
 constexpr float kShowDelay = 1.5f;
 constexpr float kReloadAfterShow = 0.5f;
 
-engine::Routine DelayRoutine(float seconds, bool realtime, std::function<void()> fn) {
-    if (realtime)
-        co_await engine::WaitForSecondsRealtime(seconds);
-    else
-        co_await engine::WaitForSeconds(seconds);
-    fn();
-}
-
 int RemoteInt(int RemoteConfigControl::*field, int fallback) {
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get()) return rc->*field;
     return fallback;
@@ -56,7 +48,7 @@ engine::IDirectAdNetwork* GoogleMobileAdsManager::Sdk() const {
 }
 
 void GoogleMobileAdsManager::After(float seconds, std::function<void()> fn, bool realtime) {
-    StartRoutine(DelayRoutine(seconds, realtime, std::move(fn)));
+    StartRoutine(engine::CallAfter(seconds, std::move(fn), realtime));
 }
 
 std::function<void()> GoogleMobileAdsManager::OnMain(

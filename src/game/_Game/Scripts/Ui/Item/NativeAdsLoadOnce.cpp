@@ -18,11 +18,6 @@
 namespace game {
 
 namespace {
-engine::Routine After(float seconds, std::function<void()> fn) {
-    co_await engine::WaitForSeconds(seconds);
-    fn();
-}
-
 // A tint for the icon tile that stays the same for one advertiser.
 engine::Color TintFor(const std::string& name) {
     size_t h = std::hash<std::string>{}(name);
@@ -73,7 +68,7 @@ void NativeAdsLoadOnce::RequestNativeAd() {
             onMain([](NativeAdsLoadOnce& l) {
                 l.temp += 1;
                 const float delay = std::pow(2.f, std::min(3.f, l.temp));
-                l.StartRoutine(After(delay, [&l] { l.RequestNativeAd(); }));
+                l.StartRoutine(engine::CallAfter(delay, [&l] { l.RequestNativeAd(); }));
             });
         };
         events.onClicked = [onMain](engine::NativeAdHandle) {
