@@ -239,17 +239,8 @@ void SpriteRendererContent::OnMouseButtonDown() {
 std::tuple<bool, bool, Vec3> SpriteRendererContent::CheckRayCastHitCollider() {
     const Vec3 touch = TouchWorldPoint(_camera.Get());
     if (!engine::Physics2D::OverlapPoint(touch.xy())) return {false, false, Vec3{}};
-    bool penOverLayer = false;
     PolygonControl* pc = _polygonControl.Get();
-    const Vec3 penPos = PenPosition();
-    if (pc) {
-        engine::Collider2D* outline = pc->parentPolygonCollider.Get();
-        for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll(penPos.xy())) {
-            if (hit != outline) continue;
-            pc->DisableCollider(penPos.xy());
-            penOverLayer = true;
-        }
-    }
+    const bool penOverLayer = pc && pc->CoverUnderPen(PenPosition().xy());
     return {true, penOverLayer, Vec3{touch.x, touch.y, 0}};
 }
 

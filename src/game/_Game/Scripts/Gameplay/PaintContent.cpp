@@ -94,18 +94,8 @@ std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
     const Vec3 touch = TouchWorldPoint();
     if (!engine::Physics2D::OverlapPoint(touch.xy())) return {false, false, Vec3{}};
 
-    bool penOverRegion = false;
     PolygonControl* pc = polygonControl.Get();
-    const Vec3 penPos = PenPosition();
-    if (pc) {
-        engine::Collider2D* outline = pc->parentPolygonCollider.Get();
-        for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll(penPos.xy())) {
-            if (hit != outline) continue;
-            // A zero-length ray hits where it starts: the pen position itself.
-            pc->DisableCollider(penPos.xy());
-            penOverRegion = true;
-        }
-    }
+    const bool penOverRegion = pc && pc->CoverUnderPen(PenPosition().xy());
     return {true, penOverRegion, Vec3{touch.x, touch.y, 0}};
 }
 

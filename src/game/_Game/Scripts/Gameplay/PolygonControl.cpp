@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 
 namespace game {
@@ -108,6 +109,17 @@ engine::ConvexDecompositionOptions PolygonControl::OptionsForArea(float area) {
     constexpr float kMaxPieces = 64.f;
     o.cellSize = std::max(kPieceEdge, std::sqrt(std::max(area, 0.f) / kMaxPieces));
     return o;
+}
+
+bool PolygonControl::CoverUnderPen(engine::Vec2 pen) {
+    engine::Collider2D* outline = parentPolygonCollider.Get();
+    if (!outline) return false;
+    for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll(pen)) {
+        if (hit != outline) continue;
+        DisableCollider(pen);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace game

@@ -48,6 +48,10 @@ class PolygonControl : public engine::Component {
     void DisableCollider(engine::Vec2 point);
     // Covers `collider` when it is one of the pieces (and not covered yet).
     void DisableCollider(engine::PolygonCollider2D* collider);
+    // The pen at `pen` over the outline: covers the pieces near it (DisableCollider) and
+    // returns true; elsewhere returns false and covers nothing. A zero-length ray hits where
+    // it starts, so the test is a point query at the pen itself.
+    bool CoverUnderPen(engine::Vec2 pen);
     // Centre of the outline's world bounds (the origin without an outline).
     engine::Vec3 GetCenterPosition() const;
     // A pen anchor inside piece `index`: mean of its points plus (-0.11, 0.276), in world
