@@ -218,10 +218,13 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     // The help switches, below the sound and music ones.
     const SettingsRow leftHanded = AddSettingsRow(rowsGo->transform(), "RowLeftHanded", "左手模式");
     const SettingsRow symbols = AddSettingsRow(rowsGo->transform(), "RowColorSymbols", "颜色符号");
+    const SettingsRow zoom = AddSettingsRow(rowsGo->transform(), "RowZoom", "缩放画面");
     popup->_btnLeftHanded = leftHanded.button;
     popup->_iconLeftHanded = leftHanded.icon;
     popup->_btnColorSymbols = symbols.button;
     popup->_iconColorSymbols = symbols.icon;
+    popup->_btnZoom = zoom.button;
+    popup->_iconZoom = zoom.icon;
     const size_t count = rowsGo->transform()->children().size();
     Rect(board)->sizeDelta.y = kSettingsTop + kSettingsRowHeight * static_cast<float>(count) + 70;
 

@@ -8,8 +8,8 @@
 // manager. Hiding runs the hide callbacks once and clears them, then raises the ad manager's
 // popup notification with false, so the open screen restores its banner.
 //
-// Below them, the help switches (left-handed layout, colour symbols): each shows a tick when on
-// and writes the DataAccessibility block, never the user profile.
+// Below them, the help switches (left-handed layout, colour symbols, zoom while colouring): each
+// shows a tick when on and writes the DataAccessibility block, never the user profile.
 //
 // Openers raise AdsManager::OnPopupShow(true) before ShowPopup<PopupSetting>().
 // Lifetime: a popup of the home scene, registered with the UI manager. Main thread only.
@@ -36,8 +36,8 @@ class PopupSetting : public PopupBase {
     std::vector<std::function<void()>> _hideSettingCallback;
     engine::SpritePtr _soundOnSprite, _soundOffSprite, _musicOnSprite, _musicOffSprite;
     engine::Ref<engine::Transform> _panel;
-    engine::Ref<engine::Button> _btnLeftHanded, _btnColorSymbols;
-    engine::Ref<engine::UIImage> _iconLeftHanded, _iconColorSymbols;
+    engine::Ref<engine::Button> _btnLeftHanded, _btnColorSymbols, _btnZoom;
+    engine::Ref<engine::UIImage> _iconLeftHanded, _iconColorSymbols, _iconZoom;
     engine::SpritePtr _switchOnSprite, _switchOffSprite;
 
     bool IsSoundOn() const;
@@ -54,6 +54,7 @@ class PopupSetting : public PopupBase {
     void OnMusicButtonClicked();
     void OnLeftHandedClicked();
     void OnColorSymbolsClicked();
+    void OnZoomClicked();
     // The close button and the full-screen area.
     void OnCloseClicked();
 
