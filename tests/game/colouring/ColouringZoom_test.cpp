@@ -7,13 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/window/Display.h"
 #include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/PaintContent.h"
+#include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/colouring/ColouringSupport.h"
 
@@ -37,6 +42,7 @@ class ColouringZoom : public colouringtest::RubbingFixture {
         Frames(1);
         access->SetZoom(true);
     }
+    float PenScale() const { return paint->pen->transform()->localScale().x; }
     bool PaletteShown() const { return palette->canvasGroup->blocksRaycasts; }
     const game::UserZoom& Zoom() const { return game::CameraManager::Instance()->userZoom(); }
     game::CameraView CameraNow() const {
@@ -69,6 +75,17 @@ class ColouringZoom : public colouringtest::RubbingFixture {
         return piece->bounds().Center();
     }
 
+    // With COLORGAME_SCREENSHOT_DIR set, the frame as drawn now, as <name>.png there.
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("COLORGAME_SCREENSHOT_DIR");
+        if (!dir) return;
+        engine::HeadlessDisplay display(540, 960);
+        engine::SceneRenderer renderer;
+        renderer.Render(display.frame());
+        EXPECT_TRUE(display.SavePng(std::string(dir) + "/" + name + ".png"));
+        engine::Screen::SetSize(1080, 1920);
+    }
+
     game::DataAccessibility* access = nullptr;
 };
 
@@ -83,6 +100,7 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 TEST_F(ColouringZoom, AtThreeTimesThePenCoversExactlyThePiecesUnderIt) {
     OpenRegion(0);
     const game::CameraView framing = CameraNow();
+    Shot("zoom_framing");
     WheelAt(pen0, 6);  // 1.25^6 > 3: held at the maximum
     ASSERT_FLOAT_EQ(Zoom().factor(), game::UserZoom::kMaxFactor);
     EXPECT_NEAR(camera->orthographicSize, framing.size / 3.f, 1e-4);
@@ -116,6 +134,7 @@ TEST_F(ColouringZoom, AtThreeTimesThePenCoversExactlyThePiecesUnderIt) {
     Input::FeedPointerUp(ThroughView(target));
     Frames(2);
     EXPECT_GT(region->mask->childCount(), 0) << "rubbing laid no stroke";
+    Shot("zoom_3x_rubbed");
 
     int covered = 0;
     for (size_t i = 0; i < pc->polygonColliders.size(); ++i) {
@@ -149,6 +168,7 @@ TEST_F(ColouringZoom, ASmallRegionIsRubbedPieceByPieceAtThreeTimes) {
         Frames(2);
     }
     EXPECT_FLOAT_EQ(pc->CountPercent(), 1.f);
+    Shot("zoom_3x_small_region");
     EXPECT_TRUE(ConfirmOffered());
     EXPECT_FLOAT_EQ(Zoom().factor(), game::UserZoom::kMaxFactor) << "rubbing keeps the zoom";
 }
@@ -195,9 +215,11 @@ TEST_F(ColouringZoom, TheViewReturnsToTheGamesFramingOnConfirmAndWhenThePaletteO
     ASSERT_TRUE(Zoom().IsActive());
     ASSERT_NE(CameraNow().centre, framing.centre) << "the right drag moved the view";
     ASSERT_FALSE(PaletteShown());
+    EXPECT_NEAR(PenScale(), 1.f / Zoom().factor(), 1e-5) << "the pen keeps its size on screen";
 
     Region(0)->OnCompletePaint();  // what the confirm button does
     EXPECT_FALSE(Zoom().IsActive());
+    EXPECT_EQ(PenScale(), 1.f);
     EXPECT_EQ(CameraNow(), framing) << "confirmed: back on the game's framing at once";
     EXPECT_TRUE(PaletteShown()) << "the next region's palette";
     Pick(0);

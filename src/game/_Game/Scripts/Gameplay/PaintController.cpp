@@ -67,8 +67,7 @@ void PaintController::StartGame() {
 }
 
 void PaintController::ShowColorPanel() {
-    zoomGesture_.Cancel();
-    PaintZoomGesture::ResetView();
+    ResetZoom();
     PaintContent* region = Current();
     if (region) region->ZoomIn();
     isCommandAdded = false;
@@ -109,8 +108,7 @@ void PaintController::SetColor(engine::Color color) {
 
 void PaintController::NextStep() {
     isBlock = true;
-    zoomGesture_.Cancel();
-    PaintZoomGesture::ResetView();
+    ResetZoom();
     Level* l = level.Get();
     if (l) l->SetColorBlueprint(index, currentColor);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundRandom(AudioType::EndLine);
@@ -255,6 +253,7 @@ void PaintController::Update() {
     if (CameraManager::HasInstance() || PaintZoomGesture::Enabled())
         CameraManager::Instance()->SetUserZoomArea(PictureBounds());
     const bool gesture = zoomGesture_.Update(PaintZoomGesture::Enabled());
+    FitPenToZoom();
     // The cameras zoom on each region: the pen's rectangle is the area seen now, not the one
     // seen when colouring began.
     CalcucaltedMinMaxRange();
@@ -301,6 +300,25 @@ void PaintController::OnRelease() {
     if (Level* l = level.Get()) LevelResume::FingerLifted(*l);
 }
 
+void PaintController::ResetZoom() {
+    zoomGesture_.Cancel();
+    PaintZoomGesture::ResetView();
+    FitPenToZoom();
+}
+
+void PaintController::FitPenToZoom() {
+    // Zoomed in, the pen keeps the size it has at the game's framing: three times larger it
+    // would hide the small parts it is there to rub.
+    PenControl* p = pen.Get();
+    if (!p) return;
+    const float factor =
+        CameraManager::HasInstance() ? CameraManager::Instance()->userZoom().factor() : 1.f;
+    if (factor == 1.f && !penFitted_) return;
+    const float s = 1.f / factor;
+    p->transform()->set_localScale({s, s, s});
+    penFitted_ = factor != 1.f;
+}
+
 void PaintController::Disable() {
     EnableSoundPainting(false);
     isDown = false;
@@ -326,8 +344,7 @@ engine::Routine PaintController::WaitToShow() {
 }
 
 void PaintController::Clear() {
-    zoomGesture_.Cancel();
-    PaintZoomGesture::ResetView();
+    ResetZoom();
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->Clear();
 }

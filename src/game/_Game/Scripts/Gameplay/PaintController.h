@@ -101,8 +101,12 @@ class PaintController : public engine::Component, public IPaintHandle {
 
   private:
     PaintContent* Current() const;
+    // Back on the game's framing: gesture forgotten, cameras and pen size restored.
+    void ResetZoom();
+    void FitPenToZoom();
     bool warnedNoMarkers_ = false;
     PaintZoomGesture zoomGesture_;
+    bool penFitted_ = false;
 };
 
 }  // namespace game
