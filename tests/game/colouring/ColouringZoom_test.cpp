@@ -1,7 +1,8 @@
 // Zooming and panning while a region is coloured, on the shipped first level with injected
 // input: at 3x the pen still lands under the pointer and covers exactly the pieces it passes,
 // a small region can be rubbed piece by piece, a pinch zooms without painting, the view goes
-// back to the game's framing on confirm and when the palette opens, and with the switch off
+// back to the game's framing on confirm, when the palette opens and when the level is put
+// away, and with the switch off
 // the wheel and a right drag change nothing.
 #include <gtest/gtest.h>
 
@@ -234,6 +235,16 @@ TEST_F(ColouringZoom, TheViewReturnsToTheGamesFramingOnConfirmAndWhenThePaletteO
     EXPECT_FALSE(Zoom().IsActive());
     EXPECT_TRUE(PaletteShown());
     EXPECT_EQ(CameraNow(), next) << "the palette opens on the game's framing";
+
+    // Put away for another screen (the pen shop), the level leaves the framing as it was.
+    Pick(0);
+    Run(1.1f);
+    const game::CameraView framed = CameraNow();
+    WheelAt(pen0, 2);
+    ASSERT_TRUE(Zoom().IsActive());
+    level->gameObject()->SetActive(false);
+    EXPECT_EQ(CameraNow(), framed);
+    EXPECT_EQ(PenScale(), 1.f);
 }
 
 TEST_F(ColouringZoom, SwitchedOffTheWheelAndARightDragChangeNothing) {

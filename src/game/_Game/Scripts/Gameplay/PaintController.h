@@ -17,7 +17,8 @@
 //
 // With the zoom switch on, the player may zoom and pan while a region is coloured
 // (PaintZoomGesture); the view returns to the game's framing when the palette opens, when a
-// region is confirmed and when the level is taken down. The pen's rectangle follows the view.
+// region is confirmed and when the level is put away or taken down. The pen's rectangle follows the
+// view.
 //
 // Lifetime: a component of the level's object tree, set up by Level::OnInit; `level`, `pen`
 // and the regions are objects of that same tree. Main thread only.
@@ -97,6 +98,8 @@ class PaintController : public engine::Component, public IPaintHandle {
                   const std::vector<int>& covered);
 
     void Update() override;
+    // Put away (another screen over the level): back on the game's framing.
+    void OnDisable() override { ResetZoom(); }
     void OnDestroy() override;
 
   private:
