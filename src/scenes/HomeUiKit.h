@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/Framework/UI/LocalizedText.h"
 
 namespace scenes::kit {
 
@@ -104,6 +105,17 @@ inline engine::Text* Label(engine::GameObject* go, const std::string& text, floa
     t->alignment = alignment;
     t->raycastTarget = false;
     return t;
+}
+
+// Shows the text table's entry `key` on `text`, in the language in force and after a switch.
+inline engine::Text* Localize(engine::Text* text, const std::string& key) {
+    return game::ShowText(text, key);
+}
+// The same for the label of a button built by WideButton (its child "Label").
+inline engine::Button* Localize(engine::Button* button, const std::string& key) {
+    if (engine::Transform* label = button->transform()->Find("Label"))
+        game::ShowText(label->gameObject()->GetComponent<engine::Text>(), key);
+    return button;
 }
 
 // A round white tile with an icon, like the in-game screen's buttons.
