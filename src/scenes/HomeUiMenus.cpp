@@ -187,6 +187,27 @@ SettingsRow AddSettingsRow(engine::Transform* rows, const std::string& name,
     return {button, icon};
 }
 
+// The language row: its label and, where the switches sit, a pill naming the language chosen.
+struct LanguageRow {
+    engine::Button* button;
+    engine::Text* choice;
+};
+
+LanguageRow AddLanguageRow(engine::Transform* rows) {
+    engine::GameObject* row =
+        Node("RowLanguage", rows, {0.5f, 1}, {0, 0}, {680, kSettingsRowHeight});
+    Localize(Label(Node("Label", row->transform(), {0, 0.5f}, {0, 0}, {360, 90}, {0, 0.5f}), "", 54,
+                   kInk, true, engine::TextAnchor::MiddleLeft),
+             "settings.language");
+    engine::GameObject* pill = Node("Choice", row->transform(), {1, 0.5f}, {-150, 0}, {300, 120});
+    auto* bg = Panel(pill, Color{1.f, 0.9f, 0.7f, 1.f}, 60);
+    auto* button = pill->AddComponent<engine::Button>();
+    button->targetGraphic = bg;
+    engine::Text* choice = Label(Node("Text", pill->transform(), {0.5f, 0.5f}, {0, 0}, {280, 110}),
+                                 "", 44, kInk, true);
+    return {button, choice};
+}
+
 game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     engine::GameObject* root = Stretched("PopupSetting", canvas);
     auto* popup = root->AddComponent<game::PopupSetting>();
@@ -228,6 +249,9 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     popup->_iconLeftHanded = leftHanded.icon;
     popup->_btnColorSymbols = symbols.button;
     popup->_iconColorSymbols = symbols.icon;
+    const LanguageRow language = AddLanguageRow(rowsGo->transform());
+    popup->_btnLanguage = language.button;
+    popup->_txtLanguage = language.choice;
     const size_t count = rowsGo->transform()->children().size();
     Rect(board)->sizeDelta.y = kSettingsTop + kSettingsRowHeight * static_cast<float>(count) + 70;
 

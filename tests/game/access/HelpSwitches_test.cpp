@@ -92,7 +92,7 @@ TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->_btnLeftHanded && popup->_btnColorSymbols);
     const engine::Transform* rows = popup->_btnSound->transform()->parent()->parent();
-    ASSERT_EQ(rows->children().size(), 4u);
+    ASSERT_EQ(rows->children().size(), 5u);  // the language row last
     EXPECT_EQ(rows->children()[0]->gameObject()->name(), "RowSound");
     EXPECT_EQ(rows->children()[1]->gameObject()->name(), "RowMusic");
     EXPECT_EQ(rows->children()[2]->gameObject()->name(), "RowLeftHanded");
