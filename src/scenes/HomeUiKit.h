@@ -174,8 +174,9 @@ inline engine::GameObject* NativeAdSlot(const std::string& name, engine::Transfo
     engine::GameObject* mark =
         Node("AdMark", slot->transform(), {0, 1}, markPosition, {92, 50}, {0, 1});
     Panel(mark, Color{0.62f, 0.6f, 0.7f, 1.f}, 10, false);
-    Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {92, 50}), "AD", kMinTextSize,
-          kWhite, true);
+    Localize(Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {92, 50}), "",
+                   kMinTextSize, kWhite, true),
+             "nativead.mark");
     return slot;
 }
 
