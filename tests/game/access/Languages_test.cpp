@@ -44,7 +44,7 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 
 std::shared_ptr<game::TextTable> Shipped() {
-    return game::TextTable::Load(engine::FileSystem::AssetPath("texts.json"));
+    return game::TextTable::Load(engine::FileSystem::AssetPath(game::TextTable::kFileName));
 }
 
 TEST(TextTable, EveryKeyIsInEveryLanguage) {

@@ -9,7 +9,7 @@
 namespace game {
 
 void LanguageManager::Initiate() {
-    if (!table_) table_ = TextTable::Load(engine::FileSystem::AssetPath(kTableFile));
+    if (!table_) table_ = TextTable::Load(engine::FileSystem::AssetPath(TextTable::kFileName));
     // Without an open store (tests that build no run) there is no stored choice to read.
     if (GamePrefs::IsOpen())
         choice_ = DataManager::LoadData<LanguageSave>(kKey).value_or(LanguageSave{}).language;

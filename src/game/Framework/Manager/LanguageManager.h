@@ -24,7 +24,6 @@ namespace game {
 class LanguageManager : public MonoSingleton<LanguageManager> {
   public:
     static constexpr const char* kKey = "DataLanguage";
-    static constexpr const char* kTableFile = "texts.json";
 
     // Loads the table the first time, then settles the language in force.
     void Initiate() override;

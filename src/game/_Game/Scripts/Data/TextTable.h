@@ -17,6 +17,9 @@ namespace game {
 
 class TextTable {
   public:
+    // The shipped table, in the asset folder.
+    static constexpr const char* kFileName = "texts.json";
+
     // Reads and checks `path`; an empty table (with an error logged) when it cannot be used.
     static std::shared_ptr<TextTable> Load(const std::string& path);
     // The table in `json`; empty and `error` set when the document is not a valid table.
