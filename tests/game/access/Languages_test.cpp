@@ -36,12 +36,11 @@
 #include "game/_Game/Scripts/Ui/ScreenHome.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
+#include "game/access/BootedGame.h"
 #include "game/data/DataTestSupport.h"
 #include "scenes/GameScenes.h"
 
 namespace {
-
-constexpr float kDt = 1.f / 60.f;
 
 std::shared_ptr<game::TextTable> Shipped() {
     return game::TextTable::Load(engine::FileSystem::AssetPath(game::TextTable::kFileName));
@@ -166,47 +165,19 @@ TEST(SystemLanguage, FollowsTheMessageLocaleAndTheTableDecides) {
             << p.choice << "/" << p.system;
 }
 
-// The real game, booted headless, with the locale the test gives it.
-class Languages : public ::testing::Test {
+// The real game with the locale the test gives it.
+class Languages : public gametest::BootedGame {
   protected:
     void TearDown() override {
         Stop();
         unsetenv("LANG");
     }
-
     void Start(const char* lang = nullptr) {
         if (lang)
             setenv("LANG", lang, 1);
         else
             unsetenv("LANG");
-        display = std::make_unique<engine::HeadlessDisplay>(540, 960);
-        engine::Input::Reset();
-        engine_ = std::make_unique<engine::Engine>();
-        scenes::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = dir.path();
-        options.ads = "off";
-        engine::SceneManager::LoadScene(scenes::Boot(options));
-        ASSERT_TRUE(engine_->RunUntil(
-            [] {
-                auto* level = game::LevelController::Instance()->GetCurrentLevel();
-                return level && !level->draw->isBlock;
-            },
-            15.f, kDt))
-            << "the first level never started";
-    }
-    void Stop() {
-        engine::Input::Reset();
-        if (!engine_) return;
-        engine_->Quit();
-        scenes::Shutdown();
-        engine_.reset();
-        display.reset();
-    }
-    game::PopupSetting* OpenSettings() {
-        auto* popup = game::UIManager::Instance()->ShowPopup<game::PopupSetting>();
-        engine_->RunFor(0.6f, kDt);
-        return popup;
+        BootedGame::Start();
     }
     static std::string LevelLabel() {
         auto* screen = game::UIManager::Instance()->GetScreen<game::ScreenInGame>();
@@ -222,10 +193,6 @@ class Languages : public ::testing::Test {
         renderer.Render(display->frame());
         EXPECT_TRUE(display->SavePng(std::string(dirName) + "/" + name + ".png"));
     }
-
-    gametest::TempDataDir dir;
-    std::unique_ptr<engine::HeadlessDisplay> display;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(Languages, TheChoiceIsStoredOnItsOwnAndOutlivesARestart) {
