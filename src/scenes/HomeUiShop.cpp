@@ -41,8 +41,9 @@ engine::Prefab TileTemplate() {
         engine::GameObject* levels = Node("PanelLevel", t, {0.5f, 0}, {0, 46}, {230, 66});
         Panel(levels, kOrange, 33, false);
         item->percentUnlockTmp =
-            Label(Node("Text", levels->transform(), {0.5f, 0.5f}, {0, 0}, {230, 66}), "10 Levels",
-                  36, kWhite, true);
+            game::ShowText(Label(Node("Text", levels->transform(), {0.5f, 0.5f}, {0, 0}, {230, 66}),
+                                 "", 36, kWhite, true),
+                           "shop.playToEarn", {"10"});
         item->_panelLevelGameObject = levels;
 
         engine::GameObject* ad = Node("GetAds", t, {0.5f, 0}, {0, 46}, {170, 66});

@@ -36,6 +36,7 @@
 #include "game/_Game/Scripts/Ui/ScreenHome.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenSelectLevel.h"
+#include "game/_Game/Scripts/Ui/ScreenSkin.h"
 #include "game/access/BootedGame.h"
 #include "game/data/DataTestSupport.h"
 #include "scenes/GameScenes.h"
@@ -255,6 +256,9 @@ TEST_F(Languages, EveryShownTextHasItsGlyphsAndFitsItsBox) {
         ui->ShowScreen<game::ScreenSelectLevel>();
         engine_->RunFor(0.5f, kDt);
         Shot(std::string("levellist_") + (lang ? "en" : "zh"));
+        ui->ShowScreen<game::ScreenSkin>();
+        engine_->RunFor(0.5f, kDt);
+        Shot(std::string("shop_") + (lang ? "en" : "zh"));
         ui->ShowScreen<game::ScreenHome>();
         engine_->RunFor(0.5f, kDt);
         Shot(std::string("home_") + (lang ? "en" : "zh"));
