@@ -282,6 +282,7 @@ struct SceneRenderer::Impl {
     std::map<uint64_t, SpriteHistory> spriteHistory;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     bool exactView = false;                        // the camera being drawn never counts as moving
+    bool zoomingOut = false;  // the camera being drawn shows more than in the previous frame
     CanvasRenderer canvas;
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
@@ -792,6 +793,9 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
     exactView = cam->targetTexture != nullptr;
     auto [lastView, firstView] = lastViews.try_emplace(K(v.camera), v.m);
     const bool moving = !exactView && !firstView && !SameMatrix(lastView->second, v.m);
+    const cairo_matrix_t& was = lastView->second;
+    zoomingOut = moving && std::fabs(v.m.xx * v.m.yy - v.m.xy * v.m.yx) <
+                               std::fabs(was.xx * was.yy - was.xy * was.yx);
     lastView->second = v.m;
     std::vector<Item> visible;
     visible.reserve(items.size());
@@ -881,7 +885,10 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         if (unitsPerTexel > 0) density = std::max(density, 1.0 / unitsPerTexel);
     }
     const double viewPpu = v.ppu;
-    double ppu = std::min(density, 2 * viewPpu);
+    // Zooming in, the layer is built at twice the view's resolution; zooming out at the view's,
+    // so that either way it lasts until the view's scale has halved or doubled. (Built at twice
+    // while zooming out, it would fall below half the next frame and be rebuilt every frame.)
+    double ppu = std::min(density, (zoomingOut ? 1 : 2) * viewPpu);
     constexpr double kMaxSide = 2048;
     ppu = std::min(ppu, kMaxSide / std::max<double>({world.width, world.height, 1e-6}));
     if (ppu <= 0 || world.width <= 0 || world.height <= 0) {
@@ -895,6 +902,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
                                      }) ||
                          viewPpu < 0.5 * L.ppu || L.ppu < std::min(density, viewPpu) * 0.5;
     if (rebuild) {
+        ++stats.spriteLayersBuilt;
         if (L.surface) cairo_surface_destroy(L.surface);
         // One transparent pixel around the content, so that a padded source stays clear.
         const int w = static_cast<int>(std::ceil(world.width * ppu)) + 2;

@@ -210,6 +210,7 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     Draw();
     Draw();
     ASSERT_EQ(DifferingFromFullRedraw(0), 0);
+    int layersBuilt = 0;
     for (int step = 1; step <= 8; ++step) {
         camera_->orthographicSize = 5 + step * 0.75f;  // zooms out: the picture drops below half
         camera_->transform()->set_position({step * 0.1f, step * -0.05f, 0});
@@ -221,7 +222,10 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
         if (step > 1) {
             EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
         }
+        layersBuilt += renderer_->stats().spriteLayersBuilt;
     }
+    // The zoom-out is under a factor of two after the first moving frame: one layer lasts it.
+    EXPECT_EQ(layersBuilt, 1);
     pen->transform()->set_position({1, 1, 0});
     Draw();  // the camera holds still
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
