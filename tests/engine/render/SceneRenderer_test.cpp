@@ -231,6 +231,86 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
+// The parts of a skin sharing one transform (opaque body, white part tinted through its
+// alpha, translucent outline) are composed once and resampled once per frame: within a few
+// levels of drawing them one by one, at every pose; a part whose tint animates is drawn on its
+// own until it holds still.
+TEST_F(SceneRendererTest, SpritesOnOneTexelGridDrawAsOneComposedTexture) {
+    Image body(40, 40, Color32(0, 0, 0, 0)), tint(40, 40, Color32(0, 0, 0, 0)),
+        outline(40, 40, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (x >= 6 && x < 34 && y >= 4 && y < 36)
+                body.SetPixel(x, y, Color32(200, 150, 60, 255));
+            if (x >= 12 && x < 28 && y >= 10 && y < 22)
+                tint.SetPixel(x, y, Color32(255, 255, 255, 255));
+            if ((x + y) % 7 == 0) outline.SetPixel(x, y, Color32(20, 20, 90, 180));
+        }
+    GameObject* pen = GameObject::Create("pen");
+    std::vector<SpriteRenderer*> parts;
+    for (const Image* img : {&body, &tint, &outline}) {
+        auto* r = GameObject::Create("part", pen->transform())->AddComponent<SpriteRenderer>();
+        r->set_sprite(SpriteLoader::FromImage(*img, 6.f));
+        r->sortingOrder = static_cast<int>(parts.size());
+        parts.push_back(r);
+    }
+    parts[1]->set_color(Color(0.2f, 0.8f, 0.3f, 1));
+    parts[2]->set_color(Color(1, 1, 1, 0.7f));
+    // Reference: the same parts, each one split from the next by a sprite elsewhere, so that
+    // no two of them follow each other on one grid.
+    auto drawnOneByOne = [&] {
+        std::vector<GameObject*> splitters;
+        for (int k = 0; k < 2; ++k) {
+            SpriteRenderer* s = AddSprite("split", {-4.5f, -4.5f}, Square(0.5f), Color::White());
+            s->sortingOrder = k;
+            splitters.push_back(s->gameObject());
+        }
+        FrameBuffer fb(100, 100);
+        SceneRenderer fresh;
+        engine_->Frame(1.f / 60.f);
+        fresh.Render(fb);
+        EXPECT_EQ(fresh.stats().spriteStacks, 0);
+        for (GameObject* g : splitters) DestroyImmediate(g);
+        return fb.ToImage();
+    };
+    const struct {
+        Vec2 pos;
+        float rotation, scale;
+    } poses[] = {{{0, 0}, 0, 1}, {{0.3f, -0.7f}, 17, 1.3f}, {{-1.2f, 0.4f}, -8, 0.6f}};
+    for (const auto& pose : poses) {
+        pen->transform()->set_position({pose.pos.x, pose.pos.y, 0});
+        pen->transform()->set_rotation(pose.rotation);
+        pen->transform()->set_localScale({pose.scale, pose.scale, 1});
+        Draw();
+        EXPECT_EQ(renderer_->stats().spriteStacks, 1);
+        const Image stacked = fb_->ToImage();
+        const Image reference = drawnOneByOne();
+        // Composing before resampling differs from resampling each part only where a
+        // translucent part's edge crosses another's: a few levels on edge pixels.
+        int worst = 0, over = 0, covered = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (x < 10 && y > 90) continue;  // the splitters' corner
+                Color32 p = stacked.At(x, y), q = reference.At(x, y);
+                int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                worst = std::max(worst, d);
+                over += d > 2;
+                covered += !(q == Color32(255, 255, 255, 255));
+            }
+        EXPECT_GT(covered, 1000);
+        EXPECT_LE(worst, 24) << "rotation " << pose.rotation;
+        EXPECT_LT(over, covered / 15) << "rotation " << pose.rotation;
+    }
+    for (int k = 0; k < 3; ++k) {
+        parts[1]->set_color(Color(0.4f + 0.2f * k, 0.8f, 0.3f, 1));
+        Draw();
+        EXPECT_EQ(renderer_->stats().spriteStacks, 0) << "animating tint, frame " << k;
+    }
+    Draw();
+    EXPECT_EQ(renderer_->stats().spriteStacks, 1);
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
 TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
     GameObject* capGo = GameObject::Create("capture");
     auto* cap = capGo->AddComponent<Camera>();
