@@ -154,6 +154,13 @@ cairo_surface_t* CairoTexture::Tinted(uint32_t rgb) {
     return t;
 }
 
+bool CairoTexture::SteadyTint(uint32_t rgb) {
+    if (Find(1, rgb, 0, 0, false, false, 0)) return true;
+    const bool again = lastTintAsked_ == rgb;
+    lastTintAsked_ = rgb;
+    return again;
+}
+
 cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY,
                                          long long frame) {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;

@@ -40,6 +40,11 @@ class CairoTexture : public Texture {
     cairo_surface_t* AlphaMask(float cutoff);
     // Colours multiplied by `rgb` (alpha kept); `rgb` is 0xRRGGBB.
     cairo_surface_t* Tinted(uint32_t rgb);
+    // Whether tinting a white texture by `rgb` should go through a tinted copy: resampling a
+    // tinted copy is several times cheaper than resampling the alpha as a mask, but a tint that
+    // changes every frame would build a copy every frame. True once the copy exists or when
+    // the same tint was asked for the time before.
+    bool SteadyTint(uint32_t rgb);
     // The stored pixels (tinted by `rgb`) resampled to w x h, flipped as asked. Returns null
     // the first time a size is asked for, so animated sizes do not build copies every frame.
     cairo_surface_t* Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY, long long frame);
@@ -75,6 +80,7 @@ class CairoTexture : public Texture {
     cairo_surface_t* surface_;
     int ox_, oy_, sw_, sh_, logicalW_, logicalH_;
     bool white_ = false;
+    uint32_t lastTintAsked_ = 0xFFFFFF;
     std::vector<Derived> derived_;
 };
 

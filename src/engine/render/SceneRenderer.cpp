@@ -491,8 +491,28 @@ bool SameAffine(const Affine& a, const Affine& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
 }
 
-// The end of the stack of sprites starting at `first`: those after it, unmasked, showing whole
-// textures of its size on its texel grid. `first + 1` when there is none.
+// The stored pixels of a stack's textures, in texel coordinates of their common grid.
+struct StoredBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    void Add(const CairoTexture& t) {
+        x0 = std::min(x0, t.offsetX());
+        y0 = std::min(y0, t.offsetY());
+        x1 = std::max(x1, t.offsetX() + t.storedWidth());
+        y1 = std::max(y1, t.offsetY() + t.storedHeight());
+    }
+    long long area() const { return static_cast<long long>(x1 - x0) * (y1 - y0); }
+};
+CairoTexture& TextureOf(const Item& it) {
+    return *CairoTextureOf(static_cast<SpriteRenderer*>(it.r)->sprite().get());
+}
+// Composing costs a stack's pixels whenever a part changes, and they are kept: stacks are for
+// small things drawn in several parts (a skin: 512 x 512), not for picture-sized layers, which
+// the still-sprite runs take care of.
+constexpr long long kMaxStackPixels = 640 * 640;
+
+// The end of the stack of sprites starting at `first`: those after it, masked as it is,
+// showing whole textures of its size on its texel grid, within kMaxStackPixels together.
+// `first + 1` when there is none.
 const Item* StackEnd(const Item* first, const Item* last) {
     Affine grid, next;
     const Item* end = first + 1;
@@ -501,9 +521,16 @@ const Item* StackEnd(const Item* first, const Item* last) {
         const Texture& t = *static_cast<SpriteRenderer*>(i.r)->sprite()->texture;
         return std::make_pair(t.width(), t.height());
     };
+    StoredBox box;
+    box.Add(TextureOf(*first));
     while (end != last && end->interaction == first->interaction && end->masks == first->masks &&
-           WholeSpriteGrid(*end, next) && SameAffine(grid, next) && size(*end) == size(*first))
+           WholeSpriteGrid(*end, next) && SameAffine(grid, next) && size(*end) == size(*first)) {
+        StoredBox grown = box;
+        grown.Add(TextureOf(*end));
+        if (grown.area() > kMaxStackPixels) break;
+        box = grown;
         ++end;
+    }
     return end;
 }
 }  // namespace
@@ -520,23 +547,17 @@ void SceneRenderer::Impl::DrawItems(cairo_t* cr, const View& v, const Item* firs
 
 // Draws a stack of sprites on one texel grid as one composed texture. A stack whose parts
 // changed since the previous pass (a tint animating) is drawn part by part instead, so that an
-// animation does not compose every frame; so is one too big to keep.
+// animation does not compose every frame.
 bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* first,
                                     const Item* last) {
     std::vector<std::tuple<const void*, uint32_t, float>> content;
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    StoredBox box;
     for (const Item* it = first; it != last; ++it) {
-        auto* sr = static_cast<SpriteRenderer*>(it->r);
-        CairoTexture* tex = CairoTextureOf(sr->sprite().get());
-        const Color c = sr->EffectiveColor();
-        content.emplace_back(tex, PackRgb(c), c.a);
-        x0 = std::min(x0, tex->offsetX());
-        y0 = std::min(y0, tex->offsetY());
-        x1 = std::max(x1, tex->offsetX() + tex->storedWidth());
-        y1 = std::max(y1, tex->offsetY() + tex->storedHeight());
+        const Color c = static_cast<SpriteRenderer*>(it->r)->EffectiveColor();
+        content.emplace_back(&TextureOf(*it), PackRgb(c), c.a);
+        box.Add(TextureOf(*it));
     }
-    constexpr long long kMaxStackPixels = 1 << 20;
-    if (static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxStackPixels) return false;
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
     auto [slot, fresh] = stacks.try_emplace(K(first->r->Id()));
     StackLayer& S = slot->second;
     const bool changed = !fresh && S.content != content;

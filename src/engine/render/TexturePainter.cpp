@@ -62,6 +62,12 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         cairo_identity_matrix(cr);
         cairo_clip(cr);
     }
+    // Resampled, a white texture is tinted through a tinted copy rather than masked (pixman's
+    // transformed masks take the slow general path) unless its tint animates.
+    if (maskTint && tex->SteadyTint(rgb)) {
+        maskTint = false;
+        key = rgb;
+    }
     // An animated size (a zooming camera): bilinear sampling of a store shrunk by more than
     // half skips texels (aliasing) and walks memory far apart; a halved copy per octave keeps
     // the scale in (1/2, 1]. Other draws keep sampling the store so that still frames do not

@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "RenderTestSupport.h"
+#include "engine/render/CairoTexture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderTexture.h"
 
@@ -50,6 +51,36 @@ TEST_F(SceneRendererTest, PropertyBlockTintsOneRendererWithoutTouchingTheSharedS
     Draw();
     Draw();  // second frame takes the pre-scaled path
     EXPECT_TRUE(Near(At({0, -3}), Color32(128, 0, 0), 4));
+}
+
+// A resampled white sprite (rotated, so never pre-scaled) is tinted through its alpha while
+// its tint changes every frame and through a tinted copy once the tint holds: the same
+// picture within rounding.
+TEST_F(SceneRendererTest, ASteadyTintDrawsTheSameThroughATintedCopy) {
+    Image img(30, 30, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if ((x - 15) * (x - 15) + (y - 15) * (y - 15) < 150)
+                img.SetPixel(x, y, Color32(255, 255, 255, static_cast<uint8_t>(120 + 4 * x)));
+    SpriteRenderer* r = AddSprite("white", {0.3f, -0.2f}, SpriteLoader::FromImage(img, 4.f),
+                                  Color(0.1f, 0.5f, 0.8f, 0.7f));
+    r->transform()->set_rotation(23);
+    const CairoTexture* tex = CairoTextureOf(r->sprite().get());
+    ASSERT_TRUE(tex && tex->isWhite());
+    Draw();  // first sight of the tint: masked
+    const Image masked = fb_->ToImage();
+    Draw();  // the same tint again: a tinted copy
+    const Image copied = fb_->ToImage();
+    int worst = 0, changed = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Color32 p = masked.At(x, y), q = copied.At(x, y);
+            worst =
+                std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            changed += !(p == Color32(255, 255, 255, 255));
+        }
+    EXPECT_GT(changed, 300);
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(SceneRendererTest, StrokeOutsideItsMaskIsNotDrawn) {
