@@ -433,7 +433,7 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
         Affine local = sr->transform()->LocalToWorldMatrix() * flip * SpriteTexelToLocal(*sprite);
         cairo_matrix_t lm = cairo::ToCairo(local), dev;
         cairo_matrix_multiply(&dev, &lm, &v.m);
-        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass);
+        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass, !exactView);
         return;
     }
     if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
@@ -602,7 +602,7 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
     const Texture& t = *S.texture;
     PaintTexture(cr, S.texture.get(),
                  {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())}, dev,
-                 Color::White(), pass);
+                 Color::White(), pass, !exactView);
     return true;
 }
 

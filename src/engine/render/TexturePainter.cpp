@@ -18,7 +18,7 @@ Affine SpriteTexelToLocal(const Sprite& s) {
 }
 
 void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t& m, Color tint,
-                  long long frame) {
+                  long long frame, bool turnedCopies) {
     if (!tex || tint.a <= 0.001f) return;
     // The stored part of the texture inside the source rectangle.
     float sx0 = std::max(src.x, static_cast<float>(tex->offsetX()));
@@ -48,6 +48,19 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         if (cairo_surface_t* pre = tex->Prescaled(rgb, w, h, m.xx < 0, m.yy < 0, frame)) {
             double dx = std::round(std::min(x0, x1)), dy = std::round(std::min(y0, y1));
             cairo_set_source_surface(cr, pre, dx, dy);
+            if (tint.a >= 0.999f)
+                cairo_paint(cr);
+            else
+                cairo_paint_with_alpha(cr, tint.a);
+            return;
+        }
+    }
+    if (whole && !axisAligned && turnedCopies) {
+        // Turned (a leaning pen): a copy with the turn baked in, placed at the nearest device
+        // pixel as pre-scaled copies are, while the turn holds.
+        double ox = 0, oy = 0;
+        if (cairo_surface_t* pre = tex->Pretransformed(rgb, stored, frame, ox, oy)) {
+            cairo_set_source_surface(cr, pre, std::round(ox), std::round(oy));
             if (tint.a >= 0.999f)
                 cairo_paint(cr);
             else

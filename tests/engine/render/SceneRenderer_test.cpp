@@ -53,17 +53,19 @@ TEST_F(SceneRendererTest, PropertyBlockTintsOneRendererWithoutTouchingTheSharedS
     EXPECT_TRUE(Near(At({0, -3}), Color32(128, 0, 0), 4));
 }
 
-// A resampled white sprite (rotated, so never pre-scaled) is tinted through its alpha while
-// its tint changes every frame and through a tinted copy once the tint holds: the same
-// picture within rounding.
+// A resampled white sprite (part of its texture, so never pre-scaled) is tinted through its
+// alpha while its tint changes every frame and through a tinted copy once the tint holds: the
+// same picture within rounding.
 TEST_F(SceneRendererTest, ASteadyTintDrawsTheSameThroughATintedCopy) {
     Image img(30, 30, Color32(0, 0, 0, 0));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
             if ((x - 15) * (x - 15) + (y - 15) * (y - 15) < 150)
                 img.SetPixel(x, y, Color32(255, 255, 255, static_cast<uint8_t>(120 + 4 * x)));
-    SpriteRenderer* r = AddSprite("white", {0.3f, -0.2f}, SpriteLoader::FromImage(img, 4.f),
-                                  Color(0.1f, 0.5f, 0.8f, 0.7f));
+    auto part = std::make_shared<Sprite>(*SpriteLoader::FromImage(img, 4.f));
+    part->rect = {0, 0, 29, 30};
+    SpriteRenderer* r =
+        AddSprite("white", {0.3f, -0.2f}, std::move(part), Color(0.1f, 0.5f, 0.8f, 0.7f));
     r->transform()->set_rotation(23);
     const CairoTexture* tex = CairoTextureOf(r->sprite().get());
     ASSERT_TRUE(tex && tex->isWhite());
@@ -81,6 +83,35 @@ TEST_F(SceneRendererTest, ASteadyTintDrawsTheSameThroughATintedCopy) {
         }
     EXPECT_GT(changed, 300);
     EXPECT_LE(worst, 2);
+}
+
+// A turned sprite whose turn and size hold (a leaning pen gliding) is blitted from a copy with
+// the turn baked in, placed at the nearest pixel: within half a pixel's shift of resampling it.
+TEST_F(SceneRendererTest, AHeldTurnIsDrawnFromAPretransformedCopy) {
+    Image img(40, 40, Color32(0, 0, 0, 0));
+    for (int y = 4; y < 36; ++y)
+        for (int x = 10; x < 30; ++x) img.SetPixel(x, y, Color32(40, 90, 200, 255));
+    SpriteRenderer* r =
+        AddSprite("pen", {0.33f, -0.21f}, SpriteLoader::FromImage(img, 8.f), Color::White());
+    r->transform()->set_rotation(17);
+    const size_t before = CairoTexture::ScaledCopyBytes();
+    Draw();  // first sight of the turn: resampled
+    const Image resampled = fb_->ToImage();
+    EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
+    Draw();  // asked again: copied
+    EXPECT_GT(CairoTexture::ScaledCopyBytes(), before);
+    int off = 0, covered = 0;
+    const Image copied = fb_->ToImage();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Color32 p = resampled.At(x, y), q = copied.At(x, y);
+            off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 40;
+            covered += !(p == Color32(255, 255, 255, 255));
+        }
+    EXPECT_GT(covered, 1000);
+    EXPECT_LT(off, covered / 10);  // edge pixels only
+    EXPECT_EQ(copied.At(50, 50), resampled.At(50, 50));
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
 TEST_F(SceneRendererTest, StrokeOutsideItsMaskIsNotDrawn) {
