@@ -67,6 +67,50 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
                 cairo_paint_with_alpha(cr, tint.a);
             return;
         }
+        // A zooming camera changes the scale every frame but not the turn: a copy turned at
+        // the texture's own resolution (the turn with the scale divided out) is drawn through
+        // a plain scale, which pixman resamples several times faster than a turn.
+        const double scale = std::sqrt(std::fabs(stored.xx * stored.yy - stored.xy * stored.yx));
+        cairo_matrix_t turn = stored;
+        if (scale > 0) {
+            turn.xx /= scale;
+            turn.yx /= scale;
+            turn.xy /= scale;
+            turn.yy /= scale;
+            turn.x0 = turn.y0 = 0;
+            if (cairo_surface_t* turned = tex->Pretransformed(rgb, turn, frame, ox, oy)) {
+                // turned pixel u <- texel p: u = turn p - origin; device = scale u + t + scale
+                // origin
+                cairo_matrix_t toDevice;
+                cairo_matrix_init(&toDevice, scale, 0, 0, scale, stored.x0 + scale * ox,
+                                  stored.y0 + scale * oy);
+                cairo_matrix_t inv = toDevice;
+                if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS) {
+                    // Whole pixels (the copy has a transparent border): a clip without
+                    // coverage keeps pixman on its fast path.
+                    const double x0 = std::floor(toDevice.x0), y0 = std::floor(toDevice.y0);
+                    const double x1 =
+                        std::ceil(toDevice.x0 + scale * cairo_image_surface_get_width(turned));
+                    const double y1 =
+                        std::ceil(toDevice.y0 + scale * cairo_image_surface_get_height(turned));
+                    cairo_save(cr);
+                    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+                    cairo_clip(cr);
+                    cairo_pattern_t* pat = cairo_pattern_create_for_surface(turned);
+                    cairo_pattern_set_matrix(pat, &inv);
+                    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+                    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+                    cairo_set_source(cr, pat);
+                    if (tint.a >= 0.999f)
+                        cairo_paint(cr);
+                    else
+                        cairo_paint_with_alpha(cr, tint.a);
+                    cairo_pattern_destroy(pat);
+                    cairo_restore(cr);
+                    return;
+                }
+            }
+        }
     }
     cairo_save(cr);
     if (!whole) {

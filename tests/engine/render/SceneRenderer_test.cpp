@@ -112,6 +112,15 @@ TEST_F(SceneRendererTest, AHeldTurnIsDrawnFromAPretransformedCopy) {
     EXPECT_LT(off, covered / 10);  // edge pixels only
     EXPECT_EQ(copied.At(50, 50), resampled.At(50, 50));
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+    // Zooming, the turn holds but the scale does not: a copy turned at the texture's own
+    // resolution is scaled instead; softer, within a band of edge pixels of the full redraw.
+    for (int step = 1; step <= 3; ++step) {
+        const size_t held = CairoTexture::ScaledCopyBytes();
+        camera_->orthographicSize = 5 + 0.4f * step;
+        Draw();
+        if (step == 1) EXPECT_GT(CairoTexture::ScaledCopyBytes(), held) << "the turned copy";
+        EXPECT_LT(DifferingFromFullRedraw(40), covered / 10) << "zoom step " << step;
+    }
 }
 
 TEST_F(SceneRendererTest, StrokeOutsideItsMaskIsNotDrawn) {
