@@ -17,6 +17,16 @@ Affine SpriteTexelToLocal(const Sprite& s) {
     return {inv, 0, 0, -inv, lb.x - s.rect.x * inv, lb.y + lb.height + s.rect.y * inv};
 }
 
+namespace {
+// The source as it is set, faded by `alpha`; opaque draws take pixman's plain blend.
+void PaintWithAlpha(cairo_t* cr, float alpha) {
+    if (alpha >= 0.999f)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+}
+}  // namespace
+
 void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t& m, Color tint,
                   long long frame, bool turnedCopies) {
     if (!tex || tint.a <= 0.001f) return;
@@ -48,10 +58,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         if (cairo_surface_t* pre = tex->Prescaled(rgb, w, h, m.xx < 0, m.yy < 0, frame)) {
             double dx = std::round(std::min(x0, x1)), dy = std::round(std::min(y0, y1));
             cairo_set_source_surface(cr, pre, dx, dy);
-            if (tint.a >= 0.999f)
-                cairo_paint(cr);
-            else
-                cairo_paint_with_alpha(cr, tint.a);
+            PaintWithAlpha(cr, tint.a);
             return;
         }
     }
@@ -61,10 +68,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         double ox = 0, oy = 0;
         if (cairo_surface_t* pre = tex->Pretransformed(rgb, stored, frame, ox, oy)) {
             cairo_set_source_surface(cr, pre, std::round(ox), std::round(oy));
-            if (tint.a >= 0.999f)
-                cairo_paint(cr);
-            else
-                cairo_paint_with_alpha(cr, tint.a);
+            PaintWithAlpha(cr, tint.a);
             return;
         }
         // A zooming camera changes the scale every frame but not the turn: a copy turned at
@@ -101,10 +105,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
                     cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
                     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
                     cairo_set_source(cr, pat);
-                    if (tint.a >= 0.999f)
-                        cairo_paint(cr);
-                    else
-                        cairo_paint_with_alpha(cr, tint.a);
+                    PaintWithAlpha(cr, tint.a);
                     cairo_pattern_destroy(pat);
                     cairo_restore(cr);
                     return;
@@ -164,10 +165,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         cairo_mask(cr, pat);
     } else {
         cairo_set_source(cr, pat);
-        if (tint.a >= 0.999f)
-            cairo_paint(cr);
-        else
-            cairo_paint_with_alpha(cr, tint.a);
+        PaintWithAlpha(cr, tint.a);
     }
     cairo_pattern_destroy(pat);
     cairo_restore(cr);
