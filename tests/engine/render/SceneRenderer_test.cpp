@@ -118,7 +118,9 @@ TEST_F(SceneRendererTest, AHeldTurnIsDrawnFromAPretransformedCopy) {
         const size_t held = CairoTexture::ScaledCopyBytes();
         camera_->orthographicSize = 5 + 0.4f * step;
         Draw();
-        if (step == 1) EXPECT_GT(CairoTexture::ScaledCopyBytes(), held) << "the turned copy";
+        if (step == 1) {
+            EXPECT_GT(CairoTexture::ScaledCopyBytes(), held) << "the turned copy";
+        }
         EXPECT_LT(DifferingFromFullRedraw(40), covered / 10) << "zoom step " << step;
     }
 }
