@@ -143,11 +143,13 @@ TEST_F(ColouringZoom, AtThreeTimesThePenCoversExactlyThePiecesUnderIt) {
         const Vec2 c = BoundsCentre(piece);
         const bool isCovered = !piece->gameObject()->activeSelf();
         covered += isCovered;
-        if (isCovered)
+        if (isCovered) {
             EXPECT_LT(DistanceToSegment(c, pen0, target), r + 0.02f)
                 << "piece " << i << " covered away from the pen's way";
-        if (Vec2::Distance(c, pen0) < r - 0.02f || Vec2::Distance(c, target) < r - 0.02f)
+        }
+        if (Vec2::Distance(c, pen0) < r - 0.02f || Vec2::Distance(c, target) < r - 0.02f) {
             EXPECT_TRUE(isCovered) << "piece " << i << " under the pen left uncovered";
+        }
     }
     EXPECT_LT(covered, static_cast<int>(pc->polygonColliders.size()))
         << "the case needs pieces beyond the pen's reach";
