@@ -948,11 +948,7 @@ void SceneRenderer::Impl::Trim() {
             ++it;
     std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
     std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
-    if (pass % 60 == 0) {
-        for (auto& it : items)
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r))
-                if (auto* t = CairoTextureOf(sr->sprite().get())) t->Trim(pass, 120);
-    }
+    if (pass % 60 == 0) CairoTexture::TrimAll(pass, 120);
 }
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {

@@ -76,8 +76,9 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 3), nullptr);
     EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 4), nullptr);
     EXPECT_LE(CairoTexture::ScaledCopyBytes(), CairoTexture::kScaledCopyBudget);
-    // Trimmed copies give their bytes back.
-    tex->Trim(1000, 10);
+    // Trimmed copies give their bytes back, also those of a texture nothing draws any more
+    // (the renderer trims all textures holding copies, not only the ones it drew).
+    CairoTexture::TrimAll(1000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
     EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, 1001), first);
     // About one frame's worth of pixels is resampled per frame; the rest waits a frame.
