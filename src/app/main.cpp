@@ -209,6 +209,7 @@ std::optional<int> Parse(int argc, char** argv, scenes::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::getenv(engine::kGlProbeVariable)) return engine::Window::ProbeGl();
     // Under a file-size limit a write past it must fail (and be reported and cleaned up by its
     // writer, the store or the capture) rather than end the process with no word.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -225,6 +226,7 @@ int main(int argc, char** argv) {
         engine::WindowOptions wo;
         wo.width = opts.width;
         wo.height = opts.height;
+        wo.probeGl = true;
         display = engine::Window::Open(wo);
         if (!display) {
             engine::Log::Info("colorgame: running headless");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/render/CairoSurface.h"
 
@@ -11,6 +12,13 @@ namespace {
 // for a copy of every sprite at its zoomed size; past the budget a sprite is drawn from its
 // store instead (slower, not bigger).
 size_t g_scaledBytes = 0;
+// Textures holding such copies, so that copies age out even when nothing draws their sprite
+// any more (a hidden screen, the last level's pictures kept for a replay): they would sit in
+// the budget and leave none for what is drawn now.
+std::unordered_set<CairoTexture*>& WithCopies() {
+    static std::unordered_set<CairoTexture*> s;
+    return s;
+}
 size_t Bytes(cairo_surface_t* s) {
     return s ? static_cast<size_t>(cairo_image_surface_get_stride(s)) *
                    static_cast<size_t>(cairo_image_surface_get_height(s))
@@ -89,6 +97,7 @@ CairoTexture::CairoTexture(cairo_surface_t* surface)
                    cairo_image_surface_get_height(surface)) {}
 
 CairoTexture::~CairoTexture() {
+    WithCopies().erase(this);
     for (auto& d : derived_) {
         if (Scaled(d.kind)) g_scaledBytes -= Bytes(d.surface);
         cairo_surface_destroy(d.surface);
@@ -192,6 +201,7 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
     d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
     d->surface = Resampled(src, sw_, sh_, w, h, flipX, flipY);
     g_scaledBytes += Bytes(d->surface);
+    WithCopies().insert(this);
     return d->surface;
 }
 
@@ -267,6 +277,7 @@ cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
     if (g_scaledBytes + static_cast<size_t>(w) * h * 4 > kScaledCopyBudget) return nullptr;
     cairo_surface_t* s = Resampled(src, pw, ph, w, h, false, false);
     g_scaledBytes += Bytes(s);
+    WithCopies().insert(this);
     // A colour animation asks for new tints every frame: keep only the latest few levels.
     if (std::count_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; }) >=
         16) {
@@ -287,6 +298,14 @@ void CairoTexture::Trim(long long frame, long long maxAge) {
         if (d.surface) cairo_surface_destroy(d.surface);
         return true;
     });
+    if (std::none_of(derived_.begin(), derived_.end(), [](auto& d) { return Scaled(d.kind); }))
+        WithCopies().erase(this);
+}
+
+void CairoTexture::TrimAll(long long frame, long long maxAge) {
+    // Trim() may take a texture out of the set.
+    std::vector<CairoTexture*> all(WithCopies().begin(), WithCopies().end());
+    for (CairoTexture* t : all) t->Trim(frame, maxAge);
 }
 
 std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface, bool crop) {

@@ -61,6 +61,8 @@ class CairoTexture : public Texture {
     cairo_surface_t* Mip(uint32_t rgb, int level, long long frame);
     // Drops derived copies not used since `frame - maxAge`.
     void Trim(long long frame, long long maxAge);
+    // Trim() on every texture holding pre-scaled or halved copies, drawn lately or not.
+    static void TrimAll(long long frame, long long maxAge);
 
     // Pre-scaled and halved copies of all textures together stay within this many bytes:
     // past it Prescaled() and Mip() return null and the store is sampled instead.

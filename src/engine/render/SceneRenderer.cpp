@@ -1110,13 +1110,8 @@ void SceneRenderer::Impl::Trim() {
     std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
     std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     std::erase_if(stacks, [&](const auto& kv) { return pass - kv.second.pass > 2; });
-    if (pass % 60 == 0) {
-        for (auto& it : items)
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r))
-                if (auto* t = CairoTextureOf(sr->sprite().get())) t->Trim(pass, 120);
-        for (auto& [key, stack] : stacks)
-            if (stack.texture) stack.texture->Trim(pass, 120);
-    }
+    // Every texture's copies, the stacks' too and those of sprites no longer drawn.
+    if (pass % 60 == 0) CairoTexture::TrimAll(pass, 120);
 }
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {

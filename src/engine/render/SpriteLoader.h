@@ -18,8 +18,10 @@ namespace engine {
 
 class SpriteLoader {
   public:
-    // Pixels of the most recently used sprites kept alive when nothing else holds them.
-    static constexpr size_t kKeepRecentBytes = size_t{64} << 20;
+    // Pixels of the most recently used sprites kept alive when nothing else holds them: the
+    // interface's pictures that come and go with their screens, not a whole finished level
+    // (one level is ~40-65 MiB; kept, it would sit on top of the next one's).
+    static constexpr size_t kKeepRecentBytes = size_t{16} << 20;
     static SpritePtr FromPng(const std::string& path, float pixelsPerUnit = 100.f,
                              Vec2 pivot = {0.5f, 0.5f});
     // `elementId` empty: the whole document; otherwise only that element (e.g. "#r3"),

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -40,6 +41,12 @@ bool SpriteMask::Contains(Vec2 worldPoint) const {
     float py = sprite->rect.y + (lb.y + lb.height - local.y) * sprite->pixelsPerUnit;
     int ix = static_cast<int>(px), iy = static_cast<int>(py);
     return sprite->texture->AlphaAt(ix, iy) > alphaCutoff;
+}
+
+void ReleaseSprites(GameObject* root) {
+    if (!root) return;
+    for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) r->set_sprite(nullptr);
+    for (auto* m : root->GetComponentsInChildren<SpriteMask>(true)) m->sprite.reset();
 }
 
 }  // namespace engine

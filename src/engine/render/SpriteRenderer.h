@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class SpriteRenderer : public Renderer {
   public:
     SpritePtr sprite() const { return sprite_; }
@@ -39,5 +41,11 @@ class SpriteMask : public Component {
     // Whether world point p is inside the mask's shape.
     bool Contains(Vec2 worldPoint) const;
 };
+
+// Lets go of the sprites of every sprite renderer and mask under `root` (inactive ones too),
+// so that their pixels can be freed now rather than when a scheduled Destroy commits at the
+// end of the frame: a level replaced by the next one would otherwise still hold its pictures
+// while the next one rasterises its own, and the two together make the memory peak.
+void ReleaseSprites(GameObject* root);
 
 }  // namespace engine

@@ -2,7 +2,20 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,6 +71,69 @@ bool KeyOf(SDL_Keycode k, KeyCode& out) {
     }
 }
 
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    return glRenderer.find("llvmpipe") != std::string::npos ||
+           glRenderer.find("softpipe") != std::string::npos ||
+           glRenderer.find("Software Rasterizer") != std::string::npos;
+}
+
+// Whether the OpenGL the window would draw through runs on the CPU (Mesa's llvmpipe on a
+// virtual display or a machine without a GPU). There the frame, already composited by Cairo,
+// is cheaper to present through shared memory than to upload and swap through GL (about a
+// quarter of the time), and the GL stack (~90 MiB resident, most of it LLVM) stays out of
+// the process. Asked of a child process, because once loaded the GL libraries stay mapped
+// even when unused; only a program whose main() answers the probe (Window::ProbeGl) asks.
+// A render driver named by the user (SDL_RENDER_DRIVER) is taken as asked.
+bool GlRunsOnTheCpu(const WindowOptions& o) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!o.probeGl) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return false;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return false;
+    exe[n] = 0;
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.emplace_back(std::string(kGlProbeVariable) + "=1");
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {exe, nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string name;
+    if (rc == 0) {
+        // A driver that hangs must not keep the game from starting: GL is used then.
+        pollfd p{out[0], POLLIN, 0};
+        char buf[256];
+        ssize_t got = -1;
+        while (poll(&p, 1, 5000) > 0 && (got = read(out[0], buf, sizeof buf)) > 0)
+            name.append(buf, static_cast<size_t>(got));
+        if (got != 0) {  // timed out or failed before the end of its output
+            kill(pid, SIGKILL);
+            name.clear();
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(out[0]);
+    return IsSoftwareRasteriser(name);
+#else
+    (void)o;
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
@@ -72,6 +148,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, o.vsync ? "1" : "0");
+    const bool presentWithoutGl = GlRunsOnTheCpu(o);
+    // Otherwise SDL's software renderer tries OpenGL for the window's pixels itself.
+    if (presentWithoutGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Warning(std::string("Window: no video device: ") + SDL_GetError());
         return nullptr;
@@ -85,7 +164,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         return nullptr;
     }
     Uint32 flags = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, flags | SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* r = nullptr;
+    if (presentWithoutGl) {
+        Log::Info("Window: OpenGL here is a software rasteriser; presenting without it");
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) r = SDL_CreateRenderer(w, -1, flags | SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(w, -1, flags);
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -260,6 +344,27 @@ void Window::Present() {
     const SDL_Rect dst{area().x, area().y, area().width, area().height};
     SDL_RenderCopy(r, tex, nullptr, &dst);
     SDL_RenderPresent(r);
+}
+
+int Window::ProbeGl() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
+    int rc = 1;
+    if (c) {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned kGlRenderer = 0x1F01;
+        if (const unsigned char* name = get ? get(kGlRenderer) : nullptr) {
+            std::printf("%s\n", reinterpret_cast<const char*>(name));
+            rc = 0;
+        }
+        SDL_GL_DeleteContext(c);
+    }
+    if (w) SDL_DestroyWindow(w);
+    SDL_Quit();
+    return rc;
 }
 
 }  // namespace engine

@@ -18,16 +18,24 @@ union SDL_Event;
 
 namespace engine {
 
+inline constexpr const char* kGlProbeVariable = "COLORGAME_GL_PROBE";
+
 struct WindowOptions {
     std::string title = "colorgame";
     int width = 540, height = 960;  // in screen points
     bool vsync = true;
+    // Start this program once more with kGlProbeVariable set to learn whether OpenGL runs on
+    // the CPU here (then the window presents without it); its main() must call ProbeGl().
+    bool probeGl = false;
 };
 
 class Window : public Display {
   public:
     // Null (logged) when no video device can be opened; the caller goes headless then.
     static std::unique_ptr<Window> Open(const WindowOptions& options);
+    // The program's entry when started with kGlProbeVariable set: prints the name of the
+    // OpenGL renderer a window gets here and returns the exit code (Open asks it this way).
+    static int ProbeGl();
     ~Window() override;
 
     bool PumpEvents() override;

@@ -88,7 +88,10 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     EXPECT_NE(tex->Prescaled(0xFFFFFF, 1200, 1200, false, false, f + 2001), nullptr);
     EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2001), nullptr);
     EXPECT_NE(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2002), nullptr);
-    tex->Trim(f + 5000, 10);
+    // The renderer trims every texture holding copies, not only those it drew lately: copies
+    // of a sprite nothing draws any more (a hidden screen's) must not sit in the budget.
+    CairoTexture::TrimAll(f + 5000, 10);
+    EXPECT_EQ(CairoTexture::ScaledCopyBytes(), 0u);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {

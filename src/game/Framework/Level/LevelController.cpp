@@ -111,7 +111,9 @@ void LevelController::DestroyCurrentLevel() {
     if (Level* live = level.Get()) {
         live->DisableLevel();
         live->Clear();
-        // Destroyed, not returned to the pool: a level is never reused.
+        // Destroyed, not returned to the pool: a level is never reused. Its pictures go now:
+        // the next level is usually built in this same frame.
+        engine::ReleaseSprites(live->gameObject());
         engine::Destroy(live->gameObject());
         level.Reset();
     }
