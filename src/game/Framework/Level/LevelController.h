@@ -56,6 +56,9 @@ class LevelController : public MonoSingleton<LevelController> {
     void OnDestroy() override;
 
     void OnLevelLoad(int levelId, ModeType modeType);
+    // Starts rasterising the pictures of that level on the engine's worker, so that its load
+    // later finds them made (LevelTemplateBuilder::Prefetch). Nothing visible changes.
+    void PrefetchLevel(int levelId, ModeType modeType);
     Level* GetCurrentLevel() const { return level.Get(); }
     bool IsExistLevel() const { return level.IsValid(); }
     void EnableCurrentLevel(bool isEnable);

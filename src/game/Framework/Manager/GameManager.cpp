@@ -93,7 +93,14 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::AdvanceLevel() {
-    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    if (DataLevel* progress = Progress()) {
+        progress->UpdateLevel(currentMode);
+        // The next level loads after the completion screens: its pictures are made meanwhile.
+        LevelController* controller = levelController.Get();
+        if (!controller && LevelController::HasInstance()) controller = LevelController::Instance();
+        if (controller)
+            controller->PrefetchLevel(progress->GetCurrentLevel(currentMode), currentMode);
+    }
     // Finished or skipped: the place inside the old level is no longer wanted.
     LevelResume::Clear();
     levelAdvanced_ = true;

@@ -18,10 +18,13 @@
 //
 // Registration never fails: a level without a definition gets no template (logged), and the
 // existing template of a name is kept. Main thread; needs a live engine.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Prefab.h"
+#include "engine/render/SpriteLoader.h"
 
 namespace engine {
 class Transform;
@@ -58,6 +61,13 @@ class LevelTemplateBuilder {
 
     // A live level object under `parent` (built like the template does).
     static Level* Build(const LevelDefinition& definition, engine::Transform* parent);
+
+    // Every picture Build loads for the definition (the preview's picture first).
+    static std::vector<engine::SvgRequest> SpriteRequests(const LevelDefinition& definition);
+    // Starts rasterising those pictures on the engine's worker (SpriteLoader::Prefetch), so
+    // that a later Build finds them made; returns how many started. Build gives the same level
+    // with or without it.
+    static size_t Prefetch(const LevelDefinition& definition);
 };
 
 }  // namespace game
