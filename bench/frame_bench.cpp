@@ -249,7 +249,8 @@ void LevelLoadFrames(benchmark::State& state) {
         cpu.push_back(t.updateCpu);
         const std::string now = game.phase();
         if (t.update > 8.0 && ++over8 <= 8)
-            blocked += std::to_string(int(t.update + 0.5)) + " ms (" + last + " -> " + now + ") ";
+            blocked += std::to_string(int(t.update + 0.5)) + " ms @" + std::to_string(ms.size()) +
+                       " (" + last + " -> " + now + ") ";
         if (now == "preview" && last != "preview") loads.push_back({ms.size() - 1, 0, true});
         if (!loads.empty() && loads.back().open && now == "tracing") {
             loads.back().last = ms.size() - 1;
@@ -271,7 +272,7 @@ void LevelLoadFrames(benchmark::State& state) {
         }
         loadCpu.push_back(extra);
         loadLongest.push_back(longest);
-        perLoad += "[load cpu " + std::to_string(int(extra + 0.5)) + " ms, longest frame " +
+        perLoad += "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + " cpu " + std::to_string(int(extra + 0.5)) + " ms, longest frame " +
                    std::to_string(int(longest + 0.5)) + " ms] ";
     }
     if (!loadCpu.empty()) {
