@@ -22,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameReport.h"
@@ -224,9 +225,9 @@ BENCHMARK(GameFrame)
 // one in which the level preview begins (the level is built) to the one in which tracing
 // begins (the level starts); per load it reports the main thread's CPU time beyond an
 // ordinary frame's (the median), summed over that span, and the longest frame in it. Also:
-// the longest frame of the run, the frames over the 8 ms one frame may take (the first
-// eight with the autoplay's phase before and after them, in the label), the CPU time the
-// other threads (the worker) spent per load, and how many loads there were.
+// the longest frame of the run, the frames over the 8 ms one frame may take (the first eight
+// with their frame number and the autoplay's phase before and after them, in the label), the
+// CPU time the other threads (the worker) spent per load, and how many loads there were.
 void LevelLoadFrames(benchmark::State& state) {
     Game game(720, 1280);
     if (!game.UntilPhase("tracing")) {
@@ -242,7 +243,16 @@ void LevelLoadFrames(benchmark::State& state) {
     int over8 = 0;
     std::string last = game.phase(), blocked;
     const double process0 = ProcessCpuMs(), main0 = ThreadCpuMs();
+    // Paced (range(0) = 1): each frame starts 1/60 s after the previous one, as on a device
+    // with vsync, so work handed to the worker has the wall time it would have there. Unpaced
+    // frames run back to back and the worker gets only the gaps.
+    const bool paced = state.range(0) == 1;
+    auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (paced) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
         const Game::Timing t = game.Step(false);
         state.SetIterationTime(t.update / 1000.0);
         ms.push_back(t.update);
@@ -272,7 +282,8 @@ void LevelLoadFrames(benchmark::State& state) {
         }
         loadCpu.push_back(extra);
         loadLongest.push_back(longest);
-        perLoad += "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + " cpu " + std::to_string(int(extra + 0.5)) + " ms, longest frame " +
+        perLoad += "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + " cpu " +
+                   std::to_string(int(extra + 0.5)) + " ms, longest frame " +
                    std::to_string(int(longest + 0.5)) + " ms] ";
     }
     if (!loadCpu.empty()) {
@@ -287,7 +298,12 @@ void LevelLoadFrames(benchmark::State& state) {
     state.counters["loads"] = static_cast<double>(loadCpu.size());
     state.SetLabel(perLoad + blocked);
 }
-BENCHMARK(LevelLoadFrames)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick for the rows above: one full-frame cairo_paint of a cached ARGB surface into
 // the frame at 1080 x 1920, timed in the same run, so that figures taken on a busy machine

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
@@ -49,6 +50,9 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
     reviewListener_ = screen->OnShowReviewDone.Subscribe([self] {
         if (auto* c = self.Get()) c->OnShowReviewDone();
     });
+    // The player's current level is the likely first load: its pictures are made while the
+    // home screen shows.
+    if (GameManager::HasInstance()) GameManager::Instance()->PrefetchCurrentLevel();
 }
 
 void LevelController::OnShowReviewDone() {
@@ -69,7 +73,9 @@ void LevelController::PrefetchLevel(int levelId, ModeType modeType) {
     const LevelAsset* asset = FindAsset(modeType);
     if (!asset) return;
     const LevelContent& content = asset->GetLevel(levelId);
-    if (content.definition) LevelTemplateBuilder::Prefetch(*content.definition);
+    if (!content.definition) return;
+    LevelTemplateBuilder::Prefetch(*content.definition);
+    prefetched_ = content.definition;
 }
 
 void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
@@ -82,7 +88,9 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
     const LevelContent& content = asset->GetLevel(levelId);
     // Pictures not made ahead are rasterised on the worker while this thread builds the
     // level's objects; the build takes each one as it gets to it.
-    if (content.definition) LevelTemplateBuilder::Prefetch(*content.definition);
+    if (content.definition && content.definition != prefetched_)
+        LevelTemplateBuilder::Prefetch(*content.definition);
+    prefetched_.reset();
     engine::Transform* spawnedAt = PoolManager::Instance()->SpawnObject(
         content.level, engine::Vec3{0, 0, 0}, 0.f, tfLevelContainer.Get());
     engine::GameObject* go = spawnedAt ? spawnedAt->gameObject() : nullptr;

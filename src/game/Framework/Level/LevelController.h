@@ -87,6 +87,8 @@ class LevelController : public MonoSingleton<LevelController> {
 
     LevelData _levelData;
     engine::Subscription reviewListener_;
+    // The level PrefetchLevel asked for last, until a load takes it.
+    std::shared_ptr<const LevelDefinition> prefetched_;
     // Pictures made by reviewSpriteLoader, by level file.
     mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
 };
