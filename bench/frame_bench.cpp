@@ -36,6 +36,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
@@ -243,6 +244,7 @@ void LevelLoadFrames(benchmark::State& state) {
     int over8 = 0;
     std::string last = game.phase(), blocked;
     const double process0 = ProcessCpuMs(), main0 = ThreadCpuMs();
+    const double waited0 = engine::SpriteLoader::PrefetchWaitedMs();
     // Paced (range(0) = 1): each frame starts 1/60 s after the previous one, as on a device
     // with vsync, so work handed to the worker has the wall time it would have there. Unpaced
     // frames run back to back and the worker gets only the gaps.
@@ -292,6 +294,8 @@ void LevelLoadFrames(benchmark::State& state) {
         state.counters["loadLongestFrame_max_ms"] =
             *std::max_element(loadLongest.begin(), loadLongest.end());
         state.counters["otherThreadsCpuPerLoad_ms"] = others / loadCpu.size();
+        state.counters["waitedForWorkerPerLoad_ms"] =
+            (engine::SpriteLoader::PrefetchWaitedMs() - waited0) / loadCpu.size();
     }
     state.counters["longest_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["framesOver8ms"] = over8;

@@ -3,6 +3,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -121,10 +122,21 @@ std::map<std::string, std::shared_future<RasterPtr>>& Pending() {
     static std::map<std::string, std::shared_future<RasterPtr>> p;
     return p;
 }
+double& WaitedMs() {
+    static double ms = 0;
+    return ms;
+}
 RasterPtr TakePending(const std::string& key) {
     auto it = Pending().find(key);
     if (it == Pending().end()) return nullptr;
-    RasterPtr r = it->second.get();  // waits when the worker has not got there yet
+    if (!IsReady(it->second)) {
+        const auto from = std::chrono::steady_clock::now();
+        it->second.wait();  // the worker has not got there yet
+        WaitedMs() +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+                .count();
+    }
+    RasterPtr r = it->second.get();
     Pending().erase(it);
     return r;
 }
@@ -533,6 +545,10 @@ size_t SpriteLoader::Prefetch(const std::vector<SvgRequest>& requests) {
 
 size_t SpriteLoader::PrefetchedCount() {
     return Pending().size();
+}
+
+double SpriteLoader::PrefetchWaitedMs() {
+    return WaitedMs();
 }
 
 bool SpriteLoader::PrefetchDone() {

@@ -55,6 +55,8 @@ class SpriteLoader {
     // Started and not taken yet; whether all of those are ready.
     static size_t PrefetchedCount();
     static bool PrefetchDone();
+    // Wall time loads have spent waiting for the worker to finish a picture, in total.
+    static double PrefetchWaitedMs();
     static SpritePtr FromImage(const Image& image, float pixelsPerUnit = 100.f,
                                Vec2 pivot = {0.5f, 0.5f}, const std::string& name = "");
     // Where element `elementId` draws inside the document rasterised at `pixelWidth`

@@ -14,7 +14,8 @@
 //    decorations), per region a white shape to tint, a striped overlay and the bonus group;
 //  - the pen holder (PenControl) parked beside the picture;
 //  - the colouring regions, added by BuildPaintRegions (PaintRegionsBuilder.h).
-// Pictures are rasterised by librsvg at first build and cached by the sprite loader.
+// Pictures are rasterised by librsvg at first build (on the engine's worker when Prefetch ran
+// first) and cached by the sprite loader.
 //
 // Registration never fails: a level without a definition gets no template (logged), and the
 // existing template of a name is kept. Main thread; needs a live engine.
