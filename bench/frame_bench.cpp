@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -284,8 +285,11 @@ void LevelLoadFrames(benchmark::State& state) {
         }
         loadCpu.push_back(extra);
         loadLongest.push_back(longest);
+        char cpuEnds[64];
+        std::snprintf(cpuEnds, sizeof cpuEnds, " (build frame %.1f, start frame %.1f)",
+                      cpu[l.first], cpu[l.last]);
         perLoad += "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + " cpu " +
-                   std::to_string(int(extra + 0.5)) + " ms, longest frame " +
+                   std::to_string(int(extra + 0.5)) + " ms" + cpuEnds + ", longest frame " +
                    std::to_string(int(longest + 0.5)) + " ms] ";
     }
     if (!loadCpu.empty()) {
