@@ -12,15 +12,18 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameReport.h"
@@ -34,6 +37,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
@@ -45,6 +49,19 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kDt = 1.f / 60.f;
+
+double CpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+// CPU time of the calling (main) thread, and of the whole process (the worker included).
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double ProcessCpuMs() {
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 // One booted game on a fresh data directory, playing SPRUNKI 1 through the autoplay driver.
 class Game {
@@ -105,15 +122,18 @@ class Game {
 
     struct Timing {
         double update = 0, render = 0;  // ms
+        double updateCpu = 0;           // ms of this thread's CPU time in the update
         int segmentsDrawn = 0;          // line segments rasterised in the frame
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
         const CameraPose before = Pose();
         Timing t;
+        const double cpu0 = ThreadCpuMs();
         auto a = std::chrono::steady_clock::now();
         engine_->Frame(kDt);
         auto b = std::chrono::steady_clock::now();
+        t.updateCpu = ThreadCpuMs() - cpu0;
         if (render) {
             renderer_->Render(*frame_);
             t.segmentsDrawn = renderer_->stats().segmentsDrawn;
@@ -203,35 +223,95 @@ BENCHMARK(GameFrame)
     ->Unit(benchmark::kMillisecond);
 
 // What blocks the main thread when the next level loads: every frame's update (no render)
-// over 100 s of autoplay, which passes level ends and loads. Reported: the longest frame, the
-// frames over the 8 ms a load may take from one frame (the first eight, with the autoplay's
-// phase before and after them, in the label), and how many level previews began.
+// over 100 s of autoplay, which passes level ends and loads. A load spans the frames from the
+// one in which the level preview begins (the level is built) to the one in which tracing
+// begins (the level starts); per load it reports the main thread's CPU time beyond an
+// ordinary frame's (the median), summed over that span, and the longest frame in it. Also:
+// the longest frame of the run, the frames over the 8 ms one frame may take (the first eight
+// with their frame number and the autoplay's phase before and after them, in the label), the
+// CPU time the other threads (the worker) spent per load, and how many loads there were.
 void LevelLoadFrames(benchmark::State& state) {
     Game game(720, 1280);
     if (!game.UntilPhase("tracing")) {
         state.SkipWithError("the autoplay never reached the phase");
         return;
     }
-    std::vector<double> ms;
-    int loads = 0, over8 = 0;
+    std::vector<double> ms, cpu;
+    struct Load {
+        size_t first = 0, last = 0;  // frame indices
+        bool open = true;
+    };
+    std::vector<Load> loads;
+    int over8 = 0;
     std::string last = game.phase(), blocked;
+    const double process0 = ProcessCpuMs(), main0 = ThreadCpuMs();
+    const double waited0 = engine::SpriteLoader::PrefetchWaitedMs();
+    // Paced (range(0) = 1): each frame starts 1/60 s after the previous one, as on a device
+    // with vsync, so work handed to the worker has the wall time it would have there. Unpaced
+    // frames run back to back and the worker gets only the gaps.
+    const bool paced = state.range(0) == 1;
+    auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (paced) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
         const Game::Timing t = game.Step(false);
         state.SetIterationTime(t.update / 1000.0);
         ms.push_back(t.update);
+        cpu.push_back(t.updateCpu);
         const std::string now = game.phase();
         if (t.update > 8.0 && ++over8 <= 8)
-            blocked += std::to_string(int(t.update + 0.5)) + " ms (" + last + " -> " + now + ") ";
-        if (now == "preview" && last != "preview") ++loads;
+            blocked += std::to_string(int(t.update + 0.5)) + " ms @" + std::to_string(ms.size()) +
+                       " (" + last + " -> " + now + ") ";
+        if (now == "preview" && last != "preview") loads.push_back({ms.size() - 1, 0, true});
+        if (!loads.empty() && loads.back().open && now == "tracing") {
+            loads.back().last = ms.size() - 1;
+            loads.back().open = false;
+        }
         last = now;
     }
+    const double others = (ProcessCpuMs() - process0) - (ThreadCpuMs() - main0);
     Report(state, "update", ms);
+    const double ordinary = benchreport::Quantile(cpu, 0.5);
+    std::vector<double> loadCpu, loadLongest;
+    std::string perLoad;
+    for (const Load& l : loads) {
+        if (l.open) continue;
+        double extra = 0, longest = 0;
+        for (size_t i = l.first; i <= l.last; ++i) {
+            extra += std::max(0.0, cpu[i] - ordinary);
+            longest = std::max(longest, ms[i]);
+        }
+        loadCpu.push_back(extra);
+        loadLongest.push_back(longest);
+        char cpuEnds[64];
+        std::snprintf(cpuEnds, sizeof cpuEnds, " (build frame %.1f, start frame %.1f)",
+                      cpu[l.first], cpu[l.last]);
+        perLoad += "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + " cpu " +
+                   std::to_string(int(extra + 0.5)) + " ms" + cpuEnds + ", longest frame " +
+                   std::to_string(int(longest + 0.5)) + " ms] ";
+    }
+    if (!loadCpu.empty()) {
+        state.counters["loadMainCpu_median_ms"] = benchreport::Quantile(loadCpu, 0.5);
+        state.counters["loadMainCpu_max_ms"] = *std::max_element(loadCpu.begin(), loadCpu.end());
+        state.counters["loadLongestFrame_max_ms"] =
+            *std::max_element(loadLongest.begin(), loadLongest.end());
+        state.counters["otherThreadsCpuPerLoad_ms"] = others / loadCpu.size();
+        state.counters["waitedForWorkerPerLoad_ms"] =
+            (engine::SpriteLoader::PrefetchWaitedMs() - waited0) / loadCpu.size();
+    }
     state.counters["longest_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["framesOver8ms"] = over8;
-    state.counters["loads"] = loads;
-    state.SetLabel(blocked);
+    state.counters["loads"] = static_cast<double>(loadCpu.size());
+    state.SetLabel(perLoad + blocked);
 }
-BENCHMARK(LevelLoadFrames)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick for the rows above: one full-frame cairo_paint of a cached ARGB surface into
 // the frame at 1080 x 1920, timed in the same run, so that figures taken on a busy machine

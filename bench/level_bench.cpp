@@ -3,6 +3,7 @@
 // the pointer is held on the picture (engine update alone, and update plus a 540 x 960 render).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -146,6 +147,63 @@ void BM_LevelLoadWarm(benchmark::State& state) {
     state.SetLabel(rel);
 }
 BENCHMARK(BM_LevelLoadWarm)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Cold, as the game loads a level: its pictures were rasterised on the worker ahead of the
+// load (LevelTemplateBuilder::Prefetch, at the previous level's end) and its coverage pieces
+// cut there between the build and the start (Level::PrepareInBackground, during the preview).
+// Timed: the main thread's CPU time for the build (the level object, taking the made
+// pictures) plus the start (OnInit); the worker's CPU time per load is a counter.
+void BM_LevelLoadColdPrefetched(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string rel = kLevels[state.range(0)];
+    game::LevelLoadResult loaded = game::LevelDefinition::Load(kAssets + "/" + rel);
+    if (!loaded.ok()) {
+        state.SkipWithError("level not loaded");
+        return;
+    }
+    auto cpu = [](clockid_t clock) {
+        timespec ts{};
+        clock_gettime(clock, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    double build = 0, start = 0, worker = 0;
+    for (auto _ : state) {
+        engine::SpriteLoader::ClearCache();
+        const double p0 = cpu(CLOCK_PROCESS_CPUTIME_ID), m0 = cpu(CLOCK_THREAD_CPUTIME_ID);
+        game::LevelTemplateBuilder::Prefetch(*loaded.level);
+        s.engine.worker().WaitIdle();
+        const double m1 = cpu(CLOCK_THREAD_CPUTIME_ID);
+        game::Level* level = nullptr;
+        {
+            engine::ConstructionScope scope;
+            level = game::LevelTemplateBuilder::Build(*loaded.level, nullptr);
+        }
+        level->PrepareInBackground();
+        const double m2 = cpu(CLOCK_THREAD_CPUTIME_ID);
+        s.engine.worker().WaitIdle();
+        const double m3 = cpu(CLOCK_THREAD_CPUTIME_ID);
+        level->OnInit(game::ModeType::RAINTBOW, 0, nullptr);
+        const double m4 = cpu(CLOCK_THREAD_CPUTIME_ID);
+        const double p4 = cpu(CLOCK_PROCESS_CPUTIME_ID);
+        state.SetIterationTime((m2 - m1 + m4 - m3) / 1000.0);
+        build += m2 - m1;
+        start += m4 - m3;
+        worker += (p4 - p0) - (m4 - m0);
+        s.engine.Frame(kDt);
+        level->Clear();
+        engine::DestroyImmediate(level->gameObject());
+        s.engine.Frame(kDt);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = build / n;
+    state.counters["start_ms"] = start / n;
+    state.counters["worker_ms"] = worker / n;
+    state.SetLabel(rel);
+}
+BENCHMARK(BM_LevelLoadColdPrefetched)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of tracing with the pointer held: input, draw controller, one new line segment,
 // pen and tweens. With range(0) = 1 the frame is also rendered at 540 x 960.

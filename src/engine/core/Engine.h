@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/Worker.h"
 
 namespace engine {
 
@@ -55,6 +56,8 @@ class Engine {
 
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return *tweens_; }
+    // The background thread for work off the main thread (see Worker.h).
+    Worker& worker() { return worker_; }
     Scene* activeScene() const { return activeScene_; }
     Scene* persistentScene() const { return persistent_.get(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -91,6 +94,7 @@ class Engine {
     Scene* activeScene_ = nullptr;
     RoutineScheduler routines_;
     std::unique_ptr<TweenManager> tweens_;
+    Worker worker_;
     std::map<std::string, SceneBuilder> sceneBuilders_;
     std::map<std::string, Prefab> templates_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;

@@ -19,6 +19,7 @@ struct ConvexDecompositionOptions {
     // Pieces smaller than this share of a grid cell are merged into a neighbour when possible.
     float sliverRatio = 0.45f;
     FillRule fillRule = FillRule::EvenOdd;
+    bool operator==(const ConvexDecompositionOptions&) const = default;
 };
 
 class ConvexDecomposition {

@@ -42,9 +42,13 @@ std::vector<PolygonPath> PolygonCollider2D::WorldPaths() const {
 
 std::vector<PolygonPath> PolygonCollider2D::CreateConvexShapes(
     const ConvexDecompositionOptions& options) const {
-    ConvexDecompositionOptions o = options;
-    o.fillRule = FillRule::EvenOdd;  // the same rule as the point test
-    return ConvexDecomposition::Decompose(WorldPaths(), o);
+    return ConvexShapesOf(WorldPaths(), options);
+}
+
+std::vector<PolygonPath> PolygonCollider2D::ConvexShapesOf(
+    const std::vector<PolygonPath>& worldPaths, ConvexDecompositionOptions options) {
+    options.fillRule = FillRule::EvenOdd;  // the same rule as the point test
+    return ConvexDecomposition::Decompose(worldPaths, options);
 }
 
 bool PolygonCollider2D::OverlapPoint(Vec2 worldPoint) const {

@@ -29,6 +29,10 @@ class PolygonCollider2D : public Collider2D {
     // Convex pieces of the whole outline in world coordinates (see ConvexDecomposition).
     std::vector<PolygonPath> CreateConvexShapes(
         const ConvexDecompositionOptions& options = {}) const;
+    // What CreateConvexShapes gives for a collider whose WorldPaths() are `worldPaths`. A pure
+    // function of its arguments: safe on any thread.
+    static std::vector<PolygonPath> ConvexShapesOf(const std::vector<PolygonPath>& worldPaths,
+                                                   ConvexDecompositionOptions options);
 
     bool OverlapPoint(Vec2 worldPoint) const override;
     bool OverlapCircle(Vec2 worldCentre, float radius) const override;

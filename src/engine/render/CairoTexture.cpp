@@ -63,7 +63,9 @@ cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, b
     return s;
 }
 
-bool DetectWhite(cairo_surface_t* s) {
+}  // namespace
+
+bool CairoTexture::WhiteSurface(cairo_surface_t* s) {
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s);
@@ -78,19 +80,21 @@ bool DetectWhite(cairo_surface_t* s) {
     }
     return true;
 }
-}  // namespace
 
 CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
                            int logicalHeight)
+    : CairoTexture(surface, offsetX, offsetY, logicalWidth, logicalHeight, WhiteSurface(surface)) {}
+
+CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
+                           int logicalHeight, bool white)
     : surface_(surface),
       ox_(offsetX),
       oy_(offsetY),
       sw_(cairo_image_surface_get_width(surface)),
       sh_(cairo_image_surface_get_height(surface)),
       logicalW_(logicalWidth),
-      logicalH_(logicalHeight) {
-    white_ = DetectWhite(surface_);
-}
+      logicalH_(logicalHeight),
+      white_(white) {}
 
 CairoTexture::CairoTexture(cairo_surface_t* surface)
     : CairoTexture(surface, 0, 0, cairo_image_surface_get_width(surface),

@@ -21,6 +21,10 @@ class CairoTexture : public Texture {
     // logical texture of logicalWidth x logicalHeight.
     CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
                  int logicalHeight);
+    // As above, with isWhite() already known (WhiteSurface() ran where the pixels were made,
+    // e.g. on the worker that rasterised them).
+    CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
+                 int logicalHeight, bool white);
     explicit CairoTexture(cairo_surface_t* surface);
     ~CairoTexture() override;
 
@@ -35,6 +39,10 @@ class CairoTexture : public Texture {
     int storedHeight() const { return sh_; }
     // Every pixel is white with some alpha: tinting is a colour fill through the alpha.
     bool isWhite() const { return white_; }
+
+    // Whether every pixel of `surface` (ARGB32) is white with some alpha. Reads the pixels only;
+    // safe on any thread for a surface no other thread draws into.
+    static bool WhiteSurface(cairo_surface_t* surface);
 
     // A8 surface, 255 where alpha > cutoff, same placement as surface().
     cairo_surface_t* AlphaMask(float cutoff);

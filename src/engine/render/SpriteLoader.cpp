@@ -3,13 +3,17 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/image/Image.h"
@@ -70,19 +74,71 @@ void Remember(const std::string& key, const SpritePtr& sprite) {
     Keep(sprite);
 }
 
-// Parsed SVG documents, so that cutting many elements out of one file parses it once.
+// Parsed SVG documents, so that cutting many elements out of one file parses it once. One list
+// per thread: a librsvg handle is used by the thread that made it only (the main thread and the
+// engine's worker each keep their own).
 struct SvgDoc {
     std::string key;
     RsvgHandle* handle = nullptr;
     double width = 0, height = 0;
 };
+struct DocList {
+    std::list<SvgDoc> docs;
+    ~DocList() {
+        for (auto& d : docs) g_object_unref(d.handle);
+    }
+};
 std::list<SvgDoc>& Docs() {
-    static std::list<SvgDoc> d;
-    return d;
+    thread_local DocList d;
+    return d.docs;
 }
 void ClearDocs() {
     for (auto& d : Docs()) g_object_unref(d.handle);
     Docs().clear();
+}
+
+// What one SVG rasterisation gives, on whichever thread ran it: the ink box's pixels and
+// where they sit, and what is to be logged about it. Made into a sprite (and logged) on the
+// main thread.
+struct Raster {
+    cairo_surface_t* surface = nullptr;  // null when nothing could be rendered
+    int x0 = 0, y0 = 0, w = 1, h = 1, fullW = 1, fullH = 1;
+    bool keepFrame = true, white = false;
+    std::string name;
+    std::vector<std::pair<bool, std::string>> logs;  // (is an error, message)
+    Raster() = default;
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+    ~Raster() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+    void Error(std::string m) { logs.emplace_back(true, std::move(m)); }
+    void Warning(std::string m) { logs.emplace_back(false, std::move(m)); }
+};
+using RasterPtr = std::shared_ptr<Raster>;
+
+// Rasterisations started by Prefetch, by cache key, until a load takes them. Main thread only.
+std::map<std::string, std::shared_future<RasterPtr>>& Pending() {
+    static std::map<std::string, std::shared_future<RasterPtr>> p;
+    return p;
+}
+double& WaitedMs() {
+    static double ms = 0;
+    return ms;
+}
+RasterPtr TakePending(const std::string& key) {
+    auto it = Pending().find(key);
+    if (it == Pending().end()) return nullptr;
+    if (!IsReady(it->second)) {
+        const auto from = std::chrono::steady_clock::now();
+        it->second.wait();  // the worker has not got there yet
+        WaitedMs() +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+                .count();
+    }
+    RasterPtr r = it->second.get();
+    Pending().erase(it);
+    return r;
 }
 
 // The document's size in pixels: its width and height, or else its viewBox. False when neither
@@ -100,7 +156,7 @@ bool DocumentSize(RsvgHandle* h, double& width, double& height) {
 }
 
 const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
-                      const std::string& name) {
+                      const std::string& name, std::string& problem) {
     for (auto it = Docs().begin(); it != Docs().end(); ++it)
         if (it->key == key) {
             Docs().splice(Docs().begin(), Docs(), it);
@@ -109,14 +165,14 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
     GError* err = nullptr;
     RsvgHandle* h = rsvg_handle_new_from_data(data, size, &err);
     if (!h) {
-        Log::Error("SpriteLoader: cannot parse SVG " + name + ": " +
-                   (err ? err->message : "unknown error"));
+        problem = "SpriteLoader: cannot parse SVG " + name + ": " +
+                  (err ? err->message : "unknown error");
         if (err) g_error_free(err);
         return nullptr;
     }
     SvgDoc doc{key, h};
     if (!DocumentSize(h, doc.width, doc.height)) {
-        Log::Error("SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)");
+        problem = "SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)";
         g_object_unref(h);
         return nullptr;
     }
@@ -180,30 +236,38 @@ std::string NormaliseId(const std::string& id) {
     return "#" + id;
 }
 
-SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
-                    const std::string& name, int pixelWidth, float ppu, Vec2 pivot,
-                    const std::string& elementId, bool keepFrame) {
-    const SvgDoc* doc = OpenSvg(docKey, data, size, name);
-    if (!doc) return nullptr;
+// Parses (or finds parsed) and rasterises one SVG document or element. Touches nothing but the
+// calling thread's parsed documents, so the worker can run it.
+RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docKey,
+                       const std::string& name, int pixelWidth, const std::string& elementId,
+                       bool keepFrame) {
+    auto out = std::make_shared<Raster>();
+    std::string problem;
+    const SvgDoc* doc = OpenSvg(docKey, data, size, name, problem);
+    if (!doc) {
+        out->Error(problem);
+        return out;
+    }
     if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
     double scale = pixelWidth / doc->width;
     int fullW = pixelWidth, fullH = std::max(1, static_cast<int>(std::lround(doc->height * scale)));
     RsvgRectangle viewport{0, 0, static_cast<double>(fullW), static_cast<double>(fullH)};
     std::string id = NormaliseId(elementId);
+    out->name = name + id;
     GError* err = nullptr;
     if (!id.empty() && !rsvg_handle_has_sub(doc->handle, id.c_str())) {
-        Log::Error("SpriteLoader: SVG " + name + " has no element " + id);
-        return nullptr;
+        out->Error("SpriteLoader: SVG " + name + " has no element " + id);
+        return out;
     }
     // Only the ink box is rasterised and stored, for the whole document as for one element:
     // a region drawn in its picture's frame costs its own area in time and memory, not the
     // picture's.
     RsvgRectangle ink{};
     if (!MeasureElement(*doc, id, scale, ink, &err)) {
-        Log::Error("SpriteLoader: cannot measure " + (id.empty() ? "the document" : id) + " in " +
+        out->Error("SpriteLoader: cannot measure " + (id.empty() ? "the document" : id) + " in " +
                    name + ": " + (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
-        return nullptr;
+        return out;
     }
     int x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 1);
     int y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 1);
@@ -211,7 +275,7 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
     int y1 = std::min(fullH, static_cast<int>(std::ceil(ink.y + ink.height)) + 1);
     if (x1 <= x0 || y1 <= y0) {
         if (!id.empty())
-            Log::Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
+            out->Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
         x0 = y0 = 0;
         x1 = y1 = 1;
     }
@@ -222,17 +286,63 @@ SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
                          : rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
     cairo_destroy(cr);
     if (!ok) {
-        Log::Error("SpriteLoader: cannot render " + (id.empty() ? "SVG " : id + " of ") + name +
+        out->Error("SpriteLoader: cannot render " + (id.empty() ? "SVG " : id + " of ") + name +
                    ": " + (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         cairo_surface_destroy(s);
-        return nullptr;
+        return out;
     }
     cairo_surface_flush(s);
+    out->surface = s;
+    out->x0 = x0;
+    out->y0 = y0;
+    out->w = x1 - x0;
+    out->h = y1 - y0;
+    out->fullW = fullW;
+    out->fullH = fullH;
+    out->keepFrame = keepFrame || id.empty();
+    out->white = CairoTexture::WhiteSurface(s);
+    return out;
+}
+
+// Says what the rasterisation had to say and makes its sprite (null when it failed).
+SpritePtr SpriteOf(Raster& r, float ppu, Vec2 pivot) {
+    for (const auto& [error, message] : r.logs)
+        if (error)
+            Log::Error(message);
+        else
+            Log::Warning(message);
+    if (!r.surface) return nullptr;
+    cairo_surface_t* s = std::exchange(r.surface, nullptr);
     std::shared_ptr<CairoTexture> tex =
-        keepFrame || id.empty() ? std::make_shared<CairoTexture>(s, x0, y0, fullW, fullH)
-                                : std::make_shared<CairoTexture>(s, 0, 0, x1 - x0, y1 - y0);
-    return MakeSprite(tex, ppu, pivot, name + id);
+        r.keepFrame ? std::make_shared<CairoTexture>(s, r.x0, r.y0, r.fullW, r.fullH, r.white)
+                    : std::make_shared<CairoTexture>(s, 0, 0, r.w, r.h, r.white);
+    return MakeSprite(tex, ppu, pivot, r.name);
+}
+
+SpritePtr RenderSvg(const uint8_t* data, size_t size, const std::string& docKey,
+                    const std::string& name, int pixelWidth, float ppu, Vec2 pivot,
+                    const std::string& elementId, bool keepFrame) {
+    RasterPtr r = RasteriseSvg(data, size, docKey, name, pixelWidth, elementId, keepFrame);
+    return SpriteOf(*r, ppu, pivot);
+}
+
+std::string SvgKey(const std::string& path, int pixelWidth, float ppu, Vec2 pivot,
+                   const std::string& elementId, bool keepDocumentFrame) {
+    return Key("svg", path, static_cast<float>(pixelWidth), ppu, pivot,
+               elementId + (keepDocumentFrame ? "|frame" : "|crop"));
+}
+std::string SvgTextKey(const std::string& cacheKey, int pixelWidth, float ppu, Vec2 pivot) {
+    return Key("svgtext", cacheKey, static_cast<float>(pixelWidth), ppu, pivot);
+}
+std::string KeyOf(const SvgRequest& r) {
+    return r.path.empty() ? SvgTextKey(r.cacheKey, r.pixelWidth, r.pixelsPerUnit, r.pivot)
+                          : SvgKey(r.path, r.pixelWidth, r.pixelsPerUnit, r.pivot, r.elementId,
+                                   r.keepDocumentFrame);
+}
+bool Holds(const std::string& key) {
+    auto it = Cache().find(key);
+    return it != Cache().end() && !it->second.expired();
 }
 
 }  // namespace
@@ -267,9 +377,13 @@ SpritePtr SpriteLoader::FromPng(const std::string& path, float ppu, Vec2 pivot) 
 
 SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float ppu, Vec2 pivot,
                                 const std::string& elementId, bool keepDocumentFrame) {
-    std::string key = Key("svg", path, static_cast<float>(pixelWidth), ppu, pivot,
-                          elementId + (keepDocumentFrame ? "|frame" : "|crop"));
+    std::string key = SvgKey(path, pixelWidth, ppu, pivot, elementId, keepDocumentFrame);
     if (SpritePtr hit = Cached(key)) return hit;
+    if (RasterPtr ready = TakePending(key)) {
+        SpritePtr sprite = SpriteOf(*ready, ppu, pivot);
+        if (sprite) Remember(key, sprite);
+        return sprite;
+    }
     auto bytes = FileSystem::ReadFile(path);
     if (!bytes) {
         Log::Error("SpriteLoader: cannot read SVG " + path);
@@ -283,9 +397,15 @@ SpritePtr SpriteLoader::FromSvg(const std::string& path, int pixelWidth, float p
 
 SpritePtr SpriteLoader::FromSvgText(const std::string& svgText, const std::string& cacheKey,
                                     int pixelWidth, float ppu, Vec2 pivot) {
-    std::string key = Key("svgtext", cacheKey, static_cast<float>(pixelWidth), ppu, pivot);
-    if (!cacheKey.empty())
+    std::string key = SvgTextKey(cacheKey, pixelWidth, ppu, pivot);
+    if (!cacheKey.empty()) {
         if (SpritePtr hit = Cached(key)) return hit;
+        if (RasterPtr ready = TakePending(key)) {
+            SpritePtr sprite = SpriteOf(*ready, ppu, pivot);
+            if (sprite) Remember(key, sprite);
+            return sprite;
+        }
+    }
     auto sprite =
         RenderSvg(reinterpret_cast<const uint8_t*>(svgText.data()), svgText.size(),
                   cacheKey.empty() ? "" : "text:" + cacheKey,
@@ -325,8 +445,12 @@ std::optional<Rect> SpriteLoader::SvgElementRect(const std::string& path, int pi
                                                  const std::string& elementId) {
     auto bytes = FileSystem::ReadFile(path);
     if (!bytes) return std::nullopt;
-    const SvgDoc* doc = OpenSvg("file:" + path, bytes->data(), bytes->size(), path);
-    if (!doc) return std::nullopt;
+    std::string problem;
+    const SvgDoc* doc = OpenSvg("file:" + path, bytes->data(), bytes->size(), path, problem);
+    if (!doc) {
+        Log::Error(problem);
+        return std::nullopt;
+    }
     if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
     double scale = pixelWidth / doc->width;
     RsvgRectangle ink{};
@@ -373,7 +497,69 @@ std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
     return std::nullopt;
 }
 
+SpritePtr SpriteLoader::Load(const SvgRequest& r) {
+    return r.path.empty() ? FromSvgText(r.text, r.cacheKey, r.pixelWidth, r.pixelsPerUnit, r.pivot)
+                          : FromSvg(r.path, r.pixelWidth, r.pixelsPerUnit, r.pivot, r.elementId,
+                                    r.keepDocumentFrame);
+}
+
+size_t SpriteLoader::Prefetch(const std::vector<SvgRequest>& requests) {
+    if (!Engine::Exists()) return 0;
+    std::set<std::string> wanted;
+    for (const SvgRequest& r : requests) wanted.insert(KeyOf(r));
+    // Results nobody took are dropped when another set is asked for: what waits here is bounded
+    // by one set (a level's pictures).
+    std::erase_if(Pending(), [&](const auto& kv) { return !wanted.count(kv.first); });
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    size_t started = 0;
+    for (const SvgRequest& r : requests) {
+        const std::string key = KeyOf(r);
+        if (Pending().count(key) || Holds(key)) continue;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        std::string docKey, name;
+        if (r.path.empty()) {
+            if (r.cacheKey.empty()) continue;  // uncached text is made where it is asked for
+            bytes = std::make_shared<const std::vector<uint8_t>>(r.text.begin(), r.text.end());
+            docKey = "text:" + r.cacheKey;
+            name = r.cacheKey;
+        } else {
+            auto& file = files[r.path];
+            // A file that cannot be read is left to the load, which says so.
+            if (!file && FileSystem::Exists(r.path))
+                if (auto read = FileSystem::ReadFile(r.path))
+                    file = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
+            if (!file) continue;
+            bytes = file;
+            docKey = "file:" + r.path;
+            name = r.path;
+        }
+        Pending()[key] = Engine::Instance().worker().Run(
+            [bytes, docKey, name, px = r.pixelWidth, id = r.path.empty() ? "" : r.elementId,
+             frame = r.path.empty() || r.keepDocumentFrame] {
+                return RasteriseSvg(bytes->data(), bytes->size(), docKey, name, px, id, frame);
+            });
+        ++started;
+    }
+    return started;
+}
+
+size_t SpriteLoader::PrefetchedCount() {
+    return Pending().size();
+}
+
+double SpriteLoader::PrefetchWaitedMs() {
+    return WaitedMs();
+}
+
+bool SpriteLoader::PrefetchDone() {
+    for (const auto& [key, result] : Pending())
+        if (!IsReady(result)) return false;
+    return true;
+}
+
 void SpriteLoader::ClearCache() {
+    for (auto& [key, result] : Pending()) result.wait();
+    Pending().clear();
     Cache().clear();
     Kept() = {};
     ClearDocs();

@@ -11,10 +11,24 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Sprite.h"
 
 namespace engine {
+
+// One SVG picture as FromSvg (a file, `path` set) or FromSvgText (`text` with a non-empty
+// `cacheKey`) would load it.
+struct SvgRequest {
+    std::string path;
+    std::string text;
+    std::string cacheKey;
+    int pixelWidth = -1;
+    float pixelsPerUnit = 100.f;
+    Vec2 pivot{0.5f, 0.5f};
+    std::string elementId;
+    bool keepDocumentFrame = true;
+};
 
 class SpriteLoader {
   public:
@@ -31,6 +45,20 @@ class SpriteLoader {
                              bool keepDocumentFrame = true);
     static SpritePtr FromSvgText(const std::string& svgText, const std::string& cacheKey,
                                  int pixelWidth, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f});
+    // FromSvg or FromSvgText, as the request says.
+    static SpritePtr Load(const SvgRequest& request);
+    // Starts rasterising, on the engine's worker thread, the requests that are neither cached
+    // nor already started; a later load of the same request takes that result (waiting for it
+    // when the worker is not done) instead of rasterising on the calling thread. The pixels are
+    // the same either way. Results not taken are dropped by the next Prefetch that does not
+    // ask for them, and by ClearCache. Without an engine nothing starts. Returns how many
+    // started. Main thread.
+    static size_t Prefetch(const std::vector<SvgRequest>& requests);
+    // Started and not taken yet; whether all of those are ready.
+    static size_t PrefetchedCount();
+    static bool PrefetchDone();
+    // Wall time loads have spent waiting for the worker to finish a picture, in total.
+    static double PrefetchWaitedMs();
     static SpritePtr FromImage(const Image& image, float pixelsPerUnit = 100.f,
                                Vec2 pivot = {0.5f, 0.5f}, const std::string& name = "");
     // Where element `elementId` draws inside the document rasterised at `pixelWidth`

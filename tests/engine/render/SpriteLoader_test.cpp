@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/image/Image.h"
 #include "engine/render/CairoTexture.h"
@@ -100,6 +102,94 @@ TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {
     EXPECT_EQ(SpriteLoader::FromPng("/nonexistent/file.png"), nullptr);
     EXPECT_EQ(SpriteLoader::FromSvg("/nonexistent/file.svg", 100, 100.f), nullptr);
     EXPECT_GE(logs.Entries().size(), 3u);
+}
+
+// Stored pixels and placement of a sprite, for comparing two loads of one picture.
+struct Stored {
+    int ox, oy, w, h, logicalW, logicalH;
+    bool white;
+    std::vector<uint32_t> pixels;
+    bool operator==(const Stored&) const = default;
+};
+Stored StoredOf(const SpritePtr& s) {
+    CairoTexture* t = CairoTextureOf(s.get());
+    Stored out{t->offsetX(), t->offsetY(), t->storedWidth(), t->storedHeight(),
+               t->width(),   t->height(),  t->isWhite(),     {}};
+    cairo_surface_flush(t->surface());
+    const unsigned char* d = cairo_image_surface_get_data(t->surface());
+    const int stride = cairo_image_surface_get_stride(t->surface());
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            out.pixels.push_back(reinterpret_cast<const uint32_t*>(d + y * stride)[x]);
+    return out;
+}
+
+TEST(SpriteLoaderTest, PrefetchedPicturesAreTheOnesALoadWouldMake) {
+    Engine engine;  // owns the worker
+    const std::string file = testing::TempDir() + "/prefetch.svg";
+    {
+        FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(kSvg, f);
+        std::fclose(f);
+    }
+    const char* white = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">
+      <circle cx="50" cy="25" r="20" fill="#ffffff"/></svg>)";
+    std::vector<SvgRequest> requests(5);
+    requests[0].path = file;  // whole document
+    requests[0].pixelWidth = 300;
+    requests[1].path = file;  // one element in the document's frame
+    requests[1].pixelWidth = 300;
+    requests[1].elementId = "#b";
+    requests[2].path = file;  // one element cut out
+    requests[2].pixelWidth = 250;
+    requests[2].elementId = "a";
+    requests[2].keepDocumentFrame = false;
+    requests[2].pivot = {0.f, 1.f};
+    requests[3].text = white;  // text, white: tinted by filling through its alpha
+    requests[3].cacheKey = "prefetch-white";
+    requests[3].pixelWidth = 200;
+    requests[4].path = file;  // a missing element: the load says so, as without prefetching
+    requests[4].elementId = "#nope";
+
+    std::vector<Stored> direct;
+    {
+        LogCapture logs;
+        for (const SvgRequest& r : requests)
+            if (SpritePtr s = SpriteLoader::Load(r)) direct.push_back(StoredOf(s));
+        EXPECT_EQ(logs.Count("SpriteLoader: SVG " + file + " has no element #nope"), 1);
+    }
+    ASSERT_EQ(direct.size(), 4u);
+    EXPECT_TRUE(direct[3].white);
+    EXPECT_FALSE(direct[0].white);
+    SpriteLoader::ClearCache();
+
+    EXPECT_EQ(SpriteLoader::Prefetch(requests), requests.size());
+    EXPECT_EQ(SpriteLoader::Prefetch(requests), 0u);  // already on its way
+    EXPECT_EQ(SpriteLoader::PrefetchedCount(), requests.size());
+    engine.worker().WaitIdle();
+    EXPECT_TRUE(SpriteLoader::PrefetchDone());
+    LogCapture logs;
+    std::vector<Stored> prefetched;
+    for (const SvgRequest& r : requests) {
+        EXPECT_TRUE(logs.Entries().empty() || &r == &requests.back());  // said at the load
+        if (SpritePtr s = SpriteLoader::Load(r)) {
+            prefetched.push_back(StoredOf(s));
+            EXPECT_EQ(s->pivot, r.pivot);
+        }
+    }
+    EXPECT_EQ(logs.Count("SpriteLoader: SVG " + file + " has no element #nope"), 1);
+    EXPECT_EQ(SpriteLoader::PrefetchedCount(), 0u);
+    EXPECT_EQ(prefetched, direct);
+
+    // Asked for and never taken: the next set that does not ask for them drops them.
+    SpriteLoader::ClearCache();
+    EXPECT_EQ(SpriteLoader::Prefetch({requests[0], requests[1]}), 2u);
+    EXPECT_EQ(SpriteLoader::Prefetch({requests[1]}), 0u);
+    EXPECT_EQ(SpriteLoader::PrefetchedCount(), 1u);
+    SpriteLoader::ClearCache();
+    EXPECT_EQ(SpriteLoader::PrefetchedCount(), 0u);
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Framework/Data/DataLevel.h"
+#include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -48,6 +50,9 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
     reviewListener_ = screen->OnShowReviewDone.Subscribe([self] {
         if (auto* c = self.Get()) c->OnShowReviewDone();
     });
+    // The player's current level is the likely first load: its pictures are made while the
+    // home screen shows.
+    if (GameManager::HasInstance()) GameManager::Instance()->PrefetchCurrentLevel();
 }
 
 void LevelController::OnShowReviewDone() {
@@ -64,6 +69,15 @@ const LevelAsset* LevelController::FindAsset(ModeType modeType) const {
     return nullptr;
 }
 
+void LevelController::PrefetchLevel(int levelId, ModeType modeType) {
+    const LevelAsset* asset = FindAsset(modeType);
+    if (!asset) return;
+    const LevelContent& content = asset->GetLevel(levelId);
+    if (!content.definition) return;
+    LevelTemplateBuilder::Prefetch(*content.definition);
+    prefetched_ = content.definition;
+}
+
 void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
     DestroyCurrentLevel();
     const LevelAsset* asset = FindAsset(modeType);
@@ -72,6 +86,11 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
         return;
     }
     const LevelContent& content = asset->GetLevel(levelId);
+    // Pictures not made ahead are rasterised on the worker while this thread builds the
+    // level's objects; the build takes each one as it gets to it.
+    if (content.definition && content.definition != prefetched_)
+        LevelTemplateBuilder::Prefetch(*content.definition);
+    prefetched_.reset();
     engine::Transform* spawnedAt = PoolManager::Instance()->SpawnObject(
         content.level, engine::Vec3{0, 0, 0}, 0.f, tfLevelContainer.Get());
     engine::GameObject* go = spawnedAt ? spawnedAt->gameObject() : nullptr;
@@ -84,6 +103,8 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
     }
     level = spawned;
     go->SetActive(false);
+    // The level starts at the end of the preview; its coverage pieces are cut meanwhile.
+    spawned->PrepareInBackground();
     _levelData.SetData(levelId, modeType, content.sound);
     engine::SpritePtr icon;
     if (auto* renderer = spawned->Icon.Get()) icon = renderer->sprite();

@@ -56,6 +56,9 @@ class LevelController : public MonoSingleton<LevelController> {
     void OnDestroy() override;
 
     void OnLevelLoad(int levelId, ModeType modeType);
+    // Starts rasterising the pictures of that level on the engine's worker, so that its load
+    // later finds them made (LevelTemplateBuilder::Prefetch). Nothing visible changes.
+    void PrefetchLevel(int levelId, ModeType modeType);
     Level* GetCurrentLevel() const { return level.Get(); }
     bool IsExistLevel() const { return level.IsValid(); }
     void EnableCurrentLevel(bool isEnable);
@@ -84,6 +87,8 @@ class LevelController : public MonoSingleton<LevelController> {
 
     LevelData _levelData;
     engine::Subscription reviewListener_;
+    // The level PrefetchLevel asked for last, until a load takes it.
+    std::shared_ptr<const LevelDefinition> prefetched_;
     // Pictures made by reviewSpriteLoader, by level file.
     mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
 };

@@ -93,10 +93,23 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::AdvanceLevel() {
-    if (DataLevel* progress = Progress()) progress->UpdateLevel(currentMode);
+    if (DataLevel* progress = Progress()) {
+        progress->UpdateLevel(currentMode);
+        // The next level loads after the completion screens: its pictures are made meanwhile.
+        PrefetchCurrentLevel();
+    }
     // Finished or skipped: the place inside the old level is no longer wanted.
     LevelResume::Clear();
     levelAdvanced_ = true;
+}
+
+void GameManager::PrefetchCurrentLevel() {
+    LevelController* controller = levelController.Get();
+    if (!controller && LevelController::HasInstance()) controller = LevelController::Instance();
+    DataLevel* progress =
+        DataManager::HasInstance() ? DataManager::Instance()->GetData<DataLevel>() : nullptr;
+    if (controller && progress)
+        controller->PrefetchLevel(progress->GetCurrentLevel(currentMode), currentMode);
 }
 
 void GameManager::SaveCurrentDoneLevel() {

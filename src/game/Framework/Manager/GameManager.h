@@ -42,6 +42,9 @@ class GameManager : public MonoSingleton<GameManager> {
     // level that the next run plays again.
     void AdvanceLevel();
     void SaveCurrentDoneLevel();
+    // Starts making the pictures of the level LoadCurrentLevel would load now, on the engine's
+    // worker (LevelController::PrefetchLevel); nothing visible changes.
+    void PrefetchCurrentLevel();
     ModeType GetCurrentMode() const { return currentMode; }
     // Deactivates the live level (its only caller passes false, whatever is passed).
     void SetActiveLevel(bool isActive);

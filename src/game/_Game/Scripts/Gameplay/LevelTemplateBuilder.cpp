@@ -105,6 +105,28 @@ std::string RegionSvg(const LevelDefinition& def, const RegionDefinition& region
     return svg + "</svg>";
 }
 
+// The level's pictures, one request each, in the order Build loads them.
+engine::SvgRequest PictureRequest(const LevelDefinition& def, const std::string& elementId = "") {
+    engine::SvgRequest r;
+    r.path = def.Path();
+    r.pixelWidth = LevelTemplateBuilder::kPicturePixelWidth;
+    r.pixelsPerUnit = def.PixelsPerUnit(r.pixelWidth);
+    r.elementId = elementId;
+    return r;
+}
+engine::SvgRequest RegionRequest(const LevelDefinition& def, const RegionDefinition& region,
+                                 bool overlay) {
+    engine::SvgRequest r = PictureRequest(def);
+    r.path.clear();
+    r.text = RegionSvg(def, region, overlay);
+    r.cacheKey = def.Path() + "#" + region.id + (overlay ? ":overlay" : ":white");
+    return r;
+}
+bool HasGroup(const LevelDefinition& def, const std::string& name) {
+    const auto& groups = def.DecorationGroups();
+    return std::find(groups.begin(), groups.end(), name) != groups.end();
+}
+
 engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr sprite, int order) {
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->set_sprite(std::move(sprite));
@@ -116,8 +138,7 @@ engine::GameObject* Child(const std::string& name, engine::Transform* parent) {
     return engine::GameObject::Create(name, parent);
 }
 
-void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform* root, int px,
-                    float ppu) {
+void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform* root) {
     engine::GameObject* bpObj = Child("Blueprint", root);
     auto* bp = level.gameObject()->AddComponent<BlueprintController>();
     level.blueprint = bp;
@@ -126,20 +147,16 @@ void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform*
     for (size_t i = 0; i < strokes.size(); ++i) {
         DrawTemplate t;
         engine::GameObject* go = Child("Stroke " + strokes[i].id, bpObj->transform());
-        AddSprite(
-            go,
-            engine::SpriteLoader::FromSvg(def.Path(), px, ppu, {0.5f, 0.5f}, "#" + strokes[i].id),
-            kStrokeTemplateOrder);
+        AddSprite(go, engine::SpriteLoader::Load(PictureRequest(def, "#" + strokes[i].id)),
+                  kStrokeTemplateOrder);
         t.ListTemplates.push_back(go->transform());
         // The decorations complete the line art, so they arrive with its last stroke.
         if (i + 1 == strokes.size())
             for (const std::string& group : def.DecorationGroups()) {
                 if (group != "decorations") continue;
                 engine::GameObject* deco = Child("Decorations", bpObj->transform());
-                AddSprite(
-                    deco,
-                    engine::SpriteLoader::FromSvg(def.Path(), px, ppu, {0.5f, 0.5f}, "#" + group),
-                    kDecorationOrder);
+                AddSprite(deco, engine::SpriteLoader::Load(PictureRequest(def, "#" + group)),
+                          kDecorationOrder);
                 t.ListTemplates.push_back(deco->transform());
             }
         bp->drawTemplates.push_back(std::move(t));
@@ -151,10 +168,8 @@ void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform*
     for (size_t i = 0; i < regions.size(); ++i) {
         const RegionDefinition& r = regions[i];
         PaintTemplate t;
-        const std::string key = def.Path() + "#" + r.id;
         engine::GameObject* shape = Child("Region " + r.id, bpObj->transform());
-        engine::SpritePtr white =
-            engine::SpriteLoader::FromSvgText(RegionSvg(def, r, false), key + ":white", px, ppu);
+        engine::SpritePtr white = engine::SpriteLoader::Load(RegionRequest(def, r, false));
         t.ListSprites.push_back(AddSprite(shape, white, kRegionSpriteOrder + static_cast<int>(i)));
         shape->SetActive(false);
         engine::GameObject* coverGo = Child("Cover " + r.id, bpObj->transform());
@@ -162,20 +177,17 @@ void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform*
             AddSprite(coverGo, white, RegionCover::OrderOf(static_cast<int>(i))));
         coverGo->SetActive(false);
         engine::GameObject* overlay = Child("Overlay " + r.id, bpObj->transform());
-        t.ListDrawPattern.push_back(AddSprite(
-            overlay,
-            engine::SpriteLoader::FromSvgText(RegionSvg(def, r, true), key + ":overlay", px, ppu),
-            kRegionOverlayOrder + static_cast<int>(i)));
+        t.ListDrawPattern.push_back(
+            AddSprite(overlay, engine::SpriteLoader::Load(RegionRequest(def, r, true)),
+                      kRegionOverlayOrder + static_cast<int>(i)));
         overlay->SetActive(false);
         // A bonus group belongs to the last region: it shows when the picture is complete.
         if (i + 1 == regions.size())
             for (const std::string& group : def.DecorationGroups()) {
                 if (group != "bonus") continue;
                 engine::GameObject* bonus = Child("Bonus", bpObj->transform());
-                AddSprite(
-                    bonus,
-                    engine::SpriteLoader::FromSvg(def.Path(), px, ppu, {0.5f, 0.5f}, "#" + group),
-                    kDecorationOrder + 1);
+                AddSprite(bonus, engine::SpriteLoader::Load(PictureRequest(def, "#" + group)),
+                          kDecorationOrder + 1);
                 bonus->SetActive(false);
                 t.ListBonus.push_back(bonus->transform());
             }
@@ -203,9 +215,6 @@ void BuildPaths(DrawController& draw, const LevelDefinition& def, engine::Transf
 }  // namespace
 
 Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform* parent) {
-    const int px = kPicturePixelWidth;
-    const float ppu = def.PixelsPerUnit(px);
-
     engine::GameObject* root = engine::GameObject::Create("Level", parent);
     Level* level = root->AddComponent<Level>();
     // The picture: a press counts as on the picture inside any region outline.
@@ -215,18 +224,38 @@ Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform
     }
 
     engine::GameObject* icon = Child("Icon", root->transform());
-    level->Icon = AddSprite(icon, engine::SpriteLoader::FromSvg(def.Path(), px, ppu), 0);
+    level->Icon = AddSprite(icon, engine::SpriteLoader::Load(PictureRequest(def)), 0);
     icon->SetActive(false);
 
     auto* draw = root->AddComponent<DrawController>();
     level->draw = draw;
     BuildPaths(*draw, def, root->transform());
-    BuildBlueprint(*level, def, root->transform(), px, ppu);
+    BuildBlueprint(*level, def, root->transform());
 
     draw->pen = BuildPenHolder(root->transform());
 
     BuildPaintRegions(*level, def);
     return level;
+}
+
+std::vector<engine::SvgRequest> LevelTemplateBuilder::SpriteRequests(const LevelDefinition& def) {
+    // The preview's picture first: it is the first one a load needs.
+    std::vector<engine::SvgRequest> out{PictureRequest(def)};
+    for (const StrokeDefinition& s : def.Strokes()) out.push_back(PictureRequest(def, "#" + s.id));
+    if (!def.Strokes().empty() && HasGroup(def, "decorations"))
+        out.push_back(PictureRequest(def, "#decorations"));
+    if (!def.Regions().empty() && HasGroup(def, "bonus"))
+        out.push_back(PictureRequest(def, "#bonus"));
+    for (const RegionDefinition& r : def.Regions()) out.push_back(PaintMaskRequest(def, r));
+    for (const RegionDefinition& r : def.Regions()) {
+        out.push_back(RegionRequest(def, r, false));
+        out.push_back(RegionRequest(def, r, true));
+    }
+    return out;
+}
+
+size_t LevelTemplateBuilder::Prefetch(const LevelDefinition& definition) {
+    return engine::SpriteLoader::Prefetch(SpriteRequests(definition));
 }
 
 PenControl* LevelTemplateBuilder::BuildPenHolder(engine::Transform* parent) {

@@ -14,14 +14,18 @@
 //    decorations), per region a white shape to tint, a striped overlay and the bonus group;
 //  - the pen holder (PenControl) parked beside the picture;
 //  - the colouring regions, added by BuildPaintRegions (PaintRegionsBuilder.h).
-// Pictures are rasterised by librsvg at first build and cached by the sprite loader.
+// Pictures are rasterised by librsvg at first build (on the engine's worker when Prefetch ran
+// first) and cached by the sprite loader.
 //
 // Registration never fails: a level without a definition gets no template (logged), and the
 // existing template of a name is kept. Main thread; needs a live engine.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Prefab.h"
+#include "engine/render/SpriteLoader.h"
 
 namespace engine {
 class Transform;
@@ -58,6 +62,13 @@ class LevelTemplateBuilder {
 
     // A live level object under `parent` (built like the template does).
     static Level* Build(const LevelDefinition& definition, engine::Transform* parent);
+
+    // Every picture Build loads for the definition (the preview's picture first).
+    static std::vector<engine::SvgRequest> SpriteRequests(const LevelDefinition& definition);
+    // Starts rasterising those pictures on the engine's worker (SpriteLoader::Prefetch), so
+    // that a later Build finds them made; returns how many started. Build gives the same level
+    // with or without it.
+    static size_t Prefetch(const LevelDefinition& definition);
 };
 
 }  // namespace game

@@ -36,6 +36,17 @@ Vec3 ElementCentre(const LevelDefinition& def, const RegionDefinition& region) {
 
 }  // namespace
 
+engine::SvgRequest PaintMaskRequest(const LevelDefinition& definition,
+                                    const RegionDefinition& region) {
+    engine::SvgRequest r;
+    r.path = definition.Path();
+    r.pixelWidth = kPaintMaskPixelWidth;
+    r.pixelsPerUnit = definition.PixelsPerUnit(kPaintMaskPixelWidth);
+    r.elementId = "#" + region.id;
+    r.keepDocumentFrame = false;
+    return r;
+}
+
 void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
     PaintController* paint = level.paint.Get();
     if (!paint) {
@@ -46,8 +57,6 @@ void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
     PointColor::RegisterTemplate();
 
     engine::GameObject* holder = engine::GameObject::Create("Regions", level.transform());
-    const float ppu = definition.PixelsPerUnit(kPaintMaskPixelWidth);
-
     const auto& regions = definition.Regions();
     for (size_t i = 0; i < regions.size(); ++i) {
         const RegionDefinition& r = regions[i];
@@ -58,8 +67,7 @@ void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
 
         engine::GameObject* maskGo = engine::GameObject::Create("Mask", go->transform());
         auto* mask = maskGo->AddComponent<engine::SpriteMask>();
-        mask->sprite = engine::SpriteLoader::FromSvg(definition.Path(), kPaintMaskPixelWidth, ppu,
-                                                     {0.5f, 0.5f}, "#" + r.id, false);
+        mask->sprite = engine::SpriteLoader::Load(PaintMaskRequest(definition, r));
         if (!mask->sprite)
             engine::Log::Warning("BuildPaintRegions: no mask sprite for region " + r.id + " of " +
                                  definition.Path());

@@ -12,6 +12,7 @@
 //
 // Call it while building the level template, after the level object exists. Missing sprites
 // are logged by the loader; such a region still plays, only unclipped strokes are not drawn.
+#include "engine/render/SpriteLoader.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
 
 namespace game {
@@ -26,5 +27,8 @@ inline constexpr int kPaintStrokeSortingOrder = 50;
 inline constexpr float kPaintRenderRate = 0.02f;
 
 void BuildPaintRegions(Level& level, const LevelDefinition& definition);
+// The mask sprite of one region, as BuildPaintRegions loads it.
+engine::SvgRequest PaintMaskRequest(const LevelDefinition& definition,
+                                    const RegionDefinition& region);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -27,7 +28,15 @@ void PolygonControl::GenCollider(engine::PolygonCollider2D* polygonCollider) {
     polygonContainer = container;
 
     physicsShape.clear();
-    if (polygonCollider) physicsShape = polygonCollider->CreateConvexShapes(decompositionOptions);
+    if (polygonCollider) {
+        std::vector<engine::PolygonPath> outline = polygonCollider->WorldPaths();
+        if (prepared_ && prepared_->outline == outline &&
+            prepared_->options == decompositionOptions)
+            physicsShape = prepared_->shapes.get();
+        else
+            physicsShape = engine::PolygonCollider2D::ConvexShapesOf(outline, decompositionOptions);
+    }
+    prepared_.reset();
 
     for (size_t i = 0; i < physicsShape.size(); ++i) {
         vertexBuffer_.clear();
@@ -40,6 +49,20 @@ void PolygonControl::GenCollider(engine::PolygonCollider2D* polygonCollider) {
         polygonColliders.emplace_back(collider);
     }
     polygonsCount = static_cast<float>(polygonColliders.size());
+}
+
+void PolygonControl::PrepareShapes() {
+    engine::PolygonCollider2D* outline = parentPolygonCollider.Get();
+    if (!outline || !engine::Engine::Exists()) return;
+    Prepared p{outline->WorldPaths(), decompositionOptions, {}};
+    // An outline the decomposition would warn about is cut where the warning belongs.
+    for (const auto& path : p.outline)
+        for (const Vec2& v : path)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+    p.shapes = engine::Engine::Instance().worker().Run([paths = p.outline, options = p.options] {
+        return engine::PolygonCollider2D::ConvexShapesOf(paths, options);
+    });
+    prepared_ = std::move(p);
 }
 
 void PolygonControl::GenCollider() {

@@ -9,6 +9,8 @@
 // Shared by the colouring phase of a level and the layers of album pictures. Lifetime: a
 // component on the region's outline object; the pieces live under it and die with it.
 // Main thread only.
+#include <future>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,6 +42,10 @@ class PolygonControl : public engine::Component {
     // container, if any, is destroyed). Pieces are named "Collider 0", "Collider 1", ...
     void GenCollider(engine::PolygonCollider2D* polygonCollider);
     void GenCollider();
+    // Starts cutting the outline, as it stands now, on the engine's worker. A later
+    // GenCollider whose outline and options are still the same takes those pieces (waiting
+    // for them if need be) instead of cutting on the main thread: the same pieces, sooner.
+    void PrepareShapes();
     // Outline collider enabled and piece container active together.
     void SetActive(bool isActive);
     void SetActiveAllChildPolygon(bool isActive);
@@ -67,6 +73,12 @@ class PolygonControl : public engine::Component {
 
   private:
     std::vector<engine::Vec2> vertexBuffer_;
+    struct Prepared {
+        std::vector<engine::PolygonPath> outline;
+        engine::ConvexDecompositionOptions options;
+        std::shared_future<std::vector<engine::PolygonPath>> shapes;
+    };
+    std::optional<Prepared> prepared_;
 };
 
 }  // namespace game

@@ -13,7 +13,9 @@
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/PaintContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
+#include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/LevelResume.h"
 #include "game/_Game/Scripts/Lib/Color32Extensions.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
@@ -103,6 +105,14 @@ void Level::Undo() {
     commands.pop();
     top->Execute();
     LevelResume::Undone(*this, *top);
+}
+
+void Level::PrepareInBackground() {
+    PaintController* p = paint.Get();
+    if (!p) return;
+    for (auto& ref : p->paintContents)
+        if (PaintContent* content = ref.Get())
+            if (PolygonControl* control = content->polygonControl.Get()) control->PrepareShapes();
 }
 
 void Level::Clear() {

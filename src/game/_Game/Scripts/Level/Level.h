@@ -55,6 +55,9 @@ class Level : public PoolElement {
     void AddCommand(std::unique_ptr<ICommand> command);
     // Pops and executes one command; nothing when the stack is empty.
     void Undo();
+    // Starts on the engine's worker what OnInit would otherwise compute on the main thread
+    // (the regions' coverage pieces); OnInit takes it. Call after building, before OnInit.
+    void PrepareInBackground();
     // Every path and region gives its pooled objects back; the undo stack stays.
     void Clear();
     // A 40 ms vibration at the device's default strength (the platform's vibration service)
