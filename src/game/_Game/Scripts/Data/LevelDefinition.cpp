@@ -18,6 +18,13 @@ constexpr float kSamePoint = 1e-3f;
 // Level files are a few kilobytes; anything this large is not a level.
 constexpr size_t kMaxLevelFileBytes = 4u << 20;
 
+// Outline points after flattening. The shipped pictures use at most ~200 per region and ~600
+// per level. Splitting regions into collider pieces takes ~0.15 ms per point, so a picture
+// drawn far outside its view box (coordinates a thousand times the view box, all flattened
+// at the same world tolerance) took seconds to load; these bound it to a fraction of one.
+constexpr size_t kMaxRegionPoints = 1024;
+constexpr size_t kMaxLevelRegionPoints = 2048;
+
 std::string Name(const engine::SvgElement& e, const char* kind, size_t index) {
     std::string n = std::string(kind) + " " + std::to_string(index + 1);
     if (!e.id.empty()) n += " (id \"" + e.id + "\")";
@@ -105,6 +112,12 @@ std::optional<RegionDefinition> ReadRegion(const engine::SvgElement& e, const st
     if (e.outlines.size() != 1) {
         problems.push_back(name + " has " + std::to_string(e.outlines.size()) +
                            " sub-paths, needs exactly 1");
+        return std::nullopt;
+    }
+    if (e.polygons[0].size() > kMaxRegionPoints) {
+        problems.push_back(name + " has " + std::to_string(e.polygons[0].size()) +
+                           " outline points, more than " + std::to_string(kMaxRegionPoints) +
+                           " (simplify it, or check that the viewBox fits the picture)");
         return std::nullopt;
     }
     const engine::SubPath& world = e.outlines[0];
@@ -197,6 +210,15 @@ LevelLoadResult LevelDefinition::Parse(std::string_view svgText, const std::stri
     if (hasRegions) {
         auto regions = doc.ElementsIn("regions");
         if (regions.empty()) result.problems.push_back("group \"regions\" is empty");
+        size_t points = 0;
+        for (const engine::SvgElement* e : regions)
+            for (const engine::PolygonPath& p : e->polygons) points += p.size();
+        if (points > kMaxLevelRegionPoints) {
+            result.problems.push_back("the regions have " + std::to_string(points) +
+                                      " outline points in all, more than " +
+                                      std::to_string(kMaxLevelRegionPoints));
+            regions.clear();
+        }
         for (size_t i = 0; i < regions.size(); ++i) {
             const engine::SvgElement& e = *regions[i];
             std::optional<RegionDefinition> region =
