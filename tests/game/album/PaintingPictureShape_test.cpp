@@ -64,7 +64,7 @@ TEST_P(DamagedAlbumPicture, IsRefusedOrReadWithBoundedLayers) {
         EXPECT_GE(frame.pixelWidth, 1);
         EXPECT_LE(frame.pixelWidth, PictureShape::kMaxLayerPixels);
         EXPECT_LE(frame.box.height * frame.pixelWidth / frame.box.width,
-                  PictureShape::kMaxLayerPixels + 1);
+                  PictureShape::kMaxLayerPixels);
         EXPECT_TRUE(std::isfinite(frame.box.width) && std::isfinite(frame.centre.x));
     }
 }
@@ -85,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                        Picture(Layer("layer1", kGoodLayer) +
                                Layer("layer2", R"(<rect x="0" y="0" width="100000" )"
                                                R"(height="50000" fill="#FF0000" )"
+                                               R"(data-palette="#FF0000"/>)")),
+                       2},
+        // Rounding the width of a tall, thin one up to whole pixels took its height past the
+        // limit (4 333 pixels).
+        DamagedPicture{"TallThinLayerFarBeyondThePicture",
+                       Picture(Layer("layer1", kGoodLayer) +
+                               Layer("layer2", R"(<rect x="0" y="0" width="30" )"
+                                               R"(height="200000" fill="#FF0000" )"
                                                R"(data-palette="#FF0000"/>)")),
                        2},
         DamagedPicture{"LayerSpanningTheFloatRange",

@@ -25,9 +25,10 @@ constexpr float kMaxPixelsPerUnit = 240.f;
 constexpr float kHatchTile = 28.f;
 const char* kHatchColour = "#9DB4CF";
 
+// Every digit a float holds: a layer a fraction of a unit across keeps its size and its shape.
 std::string Fmt(float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
 }
 
@@ -126,6 +127,10 @@ LayerFrame PictureShape::Frame(const LayerShape& shape) const {
     const double pixels = (shape.svgBounds.width + 2 * pad) * worldPerSvg * ppu + 0.5;
     frame.pixelWidth =
         std::isfinite(pixels) ? int(std::clamp(pixels, 1.0, double(kMaxLayerPixels))) : 1;
+    // The height follows the box's aspect; rounding the width up must not take it past the limit.
+    const double aspect = double(frame.box.height) / frame.box.width;
+    if (frame.pixelWidth * aspect > kMaxLayerPixels)
+        frame.pixelWidth = std::max(1, int(kMaxLayerPixels / aspect));
     frame.centre = svgToWorld.Apply(frame.box.Center());
     return frame;
 }
