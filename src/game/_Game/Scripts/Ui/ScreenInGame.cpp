@@ -17,6 +17,7 @@
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/UI/LocalizedText.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
@@ -309,7 +310,7 @@ void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
     if (auto* text = tmpLevel.Get()) {
         const DataLevel* progress = DataManager::Instance()->GetData<DataLevel>();
         const int number = progress ? progress->GetLevel(modeType) : 1;
-        text->set_text("关卡 " + std::to_string(number));
+        ShowText(text, "ingame.level", {std::to_string(number)});
     }
     handover::SetLevelName(popupLevelComplete.Get(), description);
     if (auto* avatar = _avatarImage.Get(); avatar && !_avatarSprites.empty())
