@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                        R"(fill="#FF0000" data-palette="#FF0000"/></g><g id="strokes">)" +
                        kStroke + "</g></svg>",
                    "region 1 (id \"r1\") has 2048 outline points, more than 1024"},
-        BrokenCase{"TooManyRegionPointsInAll", ManyRegions(3, 800),
-                   "the regions have 2400 outline points in all, more than 2048"},
+        BrokenCase{"TooManyRegionPointsInAll", ManyRegions(9, 1000),
+                   "the regions have 9000 outline points in all, more than 8192"},
         BrokenCase{"NotXml", "<svg viewBox=\"0 0 10 10\"><g id=\"strokes\">", "XML error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

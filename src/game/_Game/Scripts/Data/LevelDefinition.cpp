@@ -19,11 +19,12 @@ constexpr float kSamePoint = 1e-3f;
 constexpr size_t kMaxLevelFileBytes = 4u << 20;
 
 // Outline points after flattening. The shipped pictures use at most ~200 per region and ~600
-// per level. Splitting regions into collider pieces takes ~0.15 ms per point, so a picture
-// drawn far outside its view box (coordinates a thousand times the view box, all flattened
-// at the same world tolerance) took seconds to load; these bound it to a fraction of one.
+// per level (a picture cut into a 4 x 4 grid of regions ~5000). Splitting regions into collider
+// pieces takes ~0.15 ms per point, so a picture drawn far outside its view box (coordinates a
+// thousand times the view box, all flattened at the same world tolerance) took seconds to load;
+// these bound it.
 constexpr size_t kMaxRegionPoints = 1024;
-constexpr size_t kMaxLevelRegionPoints = 2048;
+constexpr size_t kMaxLevelRegionPoints = 8192;
 
 std::string Name(const engine::SvgElement& e, const char* kind, size_t index) {
     std::string n = std::string(kind) + " " + std::to_string(index + 1);
