@@ -23,6 +23,16 @@ std::string Layer(const std::string& id, const std::string& shape) {
     return "<g id=\"" + id + "\" data-color=\"#FF0000\">" + shape + "</g>";
 }
 
+// `count` layers, each a circle drawn a hundred times larger than the view box (1024 points).
+std::string ManyCircleLayers(int count) {
+    std::string layers;
+    for (int i = 0; i < count; ++i)
+        layers += Layer("layer" + std::to_string(i + 1),
+                        R"(<circle cx="500" cy="500" r="400" fill="#FF0000" )"
+                        R"(data-palette="#FF0000"/>)");
+    return Picture(layers, "0 0 10 10");
+}
+
 const char* kGoodLayer =
     R"(<rect id="a" x="100" y="100" width="200" height="100" fill="#FF0000" data-palette="#FF0000"/>)";
 
@@ -95,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                R"(height="200000" fill="#FF0000" )"
                                                R"(data-palette="#FF0000"/>)")),
                        2},
+        // Found by fuzzing: a picture a hundred times larger than its view box, with its
+        // layers repeated, took 11 s (sanitizer build) checking its outlines.
+        DamagedPicture{"TooManyOutlinePointsInAll", ManyCircleLayers(16), -1},
+        DamagedPicture{"LayerIdRepeated",
+                       Picture(Layer("layer1", kGoodLayer) + Layer("layer1", kGoodLayer)), 1},
         DamagedPicture{"LayerSpanningTheFloatRange",
                        Picture(Layer("layer1", kGoodLayer) +
                                    Layer("layer2", R"(<polygon points="-3e38,0 3e38,0 0,3e38" )"

@@ -18,14 +18,6 @@ constexpr float kSamePoint = 1e-3f;
 // Level files are a few kilobytes; anything this large is not a level.
 constexpr size_t kMaxLevelFileBytes = 4u << 20;
 
-// Outline points after flattening. The shipped pictures use at most ~200 per region and ~600
-// per level (a picture cut into a 4 x 4 grid of regions ~5000). Splitting regions into collider
-// pieces takes ~0.15 ms per point, so a picture drawn far outside its view box (coordinates a
-// thousand times the view box, all flattened at the same world tolerance) took seconds to load;
-// these bound it.
-constexpr size_t kMaxRegionPoints = 1024;
-constexpr size_t kMaxLevelRegionPoints = 8192;
-
 std::string Name(const engine::SvgElement& e, const char* kind, size_t index) {
     std::string n = std::string(kind) + " " + std::to_string(index + 1);
     if (!e.id.empty()) n += " (id \"" + e.id + "\")";
@@ -115,9 +107,9 @@ std::optional<RegionDefinition> ReadRegion(const engine::SvgElement& e, const st
                            " sub-paths, needs exactly 1");
         return std::nullopt;
     }
-    if (e.polygons[0].size() > kMaxRegionPoints) {
+    if (e.polygons[0].size() > kMaxRegionOutlinePoints) {
         problems.push_back(name + " has " + std::to_string(e.polygons[0].size()) +
-                           " outline points, more than " + std::to_string(kMaxRegionPoints) +
+                           " outline points, more than " + std::to_string(kMaxRegionOutlinePoints) +
                            " (simplify it, or check that the viewBox fits the picture)");
         return std::nullopt;
     }
@@ -214,10 +206,10 @@ LevelLoadResult LevelDefinition::Parse(std::string_view svgText, const std::stri
         size_t points = 0;
         for (const engine::SvgElement* e : regions)
             for (const engine::PolygonPath& p : e->polygons) points += p.size();
-        if (points > kMaxLevelRegionPoints) {
+        if (points > kMaxOutlinePointsInAll) {
             result.problems.push_back("the regions have " + std::to_string(points) +
                                       " outline points in all, more than " +
-                                      std::to_string(kMaxLevelRegionPoints));
+                                      std::to_string(kMaxOutlinePointsInAll));
             regions.clear();
         }
         for (size_t i = 0; i < regions.size(); ++i) {

@@ -68,8 +68,23 @@ std::shared_ptr<PictureShape> PictureShape::Parse(std::string_view svgText,
     picture->viewBox = doc.ViewBox();
     picture->svgToWorld = doc.WorldMatrix();
     const engine::Affine toSvg = doc.WorldMatrix().Inverse();
+    size_t points = 0;
+    for (const engine::SvgGroup& group : doc.Groups())
+        if (group.id.rfind("layer", 0) == 0)
+            for (size_t i : group.elements)
+                for (const engine::PolygonPath& p : doc.Elements()[i].polygons) points += p.size();
+    if (points > kMaxOutlinePointsInAll) {
+        engine::Log::Error("PaintingPictureTemplates: " + file + ": the layers have " +
+                           std::to_string(points) + " outline points in all, more than " +
+                           std::to_string(kMaxOutlinePointsInAll));
+        return nullptr;
+    }
     for (const engine::SvgGroup& group : doc.Groups()) {
         if (group.id.rfind("layer", 0) != 0) continue;
+        // A second group with a layer's id is the same layer (its elements are read with it).
+        if (std::any_of(picture->layers.begin(), picture->layers.end(),
+                        [&](const LayerShape& l) { return l.id == group.id; }))
+            continue;
         LayerShape layer;
         layer.id = group.id;
         std::vector<std::string> problems;
