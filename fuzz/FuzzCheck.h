@@ -31,3 +31,10 @@ inline void QuietLog() {
 }
 
 }  // namespace fuzz
+
+// The libFuzzer start-up of a harness that needs nothing but the quiet log.
+#define FUZZ_QUIET_INITIALIZE()                          \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+        fuzz::QuietLog();                                \
+        return 0;                                        \
+    }

@@ -2,14 +2,16 @@
 # Builds the libFuzzer harnesses (clang, ASan + UBSan, own build directory) and runs each for
 # a given time with its dictionary, starting from the shipped seeds.
 # Usage: tools/fuzz.sh [SECONDS_PER_HARNESS] [HARNESS...]
-#   harnesses (default: all): svg_document level_svg catalogue_json remote_config stored_value
-#                             image_decode audio_header
+#   harnesses (default: all): svg_document level_svg album_picture catalogue_json
+#                             catalogue_entries remote_config stored_value image_decode
+#                             audio_header svg_render
 # Environment:
 #   FUZZ_JOBS      parallel fuzzing processes per harness (default: half the cores)
 #   FUZZ_TOGETHER  1: run the harnesses at the same time instead of one after the other
 #                  (the CI smoke run; with FUZZ_JOBS=1 that is one process per harness)
 #   FUZZ_BUILD_DIR build directory (default build-fuzz)
 #   FUZZ_OUT       findings and grown corpora (default $FUZZ_BUILD_DIR/out)
+#   FUZZ_NO_BUILD  1: run the harnesses as they are built (another build is using the directory)
 # The shipped seeds in fuzz/corpus/<harness>/ are read, never written. Each harness's grown
 # corpus ($FUZZ_OUT/<harness>/corpus) is merged (minimised, seeds included) after the run, so
 # the next run starts from it. Findings land in $FUZZ_OUT/<harness>/ as crash-*/leak-*/
@@ -18,7 +20,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
-ALL=(svg_document level_svg catalogue_json remote_config stored_value image_decode audio_header)
+ALL=(svg_document level_svg album_picture catalogue_json catalogue_entries remote_config
+  stored_value image_decode audio_header svg_render)
 HARNESSES=("$@")
 [ ${#HARNESSES[@]} -eq 0 ] && HARNESSES=("${ALL[@]}")
 ROOT="$(pwd)"
@@ -30,8 +33,9 @@ TOGETHER="${FUZZ_TOGETHER:-0}"
 
 dict_of() {
   case "$1" in
-    svg_document | level_svg) echo svg ;;
+    svg_document | level_svg | album_picture | svg_render) echo svg ;;
     catalogue_json) echo json ;;
+    catalogue_entries) echo catalogue ;;
     image_decode) echo image ;;
     audio_header) echo audio ;;
     *) echo "$1" ;;
@@ -44,18 +48,30 @@ if ! command -v "$CXX" >/dev/null; then
   echo "fuzz.sh: $CXX not found (apt-get install clang-14 libclang-rt-14-dev)" >&2
   exit 2
 fi
-FLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-  -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCOLORGAME_FUZZ=ON -DCOLORGAME_BENCH=OFF >/dev/null
-targets=()
-for h in "${HARNESSES[@]}"; do targets+=("fuzz_$h"); done
-cmake --build "$BUILD" -j"${FUZZ_BUILD_JOBS:-6}" --target "${targets[@]}"
+if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
+  FLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+    -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCOLORGAME_FUZZ=ON -DCOLORGAME_BENCH=OFF >/dev/null
+  targets=()
+  for h in "${HARNESSES[@]}"; do targets+=("fuzz_$h"); done
+  cmake --build "$BUILD" -j"${FUZZ_BUILD_JOBS:-4}" --target "${targets[@]}"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# System libraries' process-lifetime caches (fontconfig, libxml2 under librsvg), as in the tests.
+export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
+
+# Rasterising is slow; the render harness gets documents of icon size.
+max_len_of() {
+  case "$1" in
+    svg_render) echo 16384 ;;
+    *) echo 65536 ;;
+  esac
+}
 
 run_one() {
   local h="$1" work="$OUT/$1" bin="$BUILD/fuzz/fuzz_$1"
@@ -64,7 +80,7 @@ run_one() {
   mkdir -p "$work/corpus"
   echo "== fuzz_$h: ${SECONDS_EACH}s x $JOBS job(s) (findings in $work)"
   # The first directory is the one libFuzzer adds new inputs to; the seeds stay untouched.
-  (cd "$work" && "$bin" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=10 \
+  (cd "$work" && "$bin" -max_total_time="$SECONDS_EACH" -max_len="$(max_len_of "$h")" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -dict="$ROOT/fuzz/dict/$(dict_of "$h").dict" \
     "${parallel[@]}" corpus "$ROOT/fuzz/corpus/$h" >"$work/run.log" 2>&1) || true
   # Several jobs grow one corpus; keep the inputs that add coverage, seeds included.

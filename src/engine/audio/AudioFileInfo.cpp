@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -83,6 +84,7 @@ uint32_t OggCrc(const uint8_t* page, size_t length) {
 struct OggPage {
     uint64_t granule = 0;
     uint32_t serial = 0;
+    bool endOfStream = false;
     size_t headerLength = 0;  // 27 + segment table
     size_t length = 0;        // header + body
 };
@@ -103,6 +105,7 @@ std::optional<OggPage> PageAt(const uint8_t* data, size_t size, size_t pos) {
     if (OggCrc(p, page.length) != Le32(p + 22)) return std::nullopt;
     page.granule = Le64(p + 6);
     page.serial = Le32(p + 14);
+    page.endOfStream = (p[5] & 0x04) != 0;
     return page;
 }
 
@@ -139,7 +142,40 @@ std::optional<AudioFileInfo> ReadOgg(const uint8_t* data, size_t size, std::stri
     return Fail(error, "Ogg stream has no audio pages");
 }
 
+// The player stops at the first page it cannot read, so every page up to the end-of-stream
+// flag must be there and pass its checksum.
+std::string OggDamage(const uint8_t* data, size_t size) {
+    size_t pos = 0;
+    while (pos < size) {
+        auto page = PageAt(data, size, pos);
+        if (!page)
+            return "Ogg page at byte " + std::to_string(pos) + " is cut or fails its checksum";
+        pos += page->length;
+        if (page->endOfStream) return {};
+    }
+    return "Ogg stream ends without its last page (the file is cut)";
+}
+
+// A data chunk shorter than its header says plays short.
+std::string WavDamage(const uint8_t* data, size_t size) {
+    for (size_t pos = 12; pos + 8 <= size;) {
+        const uint32_t chunkSize = Le32(data + pos + 4);
+        if (std::memcmp(data + pos, "data", 4) == 0)
+            return chunkSize > size - pos - 8 ? "WAV data chunk is cut" : "";
+        const size_t advance = static_cast<size_t>(chunkSize) + (chunkSize & 1u);
+        if (advance > size - pos - 8) break;
+        pos += 8 + advance;
+    }
+    return "WAV has no data chunk";
+}
+
 }  // namespace
+
+std::string AudioFileInfo::DamageProblem(const uint8_t* data, size_t size) {
+    std::string why;
+    if (!Read(data, size, &why)) return why;
+    return std::memcmp(data, "OggS", 4) == 0 ? OggDamage(data, size) : WavDamage(data, size);
+}
 
 std::optional<AudioFileInfo> AudioFileInfo::Read(const uint8_t* data, size_t size,
                                                  std::string* error) {

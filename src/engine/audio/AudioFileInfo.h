@@ -23,6 +23,12 @@ struct AudioFileInfo {
     // then says why, in words fit for a log line.
     static std::optional<AudioFileInfo> Read(const uint8_t* data, size_t size,
                                              std::string* error = nullptr);
+
+    // Read() accepts a file whose tail is cut or damaged and reports what is left, as the
+    // player plays what it can. This is the content check on top: "" when the whole file is
+    // there (every Ogg page whole and checksum-valid up to the end-of-stream page, the WAV
+    // data chunk as long as it says), otherwise why not.
+    static std::string DamageProblem(const uint8_t* data, size_t size);
 };
 
 }  // namespace engine

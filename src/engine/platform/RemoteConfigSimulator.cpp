@@ -7,38 +7,14 @@
 #include <limits>
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/LimitedJson.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-constexpr size_t kMaxFileBytes = 1u << 20;
-constexpr int kMaxDepth = 32;
-
-// Deep nesting overflows the JSON library's recursive copy and dump, so it is refused
-// before parsing.
-bool NestingWithin(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > maxDepth) return false;
-        } else if (c == '}' || c == ']')
-            --depth;
-    }
-    return true;
-}
+// The served file is a flat object of a few dozen keys; deeper nesting is not a config.
+constexpr JsonLimits kRemoteConfigJsonLimits{1u << 20, 32};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -118,23 +94,16 @@ std::optional<std::map<std::string, RemoteConfigSimulator::Json>> RemoteConfigSi
                   "; serving the defaults");
         return values;
     }
-    auto text = FileSystem::ReadText(path, kMaxFileBytes);
-    if (!text) {
-        Log::Error("Remote config: cannot read " + path + "; keeping the values in force");
+    std::string why;
+    auto text = ReadLimitedJsonText(path, kRemoteConfigJsonLimits, &why);
+    std::optional<Json> doc;
+    if (text) doc = ParseLimitedJson<Json>(*text, kRemoteConfigJsonLimits, &why);
+    if (doc && !doc->is_object()) why = "is not a JSON object";
+    if (!doc || !doc->is_object()) {
+        Log::Error("Remote config: " + path + " " + why + "; keeping the values in force");
         return std::nullopt;
     }
-    if (!NestingWithin(*text, kMaxDepth)) {
-        Log::Error("Remote config: " + path + " is nested too deeply; keeping the values in force");
-        return std::nullopt;
-    }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Remote config: " + path +
-                   (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object") +
-                   "; keeping the values in force");
-        return std::nullopt;
-    }
-    for (auto& [key, value] : doc.items()) {
+    for (auto& [key, value] : doc->items()) {
         if (value.is_number() || value.is_boolean() || value.is_string()) {
             values[key] = value;
         } else {

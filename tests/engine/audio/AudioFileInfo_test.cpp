@@ -79,18 +79,22 @@ TEST(AudioFileInfoTest, ReadsShippedFormats) {
     EXPECT_EQ(info->frames, 5512);
 }
 
+// The player plays a damaged tail up to the last whole page; the content check refuses it.
 TEST(AudioFileInfoTest, OggWithDamagedTailFallsBackToLastWholePage) {
     // noise.ogg: 1.5 s at 8 kHz in two audio pages, ending at granules 11008 and 12000.
     auto ogg = ReadFixture("noise.ogg");
     auto info = AudioFileInfo::Read(ogg.data(), ogg.size());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->frames, 12000);
+    EXPECT_EQ(AudioFileInfo::DamageProblem(ogg.data(), ogg.size()), "");
 
     auto cut = ogg;
     cut.resize(cut.size() - 5);
     info = AudioFileInfo::Read(cut.data(), cut.size());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->frames, 11008);
+    EXPECT_NE(AudioFileInfo::DamageProblem(cut.data(), cut.size()).find("is cut"),
+              std::string::npos);
 
     // A flipped byte inside the last page fails its checksum: the same fallback.
     auto flipped = ogg;
@@ -98,6 +102,8 @@ TEST(AudioFileInfoTest, OggWithDamagedTailFallsBackToLastWholePage) {
     info = AudioFileInfo::Read(flipped.data(), flipped.size());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->frames, 11008);
+    EXPECT_NE(AudioFileInfo::DamageProblem(flipped.data(), flipped.size()).find("checksum"),
+              std::string::npos);
 
     // tone.ogg has one audio page: cutting it leaves no audio at all.
     auto tone = ReadFixture("tone.ogg");
@@ -126,6 +132,9 @@ TEST_P(WavHeaderTest, Frames) {
     } else {
         ASSERT_TRUE(info) << why;
         EXPECT_EQ(info->frames, c.frames);
+        // The content check holds a cut data chunk against the file.
+        EXPECT_EQ(AudioFileInfo::DamageProblem(bytes.data(), bytes.size()).empty(),
+                  c.spec.actualData >= c.spec.declaredData);
     }
 }
 

@@ -84,10 +84,18 @@ TEST_F(RemoteConfigTest, BrokenFilesFailTheFetchWithAnErrorAndKeepTheValuesInFor
     Write(R"({"ads_interval_android": 40})");
     ASSERT_EQ(Fetch(), true);
     const std::string deep = std::string(1000, '[') + std::string(1000, ']');
-    for (const std::string& broken : {std::string(R"({"ads_interval_android": 4)"),
-                                      std::string("[1, 2]"), std::string(""), deep}) {
-        SCOPED_TRACE(broken.substr(0, 40));
-        Write(broken);
+    // One level past the limit: the object plus 32 arrays.
+    const std::string justTooDeep = R"({"a": )" + std::string(32, '[') + std::string(32, ']') + "}";
+    struct Broken {
+        std::string text, reason;
+    };
+    for (const Broken& broken :
+         {Broken{R"({"ads_interval_android": 4)", "is not valid JSON"},
+          Broken{"[1, 2]", "is not a JSON object"}, Broken{"", "is not valid JSON"},
+          Broken{deep, "nests deeper than 32 levels"},
+          Broken{justTooDeep, "nests deeper than 32 levels"}}) {
+        SCOPED_TRACE(broken.text.substr(0, 40));
+        Write(broken.text);
         LogCapture logs;
         EXPECT_EQ(Fetch(), false);
         EXPECT_EQ(sim.GetLong("ads_interval_android"), 40);
@@ -95,10 +103,16 @@ TEST_F(RemoteConfigTest, BrokenFilesFailTheFetchWithAnErrorAndKeepTheValuesInFor
         EXPECT_EQ(sim.GetInfo().lastFailureReason, RemoteFetchFailureReason::Error);
         bool errorLine = false;
         for (const auto& e : logs.Entries())
-            errorLine |=
-                e.level == LogLevel::Error && e.text.find(file.string()) != std::string::npos;
+            errorLine |= e.level == LogLevel::Error &&
+                         e.text.find(file.string() + " " + broken.reason) != std::string::npos &&
+                         e.text.find("keeping the values in force") != std::string::npos;
         EXPECT_TRUE(errorLine);
     }
+    // At the limit the file is served (the nested member itself is skipped).
+    Write(R"({"ads_interval_android": 41, "a": )" + std::string(31, '[') + std::string(31, ']') +
+          "}");
+    EXPECT_EQ(Fetch(), true);
+    EXPECT_EQ(sim.GetLong("ads_interval_android"), 41);
 }
 
 TEST_F(RemoteConfigTest, FetchWithoutActivateChangesNothingUntilActivated) {

@@ -93,6 +93,22 @@ TEST_P(BrokenLevel, IsRejectedWithItsReason) {
     EXPECT_NE(result.Describe().find(c.reason), std::string::npos) << result.Describe();
 }
 
+// `count` regions, each a polygon of `points` vertices on a circle.
+std::string ManyRegions(int count, int points) {
+    std::string regions;
+    for (int r = 0; r < count; ++r) {
+        regions += "<polygon id=\"r" + std::to_string(r) + "\" fill=\"#FF0000\" " +
+                   "data-palette=\"#FF0000\" points=\"";
+        for (int i = 0; i < points; ++i) {
+            const double a = 2 * engine::kPi * i / points;
+            regions += std::to_string(200 + 300 * r + 100 * std::cos(a)) + "," +
+                       std::to_string(500 + 100 * std::sin(a)) + " ";
+        }
+        regions += "\"/>";
+    }
+    return Svg(regions, kStroke);
+}
+
 std::string Region(const std::string& attrs) {
     return "<path id=\"r1\" " + attrs + "/>";
 }
@@ -142,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "has 2 sub-paths, needs exactly 1"},
         BrokenCase{"BadPathData", Svg(kRegion, R"(<path id="s1" d="M 0 0 L 10"/>)"),
                    "bad path data"},
+        // The view box is a thousandth of the drawing: every outline flattens into thousands
+        // of points, which took seconds to split into collider pieces.
+        BrokenCase{"DrawnFarOutsideItsViewBox",
+                   std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1000">)") +
+                       R"(<g id="regions"><ellipse id="r1" cx="500" cy="650" rx="150" ry="95" )"
+                       R"(fill="#FF0000" data-palette="#FF0000"/></g><g id="strokes">)" +
+                       kStroke + "</g></svg>",
+                   "region 1 (id \"r1\") has 2048 outline points, more than 1024"},
+        BrokenCase{"TooManyRegionPointsInAll", ManyRegions(9, 1000),
+                   "the regions have 9000 outline points in all, more than 8192"},
         BrokenCase{"NotXml", "<svg viewBox=\"0 0 10 10\"><g id=\"strokes\">", "XML error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -33,6 +33,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kLevel = "levels/SPRUNKI/03.svg";
 constexpr const char* kIcon = "ui/modes/RAINTBOW.svg";
 constexpr const char* kSound = "audio/sfx/click.ogg";
+constexpr const char* kMusic = "audio/music/music_play.ogg";  // 13 audio pages
 constexpr const char* kFrame = "ui/tutorial/paint_01.png";
 
 using robustness::ReadAll;
@@ -220,6 +221,14 @@ const std::vector<Hostile>& Cases() {
              return a.File(kSound);
          },
          "cannot be used as a sound", nullptr},
+        // The player stops where the file ends, so the level's sound would stop half-way.
+        {"SoundCutAfterItsAudioPagesBegin",
+         [](const Assets& a) {
+             const std::string ogg = ReadAll(a.File(kMusic));
+             WriteAll(a.File(kMusic), ogg.substr(0, ogg.size() / 2));
+             return a.File(kMusic);
+         },
+         "cannot be used as a sound: Ogg page at byte", nullptr},
         {"PngClaims100000Squared",
          [](const Assets& a) {
              WriteAll(a.File(kFrame), PngHeader(100000, 100000) + std::string(64, '\0'));

@@ -86,9 +86,8 @@ class Checker {
     static std::optional<std::string> AudioProblem(const std::string& path) {
         auto bytes = engine::FileSystem::ReadFile(path);
         if (!bytes) return "cannot be read (not a regular file, unreadable or too large)";
-        std::string why;
-        if (!engine::AudioFileInfo::Read(bytes->data(), bytes->size(), &why))
-            return "cannot be used as a sound: " + why;
+        const std::string why = engine::AudioFileInfo::DamageProblem(bytes->data(), bytes->size());
+        if (!why.empty()) return "cannot be used as a sound: " + why;
         return std::nullopt;
     }
 

@@ -107,6 +107,12 @@ std::optional<RegionDefinition> ReadRegion(const engine::SvgElement& e, const st
                            " sub-paths, needs exactly 1");
         return std::nullopt;
     }
+    if (e.polygons[0].size() > kMaxRegionOutlinePoints) {
+        problems.push_back(name + " has " + std::to_string(e.polygons[0].size()) +
+                           " outline points, more than " + std::to_string(kMaxRegionOutlinePoints) +
+                           " (simplify it, or check that the viewBox fits the picture)");
+        return std::nullopt;
+    }
     const engine::SubPath& world = e.outlines[0];
     const bool endsAtStart = engine::Vec2::Distance(world.End(), world.start) < kSamePoint;
     if (!world.closed && !endsAtStart) {
@@ -197,6 +203,15 @@ LevelLoadResult LevelDefinition::Parse(std::string_view svgText, const std::stri
     if (hasRegions) {
         auto regions = doc.ElementsIn("regions");
         if (regions.empty()) result.problems.push_back("group \"regions\" is empty");
+        size_t points = 0;
+        for (const engine::SvgElement* e : regions)
+            for (const engine::PolygonPath& p : e->polygons) points += p.size();
+        if (points > kMaxOutlinePointsInAll) {
+            result.problems.push_back("the regions have " + std::to_string(points) +
+                                      " outline points in all, more than " +
+                                      std::to_string(kMaxOutlinePointsInAll));
+            regions.clear();
+        }
         for (size_t i = 0; i < regions.size(); ++i) {
             const engine::SvgElement& e = *regions[i];
             std::optional<RegionDefinition> region =

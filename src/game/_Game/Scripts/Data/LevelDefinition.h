@@ -7,6 +7,7 @@
 // in a shared_ptr). Sprites are not made here: the SVG path and the element ids are what a
 // renderer needs (whole file = picture, "strokes" = sketch, stroke/region ids = per-element
 // sprites), and PixelsPerUnit gives the scale that keeps them registered with the geometry.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,15 @@ struct SvgElement;
 namespace game {
 
 inline constexpr float kLevelWorldWidth = 10.f;
+
+// Outline points after flattening, per region and in all the regions (or album layers) of a
+// picture. The shipped pictures use at most ~200 per region and ~600 per level (a picture cut
+// into a 4 x 4 grid of regions ~5000). Splitting regions into collider pieces takes ~0.15 ms per
+// point, and the simple-outline check grows with the square of a region's points, so a picture
+// drawn far outside its view box (coordinates a thousand times the view box, all flattened at
+// the same world tolerance) took seconds to load; these bound it.
+inline constexpr size_t kMaxRegionOutlinePoints = 1024;
+inline constexpr size_t kMaxOutlinePointsInAll = 8192;
 
 struct StrokeDefinition {
     std::string id;

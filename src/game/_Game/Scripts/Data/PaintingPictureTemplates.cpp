@@ -18,6 +18,7 @@
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
 #include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
+#include "game/_Game/Scripts/Data/PaintingPictureShape.h"
 #include "game/_Game/Scripts/Data/SpriteRendererContent.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
@@ -36,127 +37,6 @@ constexpr int kLayerPatternOrder = 40;
 constexpr int kLayerStrokeOrder = 60;
 constexpr int kOutlineOrder = 200;
 
-// Camera framing on the reference screen decides each layer's pixel density.
-constexpr int kReferenceWidth = 1080;
-constexpr int kReferenceHeight = 1920;
-constexpr float kMinPixelsPerUnit = 60.f;
-constexpr float kMaxPixelsPerUnit = 240.f;
-// Hatch tile in SVG units (times the layer's tiling).
-constexpr float kHatchTile = 28.f;
-const char* kHatchColour = "#9DB4CF";
-
-std::string Fmt(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
-struct LayerShape {
-    std::string id;
-    engine::Color color;
-    std::vector<engine::PolygonPath> outlines;     // world units
-    std::vector<engine::PolygonPath> svgOutlines;  // viewBox units, y down
-    engine::Rect svgBounds;
-};
-
-struct PictureShape {
-    std::string file;
-    engine::Rect viewBox;
-    engine::Affine svgToWorld;
-    std::vector<LayerShape> layers;
-};
-
-engine::Rect BoundsOf(const std::vector<engine::PolygonPath>& paths) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const auto& p : paths)
-        for (Vec2 v : p) {
-            x0 = std::min(x0, v.x);
-            y0 = std::min(y0, v.y);
-            x1 = std::max(x1, v.x);
-            y1 = std::max(y1, v.y);
-        }
-    if (x0 > x1) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// Reads the layers of an album file; nullptr (logged) when it cannot be used at all. A layer
-// without a usable closed region is kept out (the validator names it).
-std::shared_ptr<PictureShape> ReadPicture(const std::string& file) {
-    engine::SvgParseOptions options;
-    options.worldWidth = kLevelWorldWidth;
-    auto text = engine::FileSystem::ReadText(file, options.maxBytes);
-    if (!text) return nullptr;
-    auto parsed = engine::SvgDocument::Parse(*text, file, options);
-    if (!parsed.ok) {
-        engine::Log::Error("PaintingPictureTemplates: " + parsed.error);
-        return nullptr;
-    }
-    const engine::SvgDocument& doc = parsed.document;
-    auto picture = std::make_shared<PictureShape>();
-    picture->file = file;
-    picture->viewBox = doc.ViewBox();
-    picture->svgToWorld = doc.WorldMatrix();
-    const engine::Affine toSvg = doc.WorldMatrix().Inverse();
-    for (const engine::SvgGroup& group : doc.Groups()) {
-        if (group.id.rfind("layer", 0) != 0) continue;
-        LayerShape layer;
-        layer.id = group.id;
-        std::vector<std::string> problems;
-        for (const engine::SvgElement* e : doc.ElementsIn(group.id)) {
-            auto region = ReadRegion(*e, group.id, problems);
-            if (!region) continue;
-            layer.color = region->correctColor;
-            layer.outlines.push_back(region->outline);
-            engine::PolygonPath svg;
-            for (Vec2 p : region->outline) svg.push_back(toSvg.Apply(p));
-            layer.svgOutlines.push_back(std::move(svg));
-        }
-        auto declared = group.data.find("color");
-        if (declared != group.data.end())
-            if (auto c = engine::SvgDocument::ParseColor(declared->second))
-                layer.color = c->ToColor();
-        if (layer.outlines.empty()) {
-            engine::Log::Error("PaintingPictureTemplates: " + file + ": " + group.id +
-                               " has no closed region and is left out");
-            continue;
-        }
-        layer.svgBounds = BoundsOf(layer.svgOutlines);
-        picture->layers.push_back(std::move(layer));
-    }
-    if (picture->layers.empty()) {
-        engine::Log::Error("PaintingPictureTemplates: " + file + " has no usable layer");
-        return nullptr;
-    }
-    return picture;
-}
-
-// An SVG document whose view box is the layer's box (padded), holding its regions filled
-// white (silhouette) or with the hatch.
-std::string LayerSvg(const LayerShape& layer, engine::Rect box, bool hatch, Vec2 tiling) {
-    std::string d;
-    for (const auto& path : layer.svgOutlines) {
-        for (size_t i = 0; i < path.size(); ++i)
-            d += (i == 0 ? "M " : " L ") + Fmt(path[i].x) + " " + Fmt(path[i].y);
-        d += " Z ";
-    }
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fmt(box.width) +
-                      "\" height=\"" + Fmt(box.height) + "\" viewBox=\"" + Fmt(box.x) + " " +
-                      Fmt(box.y) + " " + Fmt(box.width) + " " + Fmt(box.height) + "\">";
-    if (hatch) {
-        const float tw = kHatchTile * std::max(0.1f, tiling.x);
-        const float th = kHatchTile * std::max(0.1f, tiling.y);
-        svg += "<defs><pattern id=\"h\" width=\"" + Fmt(tw) + "\" height=\"" + Fmt(th) +
-               "\" patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\"><rect "
-               "width=\"" +
-               Fmt(tw * 0.4f) + "\" height=\"" + Fmt(th) + "\" fill=\"" + kHatchColour +
-               "\"/></pattern></defs><path fill-rule=\"nonzero\" d=\"" + d +
-               "\" fill=\"url(#h)\" stroke=\"" + kHatchColour + "\" stroke-width=\"5\"/>";
-    } else {
-        svg += "<path fill-rule=\"nonzero\" d=\"" + d + "\" fill=\"#FFFFFF\"/>";
-    }
-    return svg + "</svg>";
-}
-
 engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr sprite, int order) {
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->set_sprite(std::move(sprite));
@@ -170,19 +50,11 @@ float PicturePixelsPerUnit() {
 
 void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const LayerShape& shape,
                 int index) {
-    const float worldPerSvg = kLevelWorldWidth / picture.viewBox.width;
-    const float w = shape.svgBounds.width * worldPerSvg;
-    const float h = shape.svgBounds.height * worldPerSvg;
-    const float size = SpriteRendererContent::FramingSize(w, h, kReferenceWidth, kReferenceHeight);
-    const float ppu =
-        std::clamp(kReferenceHeight / (2.f * size), kMinPixelsPerUnit, kMaxPixelsPerUnit);
-    // A margin of a few pixels keeps the anti-aliased edge inside the sprite.
-    const float pad = 3.f / (ppu * worldPerSvg);
-    const engine::Rect box{shape.svgBounds.x - pad, shape.svgBounds.y - pad,
-                           shape.svgBounds.width + 2 * pad, shape.svgBounds.height + 2 * pad};
-    const int pixelWidth = std::max(1, int(box.width * worldPerSvg * ppu + 0.5f));
-    const Vec2 centre = picture.svgToWorld.Apply(box.Center());
-    const engine::Vec3 position{centre.x, centre.y, 0};
+    const LayerFrame frame = picture.Frame(shape);
+    const engine::Rect box = frame.box;
+    const int pixelWidth = frame.pixelWidth;
+    const float ppu = frame.pixelsPerUnit;
+    const engine::Vec3 position{frame.centre.x, frame.centre.y, 0};
     const Vec2 tiling{1, 1};
     const std::string key = picture.file + "#" + shape.id;
 
@@ -190,7 +62,7 @@ void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const 
     auto* layer = go->AddComponent<SpriteRendererContent>();
 
     engine::SpritePtr silhouette = engine::SpriteLoader::FromSvgText(
-        LayerSvg(shape, box, false, tiling), key + ":white", pixelWidth, ppu);
+        PictureShape::LayerSvg(shape, box, false, tiling), key + ":white", pixelWidth, ppu);
     engine::GameObject* main = engine::GameObject::Create("Main", go->transform());
     main->transform()->set_position(position);
     auto* mainSprite = AddSprite(main, silhouette, kLayerSpriteOrder + index);
@@ -206,8 +78,8 @@ void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const 
     // costs a quarter of the rasterising.
     auto* pattern = AddSprite(
         patternGo,
-        engine::SpriteLoader::FromSvgText(LayerSvg(shape, box, true, tiling), key + ":hatch",
-                                          std::max(1, pixelWidth / 2), ppu * 0.5f),
+        engine::SpriteLoader::FromSvgText(PictureShape::LayerSvg(shape, box, true, tiling),
+                                          key + ":hatch", std::max(1, pixelWidth / 2), ppu * 0.5f),
         kLayerPatternOrder + index);
 
     engine::GameObject* outlineGo = engine::GameObject::Create("Outline", go->transform());
@@ -236,7 +108,7 @@ void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const 
 
 PaintingPictureLevel* PaintingPictureTemplates::Build(const std::string& svgFile,
                                                       engine::Transform* parent) {
-    auto picture = ReadPicture(svgFile);
+    auto picture = PictureShape::Load(svgFile);
     if (!picture) return nullptr;
     PointColor::RegisterTemplate();
 

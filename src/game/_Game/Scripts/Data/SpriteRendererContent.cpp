@@ -169,12 +169,6 @@ void SpriteRendererContent::StartStep() {
     if (PenControl* pen = _penControl.Get()) pen->SetColorPen(_color);
 }
 
-float SpriteRendererContent::FramingSize(float w, float h, int pixelWidth, int pixelHeight) {
-    const float aspect = pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.f;
-    if (w > h * aspect && pixelWidth > 0) h = w / float(pixelWidth) * float(pixelHeight);
-    return std::clamp(h * 0.5f + 1.f, 4.f, 20.f);
-}
-
 engine::Routine SpriteRendererContent::ZoomFit(std::function<void()> onCompleted) {
     _isDrawOn = false;
     engine::SpriteRenderer* main = _mainSprite.Get();

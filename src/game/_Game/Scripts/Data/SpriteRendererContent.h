@@ -22,6 +22,7 @@
 // (SetActive(true) by the level). There is no undo for layers.
 // Lifetime: a component under the picture level's object, built with the picture template;
 // the level drives it on the main thread. Pooled strokes go back to the pool with the level.
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -111,8 +112,13 @@ class SpriteRendererContent : public engine::Component {
     static engine::Vec3 GetMaxSize(engine::Vec3 a, engine::Vec3 b);
 
     // clamp(h / 2 + 1, 4, 20) for a w x h layer on a camera of the given pixel size, h being
-    // the height that shows all of w when the layer is wider than the view.
-    static float FramingSize(float w, float h, int pixelWidth, int pixelHeight);
+    // the height that shows all of w when the layer is wider than the view. Inline: the album's
+    // layer framing uses it without the rest of this class.
+    static float FramingSize(float w, float h, int pixelWidth, int pixelHeight) {
+        const float aspect = pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.f;
+        if (w > h * aspect && pixelWidth > 0) h = w / float(pixelWidth) * float(pixelHeight);
+        return std::clamp(h * 0.5f + 1.f, 4.f, 20.f);
+    }
     // Strokes laid in this layer so far (children of the mask).
     int StrokeCount() const;
     // Gives every stroke back to the pool (before the layer is destroyed).

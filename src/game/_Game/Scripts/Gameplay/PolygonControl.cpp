@@ -125,15 +125,6 @@ Vec3 PolygonControl::GetPositionOfIndexPolygonCollider(int index) const {
     return piece->transform()->TransformPoint(local);
 }
 
-engine::ConvexDecompositionOptions PolygonControl::OptionsForArea(float area) {
-    engine::ConvexDecompositionOptions o;
-    o.maxVertices = 8;
-    constexpr float kPieceEdge = 0.9f;
-    constexpr float kMaxPieces = 64.f;
-    o.cellSize = std::max(kPieceEdge, std::sqrt(std::max(area, 0.f) / kMaxPieces));
-    return o;
-}
-
 bool PolygonControl::CoverUnderPen(engine::Vec2 pen) {
     engine::Collider2D* outline = parentPolygonCollider.Get();
     if (!outline) return false;

@@ -9,6 +9,8 @@
 // Shared by the colouring phase of a level and the layers of album pictures. Lifetime: a
 // component on the region's outline object; the pieces live under it and die with it.
 // Main thread only.
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <optional>
 #include <vector>
@@ -68,8 +70,16 @@ class PolygonControl : public engine::Component {
     void SetMinDistance(float minDistance) { _minDistance = minDistance; }
 
     // Decomposition options for an outline of `area` square world units: pieces of about
-    // 0.9 units across, at most 64 of them for very large regions.
-    static engine::ConvexDecompositionOptions OptionsForArea(float area);
+    // 0.9 units across, at most 64 of them for very large regions. Inline: the level loader's
+    // fuzz harness splits regions as the game does without the rest of this class.
+    static engine::ConvexDecompositionOptions OptionsForArea(float area) {
+        engine::ConvexDecompositionOptions o;
+        o.maxVertices = 8;
+        constexpr float kPieceEdge = 0.9f;
+        constexpr float kMaxPieces = 64.f;
+        o.cellSize = std::max(kPieceEdge, std::sqrt(std::max(area, 0.f) / kMaxPieces));
+        return o;
+    }
 
   private:
     std::vector<engine::Vec2> vertexBuffer_;
