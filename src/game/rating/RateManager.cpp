@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/rating/ReviewClient.h"
 
 namespace game::KX::Rate {
@@ -24,10 +25,7 @@ engine::TweenPtr AlphaTween(engine::CanvasGroup* group, float from, float to, fl
 }
 
 engine::TweenPtr SlideY(engine::RectTransform* rect, float to, float duration) {
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-               rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-               [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; }, to, duration)
-        ->SetEase(engine::Ease::Linear);
+    return engine::Tweens::DOAnchorPosY(rect, to, duration)->SetEase(engine::Ease::Linear);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
@@ -45,18 +46,6 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
 template <class C>
 void SetActive(const engine::Ref<C>& c, bool on) {
     if (auto* p = c.Get()) p->gameObject()->SetActive(on);
-}
-
-engine::TweenPtr AnchoredX(engine::RectTransform* rect, float x, float duration) {
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.x; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.x = v; }, x, duration);
-}
-
-engine::TweenPtr AnchoredY(engine::RectTransform* rect, float y, float duration) {
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; }, y, duration);
 }
 
 // A hand-over to the new-pen screen: false when the UI manager has none registered.
@@ -218,8 +207,9 @@ void PopupLevelComplete::OnShow(AudioClipPtr soundEnding) {
             banner->transform()->set_localScale({0, 0.3f, 0});
             engine::Tweens::DOScale(banner->transform(), engine::Vec3{0.7f, 0.7f, 0}, 0.5f)
                 ->SetEase(engine::Ease::OutBack);
-            auto rise = AnchoredY(banner, banner->anchoredPosition.y + 250.f, 0.5f)
-                            ->SetEase(engine::Ease::OutBack);
+            auto rise =
+                engine::Tweens::DOAnchorPosY(banner, banner->anchoredPosition.y + 250.f, 0.5f)
+                    ->SetEase(engine::Ease::OutBack);
             rise->OnComplete([self] {
                 if (auto* p = self.Get()) p->OnBannerRisen();
             });
@@ -289,11 +279,11 @@ engine::Routine PopupLevelComplete::StarRoutine() {
 void PopupLevelComplete::SlideButtons(float nextX, float replayX, float duration) {
     if (auto* r = rectBtnNext.Get()) {
         engine::Tweens::Kill(r);
-        AnchoredX(r, nextX, duration);
+        engine::Tweens::DOAnchorPosX(r, nextX, duration);
     }
     if (auto* r = rectBtnReplay.Get()) {
         engine::Tweens::Kill(r);
-        AnchoredX(r, replayX, duration);
+        engine::Tweens::DOAnchorPosX(r, replayX, duration);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Level/LevelController.h"
@@ -14,9 +15,7 @@ constexpr float kHiddenX = 2000;
 
 engine::TweenPtr SlideX(engine::RectTransform* rect, float x) {
     engine::Tweens::Kill(rect);
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* t) { return t->anchoredPosition.x; },
-        [](engine::RectTransform* t, float v) { t->anchoredPosition.x = v; }, x, kSlideTime);
+    return engine::Tweens::DOAnchorPosX(rect, x, kSlideTime);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataLevel.h"
@@ -345,15 +346,9 @@ void ScreenInGame::ShowReviewImage() {
                 finish();
                 return;
             }
-            engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
-                r, [](engine::RectTransform* t) { return t->anchoredPosition; },
-                [](engine::RectTransform* t, engine::Vec2 v) { t->anchoredPosition = v; },
-                s->ReviewPlace(_cachedHideAnchorPositionReviewImage), 1.f);
-            engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
-                r, [](engine::RectTransform* t) { return t->sizeDelta; },
-                [](engine::RectTransform* t, engine::Vec2 v) { t->sizeDelta = v; },
-                _cachedHideSizeReviewImage, 1.f)
-                ->OnComplete(finish);
+            engine::Tweens::DOAnchorPos(r, s->ReviewPlace(_cachedHideAnchorPositionReviewImage),
+                                        1.f);
+            engine::Tweens::DOSizeDelta(r, _cachedHideSizeReviewImage, 1.f)->OnComplete(finish);
         },
         /*ignoreTimeScale=*/true);
     previewDelay_->SetTarget(Id());
@@ -362,17 +357,13 @@ void ScreenInGame::ShowReviewImage() {
 void ScreenInGame::SlideX(engine::RectTransform* rect, float x) {
     if (!rect) return;
     engine::Tweens::Kill(rect);
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* t) { return t->anchoredPosition.x; },
-        [](engine::RectTransform* t, float v) { t->anchoredPosition.x = v; }, x, kSlideTime);
+    engine::Tweens::DOAnchorPosX(rect, x, kSlideTime);
 }
 
 void ScreenInGame::SlideY(engine::RectTransform* rect, float y) {
     if (!rect) return;
     engine::Tweens::Kill(rect);
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* t) { return t->anchoredPosition.y; },
-        [](engine::RectTransform* t, float v) { t->anchoredPosition.y = v; }, y, kSlideTime);
+    engine::Tweens::DOAnchorPosY(rect, y, kSlideTime);
 }
 
 void ScreenInGame::ShowUI() {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Manager/GameManager.h"
@@ -41,9 +42,7 @@ void ScreenMenuMode::OnInit() {
 void ScreenMenuMode::OnShow() {
     ScreenBase::OnShow();
     if (auto* l = logo.Get()) {
-        engine::Tweens::ToOn<float, engine::RectTransform>(
-            l, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-            [](engine::RectTransform* r, float y) { r->anchoredPosition.y = y; }, 45.f, 0.4f);
+        engine::Tweens::DOAnchorPosY(l, 45.f, 0.4f);
     }
     AudioManager::Instance()->PlayMusic(AudioType::BG_MUSIC, 1.f, true);
     if (ListItems.empty()) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/_Game/Scripts/Data/CongratsAsset.h"
 
@@ -61,10 +62,7 @@ void ItemEmoji::Play() {
         engine::Tweens::DelayedCall(1.f, finish)->SetTarget(Id());
         return;
     }
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; },
-        rect->anchoredPosition.y + 50.f, 1.f)
+    engine::Tweens::DOAnchorPosY(rect, rect->anchoredPosition.y + 50.f, 1.f)
         ->SetEase(engine::Ease::InQuad)
         ->OnComplete(finish);
 }
