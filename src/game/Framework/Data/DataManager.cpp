@@ -137,6 +137,7 @@ std::optional<StoredJson> DataManager::LoadJson(const std::string& key) {
 
 void DataManager::LoadAllData() {
     for (const auto& ref : gameDatasList)
+        // a data block destroyed with its scene is neither loaded nor saved
         if (GameData* d = ref.Get()) d->LoadData();
 }
 
