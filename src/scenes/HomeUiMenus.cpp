@@ -261,6 +261,7 @@ game::ScreenHome* BuildHome(engine::Transform* canvas) {
                                       {560, 170}, kGreen, "开始");
     engine::Ref<game::ScreenHome> self(screen);
     play->onClick.AddListener([self] {
+        // the menu may be gone by the time the tap arrives
         if (auto* s = self.Get()) s->OnBtnPlayClick();
     });
     return screen;

@@ -37,6 +37,7 @@ Vec3 ElementCentre(const LevelDefinition& def, const RegionDefinition& region) {
 }  // namespace
 
 void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
+    // a level template may come without a colouring controller: it is made here
     PaintController* paint = level.paint.Get();
     if (!paint) {
         paint = level.gameObject()->AddComponent<PaintController>();
