@@ -15,6 +15,7 @@ void DataManager::Initiate() {
     if (blocksStarted_) return;
     blocksStarted_ = true;
     for (const auto& ref : gameDatasList) {
+        // a data block destroyed with its scene is neither loaded nor saved
         GameData* data = ref.Get();
         if (!data) continue;
         data->LoadData();
@@ -143,11 +144,13 @@ void DataManager::LoadAllData() {
 
 void DataManager::SaveAllData() {
     for (const auto& ref : gameDatasList)
+        // a data block destroyed with its scene is neither loaded nor saved
         if (GameData* d = ref.Get()) d->SaveData();
 }
 
 void DataManager::DeleteAllData() {
     for (const auto& ref : gameDatasList)
+        // a data block destroyed with its scene is neither loaded nor saved
         if (GameData* d = ref.Get()) d->NewData();
 }
 

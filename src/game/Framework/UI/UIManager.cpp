@@ -84,6 +84,7 @@ PopupBase* UIManager::GetPopup(const std::string& name) const {
 
 void UIManager::OnInit() {
     for (auto& ref : arrScreens) {
+        // a slot whose screen was destroyed with its scene is left out
         ScreenBase* screen = ref.Get();
         if (!screen) continue;
         const std::string name = screen->GetName();
@@ -98,6 +99,7 @@ void UIManager::OnInit() {
         // a slot whose screen was destroyed with its scene is left out
         if (ScreenBase* screen = ref.Get()) screen->OnInit();
     for (auto& ref : arrPopups) {
+        // a slot whose popup was destroyed with its scene is left out
         PopupBase* popup = ref.Get();
         if (!popup) continue;
         const std::string name = popup->GetName();

@@ -23,6 +23,7 @@ namespace {
 constexpr int kGrid = 24;
 
 const engine::PolygonCollider2D* Outline(const engine::Ref<PaintContent>& content) {
+    // a region without an outline simply gets no symbol
     const PaintContent* c = content.Get();
     const PolygonControl* control = c ? c->polygonControl.Get() : nullptr;
     return control ? control->parentPolygonCollider.Get() : nullptr;

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/ScreenCollection.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
@@ -21,11 +22,13 @@ engine::TweenPtr SlideX(engine::RectTransform* rect, float x) {
 
 void ScreenCollection::OnInit() {
     // Hidden at once: the slide of OnHide is for leaving the screen, not for starting hidden.
-    if (auto* body = tfBodyContent.Get()) body->anchoredPosition.x = kHiddenX;
+    if (auto* body = engine::ExpectAlive(tfBodyContent, "ScreenCollection.tfBodyContent"))
+        body->anchoredPosition.x = kHiddenX;
     ScreenBase::OnHide();
-    if (auto* button = btnBack.Get()) {
+    if (auto* button = engine::ExpectAlive(btnBack, "ScreenCollection.btnBack")) {
         engine::Ref<ScreenCollection> self(this);
         backListener_ = button->onClick.Subscribe([self] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnBackClicked();
         });
     }
@@ -39,7 +42,8 @@ void ScreenCollection::OnBackClicked() {
 }
 
 void ScreenCollection::SetEmptyVisible(bool visible) {
-    if (auto* empty = tfEmpty.Get()) empty->gameObject()->SetActive(visible);
+    if (auto* empty = engine::ExpectAlive(tfEmpty, "ScreenCollection.tfEmpty"))
+        empty->gameObject()->SetActive(visible);
 }
 
 void ScreenCollection::GenPictures() {
@@ -65,17 +69,20 @@ void ScreenCollection::UpdatePictures(const CollectionItem& item) {
 
 void ScreenCollection::OnShow() {
     ScreenBase::OnShow();
-    if (auto* body = tfBodyContent.Get()) SlideX(body, 0);
+    if (auto* body = engine::ExpectAlive(tfBodyContent, "ScreenCollection.tfBodyContent"))
+        SlideX(body, 0);
 }
 
 void ScreenCollection::OnHide() {
-    engine::RectTransform* body = tfBodyContent.Get();
+    engine::RectTransform* body =
+        engine::ExpectAlive(tfBodyContent, "ScreenCollection.tfBodyContent");
     if (!body) {
         ScreenBase::OnHide();
         return;
     }
     engine::Ref<ScreenCollection> self(this);
     SlideX(body, kHiddenX)->OnComplete([self] {
+        // the screen may be gone by the time this callback runs
         if (auto* s = self.Get()) s->ScreenBase::OnHide();
     });
 }

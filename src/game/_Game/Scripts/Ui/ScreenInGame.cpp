@@ -241,6 +241,7 @@ void ScreenInGame::OnShow() {
     ScreenBase::OnShow();
     ShowUI();
     GameManager::Instance()->EnableCurrentLevel(true);
+    // no ad services in this scene (tests, tools): the game goes on without ads
     const AdsManager* ads = AdsManager::instance.Get();
     // Until the first-use gate opens the dots always show, whatever the profile says.
     bool penDot = true, albumDot = true;
@@ -281,7 +282,7 @@ void ScreenInGame::Update() {
 }
 
 engine::Rect ScreenInGame::PictureViewport() const {
-    engine::RectTransform* area = _pictureArea.Get();
+    engine::RectTransform* area = engine::ExpectAlive(_pictureArea, "ScreenInGame._pictureArea");
     engine::Canvas* canvas = area ? engine::Canvas::RootOf(area) : nullptr;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());

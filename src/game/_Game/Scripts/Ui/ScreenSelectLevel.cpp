@@ -147,6 +147,7 @@ void ScreenSelectLevel::HandlePopupShow(bool isShowingPopup) {
     if (!isShowing) return;
     // no ad services in this scene (tests, tools): the game goes on without ads
     auto* direct = GoogleMobileAdsManager::instance.Get();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     auto* ads = AdsManager::instance.Get();
     if (isShowingPopup) {
         if (direct) direct->DestroyBanner();
