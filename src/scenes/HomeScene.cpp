@@ -10,6 +10,7 @@
 #include "game/Framework/Data/DataLevelResume.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Manager/LanguageManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 #include "scenes/HomeUiBuilder.h"
 #include "scenes/HomeWorld.h"
@@ -27,6 +28,9 @@ T* AddBlock(game::DataManager* manager, const char* name) {
 }  // namespace
 
 void BuildHomeScene(engine::Scene&, const BootContent& content) {
+    // The loading scene's services bring it; a home scene built on its own brings its own.
+    if (!engine::FindObjectOfType<game::LanguageManager>(true))
+        engine::GameObject::Create("LanguageManager")->AddComponent<game::LanguageManager>();
     auto* managerObject = engine::GameObject::Create("DataManager");
     auto* manager = managerObject->AddComponent<game::DataManager>();
     // The assets go in before the manager wakes: first-run payloads read them.

@@ -61,7 +61,7 @@ engine::Prefab CardTemplate() {
         Panel(panel, kOrange, 38, false);
         item->_levelPanelObject = panel;
         engine::GameObject* text = Node("LevelText", t, {0.5f, 0}, {0, 70}, {300, 76});
-        item->_levelText = Label(text, "0 LEVELS", 40, kWhite, true);
+        item->_levelText = game::ShowText(Label(text, "", 40, kWhite, true), "album.levels", {"0"});
         text->SetActive(false);
 
         engine::GameObject* tick = Marker("Tick", t, {1, 1}, {-52, -52}, {84, 84});
@@ -93,8 +93,9 @@ game::ScreenPaintingAlbum* BuildAlbum(engine::Transform* canvas) {
 
     engine::GameObject* bar = Node("TopBar", t, {0.5f, 1}, {0, 0}, {1080, 250}, {0.5f, 1});
     Panel(bar, Color{1.f, 0.86f, 0.75f, 1.f}, 0, false);
-    Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {30, -10}, {600, 110}), "ALBUM", 76, kInk,
-          true);
+    Localize(Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {30, -10}, {600, 110}), "", 76,
+                   kInk, true),
+             "album.title");
     Picture(Node("AlbumIcon", bar->transform(), {0.5f, 0.5f}, {-190, -10}, {90, 90}),
             Svg("ui/icons/album.svg", 96));
     album->_backButton =
@@ -122,8 +123,10 @@ game::ScreenInGamePaintingPicture* BuildPaintingScreen(engine::Transform* canvas
                                            "ui/icons/check.svg", 200);
     step->gameObject()->AddComponent<game::ButtonAnim>();
     screen->_doneStepButton = step;
-    screen->_doneViewButton = WideButton("BtnDoneView", t, {0.5f, 0}, {0, kBannerBand + 200},
-                                         {520, 150}, kGreen, "DONE", "ui/icons/check.svg");
+    screen->_doneViewButton =
+        Localize(WideButton("BtnDoneView", t, {0.5f, 0}, {0, kBannerBand + 200}, {520, 150}, kGreen,
+                            "", "ui/icons/check.svg"),
+                 "album.done");
     return screen;
 }
 
@@ -135,12 +138,14 @@ game::PopupDonePictureLevel* BuildDonePopup(engine::Transform* canvas) {
     engine::Transform* t = root->transform();
     engine::GameObject* card = Node("Card", t, {0.5f, 0.5f}, {0, 590}, {860, 300});
     Panel(card, kPanel, 50, false);
-    Label(Node("Praise", card->transform(), {0.5f, 0.5f}, {0, 40}, {800, 110}), "WELL DONE!", 80,
-          kOrange, true);
-    Label(Node("Sub", card->transform(), {0.5f, 0.5f}, {0, -60}, {800, 70}),
-          "The picture is finished", 44, kInk);
+    Localize(Label(Node("Praise", card->transform(), {0.5f, 0.5f}, {0, 40}, {800, 110}), "", 80,
+                   kOrange, true),
+             "album.praise");
+    Localize(Label(Node("Sub", card->transform(), {0.5f, 0.5f}, {0, -60}, {800, 70}), "", 44, kInk),
+             "album.finished");
     popup->_btnDone = WideButton("BtnDone", t, {0.5f, 0}, {0, kBannerBand + 220}, {560, 160},
-                                 kGreen, "ALBUM", "ui/icons/album.svg");
+                                 kGreen, "", "ui/icons/album.svg");
+    Localize(popup->_btnDone.Get(), "album.title");
     popup->_confettiParticleSystem =
         Sparkles(Node("Confetti", t, {0.5f, 1}, {0, -200}, {10, 10}), 90, false);
     return popup;

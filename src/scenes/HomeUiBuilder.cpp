@@ -42,6 +42,7 @@ constexpr engine::Color kPanelWhite{1.f, 1.f, 1.f, 0.92f};
 constexpr engine::Color kInk{0.24f, 0.22f, 0.35f, 1.f};
 constexpr engine::Color kAccent{1.f, 0.55f, 0.25f, 1.f};
 
+using kit::Localize;
 using kit::Rect;
 using kit::Stretched;
 
@@ -150,7 +151,8 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     screen->_levelText->bold = true;
     engine::GameObject* number =
         UiObject("LevelNumber", t, {0, 1}, {0, 0.5f}, {345, headerY - 35}, {470, 60});
-    screen->tmpLevel = AddText(number, "关卡 1", 42, engine::TextAnchor::MiddleLeft, kAccent);
+    screen->tmpLevel = AddText(number, "", 42, engine::TextAnchor::MiddleLeft, kAccent);
+    game::ShowText(screen->tmpLevel.Get(), "ingame.level", {"1"});
 
     // Top right: the preview holder. The picture rests as a thumbnail in its frame in the
     // header and shows large below it while a level is being prepared.
@@ -219,7 +221,7 @@ game::ScreenInGame* BuildInGameScreen(engine::Transform* canvas) {
     AddImage(hand, Icon("ui/icons/hand.svg"))->raycastTarget = false;
     engine::GameObject* tapText =
         UiObject("Text", tap->transform(), {0, 0.5f}, {0, 0.5f}, {170, 0}, {570, 80});
-    AddText(tapText, "按住画面开始描画", 44, engine::TextAnchor::MiddleLeft);
+    Localize(AddText(tapText, "", 44, engine::TextAnchor::MiddleLeft), "ingame.holdToStart");
     screen->tfTap = tap->transform();
     tap->SetActive(false);
     return screen;

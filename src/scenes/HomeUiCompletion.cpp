@@ -44,6 +44,7 @@ constexpr engine::Color kAccent{1.f, 0.55f, 0.25f, 1.f};
 constexpr engine::Color kGreen{0.3f, 0.75f, 0.4f, 1.f};
 constexpr engine::Color kDim{0.1f, 0.08f, 0.18f, 0.55f};
 
+using kit::Localize;
 using kit::Rect;
 using kit::Stretched;
 
@@ -183,7 +184,8 @@ game::PopupLevelComplete* BuildCompletionPopup(game::ScreenInGame* screen,
     // The completion banner with the three stars.
     engine::GameObject* banner = Ui("ImgComplete", root, {0, -600}, {900, 420});
     Image(banner, nullptr, kPanel, 50);
-    Label(Ui("Title", banner->transform(), {0, 120}, {800, 120}), "完成!", 90, kAccent);
+    Localize(Label(Ui("Title", banner->transform(), {0, 120}, {800, 120}), "", 90, kAccent),
+             "complete.title");
     popup->tfImgComplete = Rect(banner);
     const auto silver = Svg("ui/icons/star_silver.svg", 220);
     const auto gold = Svg("ui/icons/star.svg", 220);
@@ -265,9 +267,9 @@ game::RateUs* BuildRateUs(engine::Transform* canvas) {
     dim->raycastTarget = true;  // the prompt is modal
     engine::GameObject* panel = Ui("Panel", root->transform(), {0, 60}, {900, 760});
     Image(panel, nullptr, kPanel, 60);
-    Label(Ui("Title", panel->transform(), {0, 250}, {820, 110}), "喜欢这个游戏吗?", 64);
-    Label(Ui("Subtitle", panel->transform(), {0, 150}, {820, 80}), "给我们评个分吧", 44, kAccent,
-          false);
+    Localize(Label(Ui("Title", panel->transform(), {0, 250}, {820, 110}), "", 64), "rate.title");
+    Localize(Label(Ui("Subtitle", panel->transform(), {0, 150}, {820, 80}), "", 44, kAccent, false),
+             "rate.subtitle");
     rate->silverStar = Svg("ui/icons/star_silver.svg", 200);
     rate->goldStar = Svg("ui/icons/star.svg", 200);
     for (int i = 0; i < 5; ++i) {
@@ -281,14 +283,15 @@ game::RateUs* BuildRateUs(engine::Transform* canvas) {
         rate->imgArray.push_back(img);
     }
     rate->btnRate =
-        TextButton("BtnRate", panel->transform(), {0, -240}, {460, 130}, "评分", kGreen);
+        Localize(TextButton("BtnRate", panel->transform(), {0, -240}, {460, 130}, "", kGreen),
+                 "rate.button");
     rate->btnClose =
         IconButton("BtnClose", panel->transform(), {380, 310}, 100, "ui/icons/close.svg", kAccent);
     return rate;
 }
 
 template <class T>
-T* SimplePopup(engine::Transform* canvas, const std::string& name, const std::string& title,
+T* SimplePopup(engine::Transform* canvas, const std::string& name, const std::string& titleKey,
                const std::vector<std::pair<std::string, void (T::*)()>>& buttons) {
     engine::GameObject* root = Stretched(name, canvas);
     auto* popup = root->AddComponent<T>();
@@ -296,12 +299,13 @@ T* SimplePopup(engine::Transform* canvas, const std::string& name, const std::st
     Image(root, nullptr, kDim)->raycastTarget = true;
     engine::GameObject* panel = Ui("Panel", root->transform(), {0, 0}, {820, 600});
     Image(panel, nullptr, kPanel, 60);
-    Label(Ui("Title", panel->transform(), {0, 160}, {760, 120}), title, 72);
+    Localize(Label(Ui("Title", panel->transform(), {0, 160}, {760, 120}), "", 72), titleKey);
     engine::Ref<T> ref(popup);
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float x = buttons.size() == 1 ? 0.f : (i == 0 ? -190.f : 190.f);
         auto* b = TextButton("Btn" + std::to_string(i), panel->transform(), {x, -130}, {340, 130},
-                             buttons[i].first, i == 0 ? kGreen : kAccent);
+                             "", i == 0 ? kGreen : kAccent);
+        Localize(b, buttons[i].first);
         auto handler = buttons[i].second;
         b->onClick.AddListener([ref, handler] {
             // the popup may be gone by the time the tap arrives
@@ -327,11 +331,11 @@ engine::Prefab RatePanelTemplate() {
         Rect(sheet)->pivot = {0.5f, 0};
         Image(sheet, nullptr, kPanel, 60)->raycastTarget = true;
         engine::GameObject* title = Ui("Title", sheet->transform(), {0, 300}, {900, 110});
-        Label(title, "喜欢这个游戏吗?", 60);
+        Localize(Label(title, "", 60), "rate.title");
         engine::GameObject* row = Ui("StarRow", sheet->transform(), {0, 120}, {900, 160});
         engine::GameObject* top = Ui("TopPoint", sheet->transform(), {0, 300}, {10, 10});
         engine::GameObject* feedback = Ui("Feedback", sheet->transform(), {0, -60}, {900, 200});
-        Label(feedback, "谢谢!我们会做得更好", 48, kAccent, false);
+        Localize(Label(feedback, "", 48, kAccent, false), "rate.thanks");
         feedback->SetActive(true);
         engine::GameObject* gray = Ui("SubmitGray", sheet->transform(), {0, -300}, {460, 120});
         Image(gray, nullptr, {0.7f, 0.7f, 0.72f, 1}, 60);
@@ -413,11 +417,11 @@ HomeUiCompletion BuildHomeUiCompletion(HomeUi& home,
 
     out.popup = BuildCompletionPopup(home.inGame, out.capture);
     out.rateUs = BuildRateUs(canvas);
-    auto* win = SimplePopup<game::PopupWin>(canvas, "PopupWin", "太棒了!",
-                                            {{"下一关", &game::PopupWin::OnBtnNextClick}});
-    auto* lose = SimplePopup<game::PopupLose>(
-        canvas, "PopupLose", "再试一次?",
-        {{"重玩", &game::PopupLose::OnBtnReplayClick}, {"主页", &game::PopupLose::OnBtnHomeClick}});
+    auto* win = SimplePopup<game::PopupWin>(
+        canvas, "PopupWin", "win.title", {{"common.nextLevel", &game::PopupWin::OnBtnNextClick}});
+    auto* lose = SimplePopup<game::PopupLose>(canvas, "PopupLose", "lose.title",
+                                              {{"lose.replay", &game::PopupLose::OnBtnReplayClick},
+                                               {"lose.home", &game::PopupLose::OnBtnHomeClick}});
     home.ui->arrPopups.push_back(out.rateUs);
     home.ui->arrPopups.push_back(win);
     home.ui->arrPopups.push_back(lose);

@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/Framework/UI/LocalizedText.h"
 
 namespace scenes::kit {
 
@@ -106,6 +107,17 @@ inline engine::Text* Label(engine::GameObject* go, const std::string& text, floa
     return t;
 }
 
+// Shows the text table's entry `key` on `text`, in the language in force and after a switch.
+inline engine::Text* Localize(engine::Text* text, const std::string& key) {
+    return game::ShowText(text, key);
+}
+// The same for the label of a button built by WideButton (its child "Label").
+inline engine::Button* Localize(engine::Button* button, const std::string& key) {
+    if (engine::Transform* label = button->transform()->Find("Label"))
+        game::ShowText(label->gameObject()->GetComponent<engine::Text>(), key);
+    return button;
+}
+
 // A round white tile with an icon, like the in-game screen's buttons.
 inline engine::Button* RoundIconButton(const std::string& name, engine::Transform* parent,
                                        Vec2 anchor, Vec2 position, const std::string& icon,
@@ -162,8 +174,9 @@ inline engine::GameObject* NativeAdSlot(const std::string& name, engine::Transfo
     engine::GameObject* mark =
         Node("AdMark", slot->transform(), {0, 1}, markPosition, {92, 50}, {0, 1});
     Panel(mark, Color{0.62f, 0.6f, 0.7f, 1.f}, 10, false);
-    Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {92, 50}), "AD", kMinTextSize,
-          kWhite, true);
+    Localize(Label(Node("Text", mark->transform(), {0.5f, 0.5f}, {0, 0}, {92, 50}), "",
+                   kMinTextSize, kWhite, true),
+             "nativead.mark");
     return slot;
 }
 

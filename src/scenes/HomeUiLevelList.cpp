@@ -82,8 +82,9 @@ game::ScreenSelectLevel* BuildScreen(engine::Transform* canvas) {
 
     engine::GameObject* bar = Node("TopBar", t, {0.5f, 1}, {0, 0}, {1080, 250}, {0.5f, 1});
     Panel(bar, Color{1.f, 0.85f, 0.55f, 1.f}, 0, false);
-    Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {0, -10}, {700, 110}), "SPRUNKI", 76, kInk,
-          true);
+    Localize(Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {0, -10}, {700, 110}), "", 76,
+                   kInk, true),
+             "levellist.title");
     screen->_btnSetting = RoundIconButton("BtnSetting", bar->transform(), {1, 0.5f}, {-110, -10},
                                           "ui/icons/settings.svg");
 
@@ -114,15 +115,17 @@ game::PopupUnlockLevel* BuildUnlockPopup(engine::Transform* canvas) {
     engine::GameObject* board = Node("Board", t, {0.5f, 0.5f}, {0, 120}, {860, 820});
     Panel(board, kWhite, 56);
     engine::Transform* b = board->transform();
-    Label(Node("Title", b, {0.5f, 1}, {0, -90}, {700, 100}), "解锁关卡", 64, kInk, true);
+    Localize(Label(Node("Title", b, {0.5f, 1}, {0, -90}, {700, 100}), "", 64, kInk, true),
+             "unlock.title");
     engine::GameObject* iconBg = Node("LockCircle", b, {0.5f, 0.5f}, {0, 70}, {260, 260});
     Panel(iconBg, Color{1.f, 0.9f, 0.7f, 1.f}, 130, false);
     Picture(Node("Lock", iconBg->transform(), {0.5f, 0.5f}, {0, 0}, {160, 160}),
             Svg("ui/icons/lock.svg", 160));
-    Label(Node("Hint", b, {0.5f, 0.5f}, {0, -135}, {740, 80}), "观看视频，立即解锁这一关", 40,
-          kInk);
-    popup->_btnUnlock = WideButton("BtnUnlock", b, {0.5f, 0}, {0, 130}, {560, 150}, kGreen, "解锁",
-                                   "ui/icons/ad.svg");
+    Localize(Label(Node("Hint", b, {0.5f, 0.5f}, {0, -135}, {740, 80}), "", 40, kInk),
+             "unlock.hint");
+    popup->_btnUnlock = Localize(
+        WideButton("BtnUnlock", b, {0.5f, 0}, {0, 130}, {560, 150}, kGreen, "", "ui/icons/ad.svg"),
+        "unlock.button");
     popup->_btnCancel =
         RoundIconButton("BtnCancel", b, {1, 1}, {-30, -30}, "ui/icons/close.svg", 110);
     return popup;

@@ -146,8 +146,9 @@ game::ScreenCollection* BuildCollection(engine::Transform* canvas) {
     engine::Transform* t = body->transform();
     engine::GameObject* bar = Node("TopBar", t, {0.5f, 1}, {0, 0}, {1080, 250}, {0.5f, 1});
     Panel(bar, Color{1.f, 0.85f, 0.55f, 1.f}, 0, false);
-    Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {0, -10}, {700, 110}), "我的收藏", 76, kInk,
-          true);
+    Localize(Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {0, -10}, {700, 110}), "", 76,
+                   kInk, true),
+             "collection.title");
     screen->btnBack =
         RoundIconButton("BtnBack", bar->transform(), {0, 0.5f}, {110, -10}, "ui/icons/back.svg");
     RowFlowLayout* layout = nullptr;
@@ -159,8 +160,9 @@ game::ScreenCollection* BuildCollection(engine::Transform* canvas) {
     engine::GameObject* empty = Node("Empty", t, {0.5f, 0.5f}, {0, 80}, {900, 400});
     Picture(Node("Icon", empty->transform(), {0.5f, 1}, {0, 0}, {220, 220}, {0.5f, 1}),
             Svg("ui/icons/album.svg", 256), Color{1, 1, 1, 0.6f});
-    Label(Node("Text", empty->transform(), {0.5f, 0}, {0, 40}, {900, 80}, {0.5f, 0}),
-          "还没有收藏的图画", 46, kInk);
+    Localize(Label(Node("Text", empty->transform(), {0.5f, 0}, {0, 40}, {900, 80}, {0.5f, 0}), "",
+                   46, kInk),
+             "collection.empty");
     screen->tfEmpty = empty->transform();
     return screen;
 }
@@ -172,16 +174,38 @@ struct SettingsRow {
 };
 
 SettingsRow AddSettingsRow(engine::Transform* rows, const std::string& name,
-                           const std::string& label) {
+                           const std::string& labelKey) {
     engine::GameObject* row = Node(name, rows, {0.5f, 1}, {0, 0}, {680, kSettingsRowHeight});
-    Label(Node("Label", row->transform(), {0, 0.5f}, {0, 0}, {400, 90}, {0, 0.5f}), label, 54, kInk,
-          true, engine::TextAnchor::MiddleLeft);
+    Localize(Label(Node("Label", row->transform(), {0, 0.5f}, {0, 0}, {400, 90}, {0, 0.5f}), "", 54,
+                   kInk, true, engine::TextAnchor::MiddleLeft),
+             labelKey);
     engine::GameObject* sw = Node("Switch", row->transform(), {1, 0.5f}, {-70, 0}, {140, 140});
     auto* bg = Panel(sw, Color{1.f, 0.9f, 0.7f, 1.f}, 70);
     auto* button = sw->AddComponent<engine::Button>();
     button->targetGraphic = bg;
     auto* icon = Picture(Node("Icon", sw->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}), nullptr);
     return {button, icon};
+}
+
+// The language row: its label and, where the switches sit, a pill naming the language chosen.
+struct LanguageRow {
+    engine::Button* button;
+    engine::Text* choice;
+};
+
+LanguageRow AddLanguageRow(engine::Transform* rows) {
+    engine::GameObject* row =
+        Node("RowLanguage", rows, {0.5f, 1}, {0, 0}, {680, kSettingsRowHeight});
+    Localize(Label(Node("Label", row->transform(), {0, 0.5f}, {0, 0}, {360, 90}, {0, 0.5f}), "", 54,
+                   kInk, true, engine::TextAnchor::MiddleLeft),
+             "settings.language");
+    engine::GameObject* pill = Node("Choice", row->transform(), {1, 0.5f}, {-150, 0}, {300, 120});
+    auto* bg = Panel(pill, Color{1.f, 0.9f, 0.7f, 1.f}, 60);
+    auto* button = pill->AddComponent<engine::Button>();
+    button->targetGraphic = bg;
+    engine::Text* choice = Label(Node("Text", pill->transform(), {0.5f, 0.5f}, {0, 0}, {280, 110}),
+                                 "", 44, kInk, true);
+    return {button, choice};
 }
 
 game::PopupSetting* BuildSettings(engine::Transform* canvas) {
@@ -200,7 +224,8 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     Panel(board, kWhite, 56);  // catches taps, so they do not reach the close area
     popup->_panel = board->transform();
     engine::Transform* b = board->transform();
-    Label(Node("Title", b, {0.5f, 1}, {0, -95}, {600, 100}), "设置", 64, kInk, true);
+    Localize(Label(Node("Title", b, {0.5f, 1}, {0, -95}, {600, 100}), "", 64, kInk, true),
+             "settings.title");
     popup->_btnClose =
         RoundIconButton("BtnClose", b, {1, 1}, {-30, -30}, "ui/icons/close.svg", 110);
 
@@ -209,19 +234,24 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
         Node("Rows", b, {0.5f, 1}, {0, -kSettingsTop}, {680, 0}, {0.5f, 1});
     auto* rows = rowsGo->AddComponent<engine::VerticalLayoutGroup>();
     rows->fitContent = true;
-    const SettingsRow sound = AddSettingsRow(rowsGo->transform(), "RowSound", "音效");
-    const SettingsRow music = AddSettingsRow(rowsGo->transform(), "RowMusic", "音乐");
+    const SettingsRow sound = AddSettingsRow(rowsGo->transform(), "RowSound", "settings.sound");
+    const SettingsRow music = AddSettingsRow(rowsGo->transform(), "RowMusic", "settings.music");
     popup->_btnSound = sound.button;
     popup->_iconSound = sound.icon;
     popup->_btnMusic = music.button;
     popup->_iconMusic = music.icon;
     // The help switches, below the sound and music ones.
-    const SettingsRow leftHanded = AddSettingsRow(rowsGo->transform(), "RowLeftHanded", "左手模式");
-    const SettingsRow symbols = AddSettingsRow(rowsGo->transform(), "RowColorSymbols", "颜色符号");
+    const SettingsRow leftHanded =
+        AddSettingsRow(rowsGo->transform(), "RowLeftHanded", "settings.leftHanded");
+    const SettingsRow symbols =
+        AddSettingsRow(rowsGo->transform(), "RowColorSymbols", "settings.colorSymbols");
     popup->_btnLeftHanded = leftHanded.button;
     popup->_iconLeftHanded = leftHanded.icon;
     popup->_btnColorSymbols = symbols.button;
     popup->_iconColorSymbols = symbols.icon;
+    const LanguageRow language = AddLanguageRow(rowsGo->transform());
+    popup->_btnLanguage = language.button;
+    popup->_txtLanguage = language.choice;
     const size_t count = rowsGo->transform()->children().size();
     Rect(board)->sizeDelta.y = kSettingsTop + kSettingsRowHeight * static_cast<float>(count) + 70;
 
@@ -257,8 +287,9 @@ game::ScreenHome* BuildHome(engine::Transform* canvas) {
     Panel(root, kBackdrop, 0);
     Picture(Node("Logo", root->transform(), {0.5f, 0.5f}, {0, 350}, {760, 300}),
             Svg("ui/logo.svg", 760));
-    engine::Button* play = WideButton("BtnPlay", root->transform(), {0.5f, 0.5f}, {0, -200},
-                                      {560, 170}, kGreen, "开始");
+    engine::Button* play =
+        WideButton("BtnPlay", root->transform(), {0.5f, 0.5f}, {0, -200}, {560, 170}, kGreen, "");
+    Localize(play, "home.play");
     engine::Ref<game::ScreenHome> self(screen);
     play->onClick.AddListener([self] {
         // the menu may be gone by the time the tap arrives
@@ -272,8 +303,9 @@ game::ScreenIngameAlphabet* BuildAlphabet(engine::Transform* canvas) {
     auto* screen = root->AddComponent<game::ScreenIngameAlphabet>();
     screen->cvGroup = Group(root);
     Panel(root, kBackdrop, 0);
-    Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 120}), "Alphabet", 80, kInk,
-          true);
+    Localize(Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 120}), "", 80, kInk,
+                   true),
+             "mode.alphabet");
     return screen;
 }
 
@@ -292,10 +324,12 @@ game::PopupNointernet* BuildNoInternet() {
         Node("Board", content->transform(), {0.5f, 0.5f}, {0, 0}, {860, 640});
     Panel(board, kWhite, 56);
     engine::Transform* b = board->transform();
-    Label(Node("Title", b, {0.5f, 1}, {0, -100}, {760, 100}), "没有网络连接", 64, kInk, true);
-    Label(Node("Hint", b, {0.5f, 0.5f}, {0, 20}, {760, 140}), "请检查网络设置后再试", 44, kInk);
-    popup->btnOk =
-        WideButton("BtnOk", b, {0.5f, 0}, {0, 130}, {560, 150}, kBlue, "打开 Wi-Fi 设置");
+    Localize(Label(Node("Title", b, {0.5f, 1}, {0, -100}, {760, 100}), "", 64, kInk, true),
+             "nointernet.title");
+    Localize(Label(Node("Hint", b, {0.5f, 0.5f}, {0, 20}, {760, 140}), "", 44, kInk),
+             "nointernet.hint");
+    popup->btnOk = Localize(WideButton("BtnOk", b, {0.5f, 0}, {0, 130}, {560, 150}, kBlue, ""),
+                            "nointernet.openSettings");
     popup->content = content;
     content->SetActive(false);
     return popup;

@@ -41,8 +41,9 @@ engine::Prefab TileTemplate() {
         engine::GameObject* levels = Node("PanelLevel", t, {0.5f, 0}, {0, 46}, {230, 66});
         Panel(levels, kOrange, 33, false);
         item->percentUnlockTmp =
-            Label(Node("Text", levels->transform(), {0.5f, 0.5f}, {0, 0}, {230, 66}), "10 Levels",
-                  36, kWhite, true);
+            game::ShowText(Label(Node("Text", levels->transform(), {0.5f, 0.5f}, {0, 0}, {230, 66}),
+                                 "", 36, kWhite, true),
+                           "shop.playToEarn", {"10"});
         item->_panelLevelGameObject = levels;
 
         engine::GameObject* ad = Node("GetAds", t, {0.5f, 0}, {0, 46}, {170, 66});
@@ -81,8 +82,9 @@ game::ScreenSkin* BuildShop(engine::Transform* canvas) {
 
     engine::GameObject* bar = Node("TopBar", t, {0.5f, 1}, {0, 0}, {1080, 250}, {0.5f, 1});
     Panel(bar, Color{0.75f, 0.87f, 1.f, 1.f}, 0, false);
-    Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {0, -10}, {600, 110}), "画笔", 76, kInk,
-          true);
+    Localize(Label(Node("Title", bar->transform(), {0.5f, 0.5f}, {0, -10}, {600, 110}), "", 76,
+                   kInk, true),
+             "shop.title");
     Picture(Node("PenIcon", bar->transform(), {0.5f, 0.5f}, {-170, -10}, {90, 90}),
             Svg("ui/icons/pen.svg", 96));
     engine::Button* back =
@@ -112,7 +114,8 @@ game::ScreenNewPen* BuildNewPen(engine::Transform* canvas) {
     Panel(root, Color{1.f, 0.93f, 0.78f, 1.f}, 0);
     engine::Transform* t = root->transform();
 
-    Label(Node("Title", t, {0.5f, 1}, {0, -230}, {900, 120}), "新画笔", 84, kInk, true);
+    Localize(Label(Node("Title", t, {0.5f, 1}, {0, -230}, {900, 120}), "", 84, kInk, true),
+             "newpen.title");
 
     engine::GameObject* circle = Node("Circle", t, {0.5f, 0.5f}, {0, 180}, {820, 820});
     Panel(circle, Color{1.f, 1.f, 1.f, 0.55f}, 410, false);
@@ -134,8 +137,9 @@ game::ScreenNewPen* BuildNewPen(engine::Transform* canvas) {
 
     engine::GameObject* fresh = Node("NewIcon", t, {0.5f, 0.5f}, {150, 390}, {190, 90});
     Panel(fresh, Color{0.95f, 0.3f, 0.35f, 1.f}, 45, false);
-    Label(Node("Text", fresh->transform(), {0.5f, 0.5f}, {0, 0}, {190, 90}), "NEW", 48, kWhite,
-          true);
+    Localize(Label(Node("Text", fresh->transform(), {0.5f, 0.5f}, {0, 0}, {190, 90}), "", 48,
+                   kWhite, true),
+             "shop.new");
     screen->newIconGo = fresh;
     fresh->SetActive(false);
 
@@ -154,12 +158,15 @@ game::ScreenNewPen* BuildNewPen(engine::Transform* canvas) {
     Label(Node("PercentSign", p, {0.5f, 1}, {-10, -10}, {120, 100}, {0, 1}), "%", 64, kInk, true,
           engine::TextAnchor::MiddleLeft);
 
-    screen->btnNext = WideButton("BtnNext", t, {0.5f, 0.5f}, {0, -620}, {560, 160}, kGreen,
-                                 "下一关", "ui/icons/next.svg");
-    screen->btnSet = WideButton("BtnSet", t, {0.5f, 0.5f}, {0, -600}, {560, 160}, kOrange,
-                                "使用这支笔", "ui/icons/pen.svg");
+    screen->btnNext = Localize(WideButton("BtnNext", t, {0.5f, 0.5f}, {0, -620}, {560, 160}, kGreen,
+                                          "", "ui/icons/next.svg"),
+                               "common.nextLevel");
+    screen->btnSet = Localize(WideButton("BtnSet", t, {0.5f, 0.5f}, {0, -600}, {560, 160}, kOrange,
+                                         "", "ui/icons/pen.svg"),
+                              "newpen.use");
     screen->btnNextSmall = WideButton("BtnNextSmall", t, {0.5f, 0.5f}, {0, -780}, {300, 100},
-                                      Color{0.55f, 0.53f, 0.62f, 1.f}, "下一关");
+                                      Color{0.55f, 0.53f, 0.62f, 1.f}, "");
+    Localize(screen->btnNextSmall.Get(), "common.nextLevel");
 
     screen->_confettiParticleSystem =
         Sparkles(Node("Confetti", t, {0.5f, 1}, {0, 0}, {10, 10}), 80, false);

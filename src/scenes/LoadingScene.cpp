@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/Framework/Audio/AudioManager.h"
+#include "game/Framework/Manager/LanguageManager.h"
 #include "game/Framework/Manager/Master.h"
 #include "game/Framework/Pool/PoolManager.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
@@ -121,6 +122,10 @@ void BuildNotifications(const BootContent& content) {
 
 void BuildServices(const BootContent& content) {
     engine::GameObject::Create("Master")->AddComponent<game::Master>();
+    // Every scene's texts are in its language, so it lives as long as the run.
+    auto* language = engine::GameObject::Create("LanguageManager");
+    language->AddComponent<game::LanguageManager>();
+    engine::DontDestroyOnLoad(language);
     // Master initialises it; it keeps its object across scene loads.
     auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<game::AudioManager>();
     audio->audioAsset = content.audio;
@@ -202,7 +207,8 @@ void BuildCanvas() {
     text->fontSize = 56;
     text->color = kInk;
     auto* anim = label->AddComponent<game::TextAnim>();
-    anim->_contents = {"Loading.", "Loading..", "Loading..."};
+    anim->_contents = {game::Tr("loading.dots1"), game::Tr("loading.dots2"),
+                       game::Tr("loading.dots3")};
     anim->_timeInterval = 0.4f;
 
     auto* pen = engine::CreateUIObject("PenDrop", canvasObject->transform());

@@ -22,7 +22,7 @@ engine::GameObject* NativeAdEntry(const std::string& name, engine::Transform* pa
     loader->itemNativeAds = item;
 
     engine::GameObject* loading = Stretched("Loading", slot->transform());
-    Label(loading, "Loading ad...", kMinFont, Color{0.55f, 0.53f, 0.62f, 1.f});
+    Localize(Label(loading, "", kMinFont, Color{0.55f, 0.53f, 0.62f, 1.f}), "nativead.loading");
     item->load = loading;
 
     engine::GameObject* content = Stretched("Content", slot->transform());

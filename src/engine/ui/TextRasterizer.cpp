@@ -118,12 +118,10 @@ std::string RichTextToMarkup(const std::string& s) {
     return out;
 }
 
-RasterText RasterizeText(const TextParams& p) {
-    RasterText result;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* scr = cairo_create(scratch);
-    PangoContext* ctx = pango_font_map_create_context(FontMap());
-    pango_cairo_update_context(scr, ctx);
+namespace {
+
+// The layout of `p` in `ctx`: font, wrapping width, alignment and (marked-up) text.
+PangoLayout* BuildLayout(const TextParams& p, PangoContext* ctx) {
     PangoLayout* layout = pango_layout_new(ctx);
     PangoFontDescription* fd = pango_font_description_from_string(UIFontFamilies().c_str());
     pango_font_description_set_absolute_size(
@@ -133,7 +131,6 @@ RasterText RasterizeText(const TextParams& p) {
     pango_font_description_free(fd);
 
     int hAlign = static_cast<int>(p.alignment) % 3;  // 0 left, 1 centre, 2 right
-    int vAlign = static_cast<int>(p.alignment) / 3;  // 0 upper, 1 middle, 2 lower
     if (p.boxWidth >= 1) {
         pango_layout_set_width(layout, static_cast<int>(p.boxWidth * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -177,6 +174,41 @@ RasterText RasterizeText(const TextParams& p) {
         }
     }
     if (!markupOk) pango_layout_set_text(layout, p.text.c_str(), -1);
+
+    return layout;
+}
+
+}  // namespace
+
+TextMetrics MeasureText(const TextParams& p) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* scr = cairo_create(scratch);
+    PangoContext* ctx = pango_font_map_create_context(FontMap());
+    pango_cairo_update_context(scr, ctx);
+    PangoLayout* layout = BuildLayout(p, ctx);
+    TextMetrics m;
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    m.width = logical.width;
+    m.height = logical.height;
+    m.lines = pango_layout_get_line_count(layout);
+    m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    g_object_unref(ctx);
+    cairo_destroy(scr);
+    cairo_surface_destroy(scratch);
+    return m;
+}
+
+RasterText RasterizeText(const TextParams& p) {
+    RasterText result;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* scr = cairo_create(scratch);
+    PangoContext* ctx = pango_font_map_create_context(FontMap());
+    pango_cairo_update_context(scr, ctx);
+    PangoLayout* layout = BuildLayout(p, ctx);
+    int hAlign = static_cast<int>(p.alignment) % 3;  // 0 left, 1 centre, 2 right
+    int vAlign = static_cast<int>(p.alignment) / 3;  // 0 upper, 1 middle, 2 lower
 
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);

@@ -35,6 +35,15 @@ std::string RichTextToMarkup(const std::string& text);
 
 RasterText RasterizeText(const TextParams& p);
 
+// What the layout of `p` takes, in output pixels, and how many of its characters no font of
+// the list can draw (each would show as a box).
+struct TextMetrics {
+    int width = 0, height = 0;  // the logical extent of all lines
+    int lines = 0;
+    int unknownGlyphs = 0;
+};
+TextMetrics MeasureText(const TextParams& p);
+
 // The font family list used for interface text.
 const std::string& UIFontFamilies();
 

@@ -34,55 +34,18 @@
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
 #include "game/_Game/Scripts/Ui/ReviewSymbols.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
+#include "game/access/BootedGame.h"
 #include "game/data/DataTestSupport.h"
 #include "scenes/GameScenes.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
-class HelpSwitches : public ::testing::Test {
+class HelpSwitches : public gametest::BootedGame {
   protected:
     void SetUp() override { Start(); }
-    void TearDown() override { Stop(); }
-
-    void Start() {
-        display = std::make_unique<engine::HeadlessDisplay>(540, 960);
-        engine::Input::Reset();
-        engine_ = std::make_unique<engine::Engine>();
-        scenes::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = dir.path();
-        options.ads = "off";  // an app-open ad would cover the popup in the screenshot
-        engine::SceneManager::LoadScene(scenes::Boot(options));
-        ASSERT_TRUE(engine_->RunUntil(
-            [] {
-                auto* level = game::LevelController::Instance()->GetCurrentLevel();
-                return level && !level->draw->isBlock;
-            },
-            15.f, kDt))
-            << "the first level never started";
-    }
-    void Stop() {
-        engine::Input::Reset();
-        if (!engine_) return;
-        engine_->Quit();
-        scenes::Shutdown();
-        engine_.reset();
-        display.reset();
-    }
-    game::PopupSetting* OpenSettings() {
-        auto* popup = game::UIManager::Instance()->ShowPopup<game::PopupSetting>();
-        engine_->RunFor(0.6f, kDt);
-        return popup;
-    }
     static std::string Stored(const std::string& key) {
         return game::DataManager::Prefs().GetString(key, "");
     }
-
-    gametest::TempDataDir dir;
-    std::unique_ptr<engine::HeadlessDisplay> display;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
@@ -92,7 +55,7 @@ TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->_btnLeftHanded && popup->_btnColorSymbols);
     const engine::Transform* rows = popup->_btnSound->transform()->parent()->parent();
-    ASSERT_EQ(rows->children().size(), 4u);
+    ASSERT_EQ(rows->children().size(), 5u);  // the language row last
     EXPECT_EQ(rows->children()[0]->gameObject()->name(), "RowSound");
     EXPECT_EQ(rows->children()[1]->gameObject()->name(), "RowMusic");
     EXPECT_EQ(rows->children()[2]->gameObject()->name(), "RowLeftHanded");

@@ -66,6 +66,10 @@ class BrokenContentTest : public ::testing::Test {
             }
         ASSERT_GT(shippedSprunkiLevels, 3);
         WriteAll(root + "/catalogue.json", catalogue.dump(2));
+        // One language loses a text the others have.
+        nlohmann::ordered_json texts = nlohmann::ordered_json::parse(ReadAll(root + "/texts.json"));
+        ASSERT_EQ(texts["texts"]["en"].erase("settings.title"), 1u);
+        WriteAll(root + "/texts.json", texts.dump(2));
         engine::FileSystem::SetAssetRoot(root);
     }
     void TearDown() override { engine::FileSystem::SetAssetRoot(shippedRoot); }
@@ -93,6 +97,7 @@ TEST_F(BrokenContentTest, ValidatorNamesEveryBrokenFileWithTheReason) {
     EXPECT_TRUE(Reported(report.errors, File(kOpenLevel), "is not closed"));
     EXPECT_TRUE(Reported(report.errors, File(kMissingLevel), ""));
     EXPECT_TRUE(Reported(report.errors, File(kDeletedSound), ""));
+    EXPECT_TRUE(Reported(report.errors, File("texts.json"), "\"settings.title\" has no \"en\""));
     bool skinNamed = false;
     for (const auto& p : report.errors)
         skinNamed = skinNamed || (p.path.find("catalogue.json") != std::string::npos &&

@@ -16,6 +16,7 @@
 #include "engine/platform/OneShot.h"
 #include "engine/platform/Platform.h"
 #include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/Manager/LanguageManager.h"
 #include "game/services/ads/AppOpenAdManager.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
 #include "game/services/analytics/AnalyticsManager.h"
@@ -429,9 +430,9 @@ void AdsManager::ShowRewardVideo(std::function<void()> actionDone, const std::st
         sdk->ShowRewardedAd(config.rewardedAdUnitId, position);
         return;
     }
-    ShowToast("Ads not ready yet!");
+    ShowToast(Tr("toast.adsNotReady"));
     if (!CheckInternet()) {
-        ShowToast("No internet connection!");
+        ShowToast(Tr("toast.noInternet"));
         LogAdEvent("reward_ad", "RewardedVideoAdNotReady_InternetNotReady", "");
     } else {
         LogAdEvent("reward_ad", "RewardedVideoAdNotReady_InternetReady", "");

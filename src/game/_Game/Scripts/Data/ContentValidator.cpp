@@ -13,6 +13,7 @@
 #include "game/Framework/Audio/AudioAsset.h"
 #include "game/_Game/Scripts/Data/JsonRead.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Data/TextTable.h"
 
 namespace game {
 namespace {
@@ -215,6 +216,31 @@ class Checker {
     }
 
     // Level files that no mode lists still have to be readable: someone will add them.
+    // The text table reads, and every language has a text for every key another one has.
+    void Texts() {
+        const std::string path = PathOf(TextTable::kFileName);
+        ++report_.filesChecked;
+        const std::optional<std::string> text = engine::FileSystem::ReadText(path, 4u << 20);
+        if (!text) {
+            Error(path, "cannot be read");
+            return;
+        }
+        std::string error;
+        const TextTable table =
+            TextTable::FromJson(nlohmann::json::parse(*text, nullptr, false), error);
+        if (!error.empty()) {
+            Error(path, error);
+            return;
+        }
+        std::set<std::string> keys;
+        for (const std::string& language : table.Languages())
+            for (const std::string& key : table.Keys(language)) keys.insert(key);
+        for (const std::string& language : table.Languages())
+            for (const std::string& key : keys)
+                if (!table.Find(language, key))
+                    Error(path, "\"" + key + "\" has no \"" + language + "\" text");
+    }
+
     void UnlistedLevels() {
         std::error_code ec;
         const std::filesystem::path levels = PathOf("levels");
@@ -272,6 +298,7 @@ ContentReport ContentValidator::Validate(const std::string& assetDir) {
     if (root.is_object()) check.Pictures(*cat, root);
     check.Congrats(*cat, cataloguePath);
     check.UnlistedLevels();
+    check.Texts();
     return report;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/GamePrefs.h"
+#include "game/Framework/UI/LocalizedText.h"
 #include "game/_Game/Scripts/Data/ContentCatalogue.h"
 
 namespace game {
@@ -213,7 +214,7 @@ TutorialPaintPopup* TutorialPaintPopup::Create(engine::Transform* canvas,
     label->set_layer(engine::kUILayer);
     static_cast<engine::RectTransform*>(label->transform())->StretchToParent();
     auto* text = label->AddComponent<engine::Text>();
-    text->set_text("OK");
+    ShowText(text, "tutorial.ok");
     text->fontSize = 72;
     text->bold = true;
     text->raycastTarget = false;

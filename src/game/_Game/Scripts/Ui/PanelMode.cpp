@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "game/Framework/Manager/LanguageManager.h"
 
 namespace game {
 
@@ -25,8 +26,13 @@ std::string PanelMode::Title(const std::string& word, bool active) const {
     if (!asset) return word;
     if (!active) return "<color=#" + asset->GetHexInactiveColor() + ">" + word + "</color>";
     std::string out;
-    for (char letter : word)
-        out += "<color=#" + asset->GetHexActiveColor() + ">" + letter + "</color>";
+    // Letter by letter, a UTF-8 sequence kept whole, so words of any script colour the same way.
+    for (size_t i = 0; i < word.size();) {
+        size_t end = i + 1;
+        while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+        out += "<color=#" + asset->GetHexActiveColor() + ">" + word.substr(i, end - i) + "</color>";
+        i = end;
+    }
     return out;
 }
 
@@ -36,20 +42,20 @@ void PanelMode::Refesh() {
         engine::UIImage* image;
         engine::Text* text;
         engine::SpritePtr onSprite, offSprite;
-        const char* word;
+        const char* wordKey;
     };
     const Row rows[] = {
         {isAlphabetOn, imgAlphaMode.Get(), tmpAlphaMode.Get(), asset ? asset->alphabetOn : nullptr,
-         asset ? asset->alphabetOff : nullptr, "Alphabet"},
+         asset ? asset->alphabetOff : nullptr, "mode.alphabet"},
         {isNumberOn, imgNumberMode.Get(), tmpNumberMode.Get(), asset ? asset->numberOn : nullptr,
-         asset ? asset->numberOff : nullptr, "Number"},
+         asset ? asset->numberOff : nullptr, "mode.number"},
         {isCollectionOn, imgCollection.Get(), tmpCollection.Get(),
          asset ? asset->collectionOn : nullptr, asset ? asset->collectionOff : nullptr,
-         "Collection"},
+         "mode.collection"},
     };
     for (const Row& row : rows) {
         if (row.image) row.image->sprite = row.on ? row.onSprite : row.offSprite;
-        if (row.text) row.text->set_text(Title(row.word, row.on));
+        if (row.text) row.text->set_text(Title(Tr(row.wordKey), row.on));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/_Game/Scripts/Ui/PopupSetting.h"
 
+#include <algorithm>
+
 #include "engine/core/ExpectAlive.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -8,6 +10,7 @@
 #include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
+#include "game/Framework/Manager/LanguageManager.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace game {
@@ -69,6 +72,7 @@ void PopupSetting::OnInit() {
     Wire(_btnMusic, &PopupSetting::OnMusicButtonClicked);
     Wire(_btnLeftHanded, &PopupSetting::OnLeftHandedClicked);
     Wire(_btnColorSymbols, &PopupSetting::OnColorSymbolsClicked);
+    Wire(_btnLanguage, &PopupSetting::OnLanguageClicked);
     Wire(_btnClose, &PopupSetting::OnCloseClicked);
     Wire(_closeFullButton, &PopupSetting::OnCloseClicked);
     PopupBase::OnInit();
@@ -101,12 +105,39 @@ void PopupSetting::Refresh() {
     SetIsSoundOn(SoundSettings::HasSound());
     SetIsMusicOn(SoundSettings::HasMusic());
     RefreshHelpSwitches();
+    RefreshLanguage();
 }
 
 void PopupSetting::RefreshHelpSwitches() {
     const AccessibilitySave help = DataAccessibility::Settings();
     ShowSprite(_iconLeftHanded, help.isLeftHanded ? _switchOnSprite : _switchOffSprite);
     ShowSprite(_iconColorSymbols, help.isColorSymbols ? _switchOnSprite : _switchOffSprite);
+}
+
+void PopupSetting::RefreshLanguage() {
+    engine::Text* text = engine::ExpectAlive(_txtLanguage, "PopupSetting._txtLanguage");
+    if (!text) return;
+    const LanguageManager* language = LanguageManager::Instance();
+    const std::string& choice = language->Choice();
+    text->set_text(choice.empty() ? language->Text("language.system")
+                                  : language->Table().Get(choice, "language.name"));
+}
+
+void PopupSetting::OnLanguageClicked() {
+    LanguageManager* language = LanguageManager::Instance();
+    // The choices in turn: follow the system, then each language of the table.
+    const std::vector<std::string>& languages = language->Table().Languages();
+    if (languages.empty()) return;
+    const auto at = std::find(languages.begin(), languages.end(), language->Choice());
+    std::string next;  // after the last language (or an unknown one): the system's again
+    if (language->Choice().empty())
+        next = languages.front();
+    else if (at != languages.end() && at + 1 != languages.end())
+        next = *(at + 1);
+    language->SetChoice(next);
+    RefreshLanguage();
+    Squeeze(_btnLanguage);
+    AudioManager::Instance()->PlaySound(AudioType::CLICK);
 }
 
 PopupSetting* PopupSetting::SubscribeCallback(std::function<void()> callback) {

@@ -11,6 +11,10 @@
 // Below them, the help switches (left-handed layout, colour symbols): each shows a tick when on
 // and writes the DataAccessibility block, never the user profile.
 //
+// Last, the language row: a pill naming the player's choice ("follow the system" or one
+// language, each named in its own language); a tap moves to the next choice, stores it and
+// switches every shown text (LanguageManager).
+//
 // Openers raise AdsManager::OnPopupShow(true) before ShowPopup<PopupSetting>().
 // Lifetime: a popup of the home scene, registered with the UI manager. Main thread only.
 #include <functional>
@@ -18,6 +22,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/Framework/UI/PopupBase.h"
 
@@ -39,6 +44,8 @@ class PopupSetting : public PopupBase {
     engine::Ref<engine::Button> _btnLeftHanded, _btnColorSymbols;
     engine::Ref<engine::UIImage> _iconLeftHanded, _iconColorSymbols;
     engine::SpritePtr _switchOnSprite, _switchOffSprite;
+    engine::Ref<engine::Button> _btnLanguage;
+    engine::Ref<engine::Text> _txtLanguage;
 
     bool IsSoundOn() const;
     void SetIsSoundOn(bool value);
@@ -54,11 +61,13 @@ class PopupSetting : public PopupBase {
     void OnMusicButtonClicked();
     void OnLeftHandedClicked();
     void OnColorSymbolsClicked();
+    void OnLanguageClicked();
     // The close button and the full-screen area.
     void OnCloseClicked();
 
   private:
     void RefreshHelpSwitches();
+    void RefreshLanguage();
     void ToggleHelp(const engine::Ref<engine::Button>& button,
                     bool (DataAccessibility::*isOn)() const, void (DataAccessibility::*set)(bool));
     void Wire(const engine::Ref<engine::Button>& button, void (PopupSetting::*handler)());

@@ -19,6 +19,7 @@
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/UI/LocalizedText.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/Framework/Utility/FrameWorkUtility.h"
 #include "game/_Game/Scripts/Camera/CameraManager.h"
@@ -325,7 +326,7 @@ void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
     if (auto* text = engine::ExpectAlive(tmpLevel, "ScreenInGame.tmpLevel")) {
         const DataLevel* progress = DataManager::Instance()->GetData<DataLevel>();
         const int number = progress ? progress->GetLevel(modeType) : 1;
-        text->set_text("关卡 " + std::to_string(number));
+        ShowText(text, "ingame.level", {std::to_string(number)});
     }
     handover::SetLevelName(popupLevelComplete.Get(), description);
     if (auto* avatar = engine::ExpectAlive(_avatarImage, "ScreenInGame._avatarImage");

@@ -9,6 +9,7 @@
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Pool/PoolManager.h"
+#include "game/Framework/UI/LocalizedText.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/SkinAsset.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -81,9 +82,8 @@ void ScreenSkin::InitData() {
         item->content = row;
         if (row.unlockMethod == GameUnlockMethod::PlayGame) {
             ++playToEarn;
-            if (auto* text =
-                    engine::ExpectAlive(item->percentUnlockTmp, "ItemSkin.percentUnlockTmp"))
-                text->set_text(std::to_string(playToEarn * 10) + " Levels");
+            ShowText(engine::ExpectAlive(item->percentUnlockTmp, "ItemSkin.percentUnlockTmp"),
+                     "shop.playToEarn", {std::to_string(playToEarn * 10)});
         }
         engine::Ref<ScreenSkin> self(this);
         item->onItemSelected = [self](ItemSkin* tapped) {

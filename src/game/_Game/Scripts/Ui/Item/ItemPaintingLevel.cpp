@@ -14,6 +14,8 @@
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Manager/GameManager.h"
+#include "game/Framework/Manager/LanguageManager.h"
+#include "game/Framework/UI/LocalizedText.h"
 #include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -58,13 +60,13 @@ ItemPaintingLevel* ItemPaintingLevel::Initialized(const PaintingPictureContent& 
         });
         bound_ = b;
     }
-    if (engine::Text* t = engine::ExpectAlive(_levelText, "ItemPaintingLevel._levelText"))
-        t->set_text(LevelText());
+    ShowText(engine::ExpectAlive(_levelText, "ItemPaintingLevel._levelText"), "album.levels",
+             {std::to_string(index_ * 10)});
     return this;
 }
 
 std::string ItemPaintingLevel::LevelText() const {
-    return std::to_string(index_ * 10) + " LEVELS";
+    return Tr("album.levels", {std::to_string(index_ * 10)});
 }
 
 ItemPaintingLevel* ItemPaintingLevel::RefreshData() {
