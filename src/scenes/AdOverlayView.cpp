@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/platform/Platform.h"
 #include "game/services/ads/GoogleMobileAdsManager.h"
 #include "scenes/HomeUiKit.h"
@@ -50,11 +51,13 @@ void PlaceAt(engine::GameObject* go, const engine::Rect& r) {
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.Get(); g && g->activeSelf() != on) g->SetActive(on);
+    if (engine::GameObject* g = engine::ExpectAlive(go, "an AdOverlayView part");
+        g && g->activeSelf() != on)
+        g->SetActive(on);
 }
 
 void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.Get()) text->set_text(s);
+    if (engine::Text* text = engine::ExpectAlive(t, "an AdOverlayView text")) text->set_text(s);
 }
 
 std::string Seconds(double s) {
@@ -83,7 +86,8 @@ void AdOverlayView::LateUpdate() {
                             : bannerState->expanded
                                 ? "Test collapsible banner, expanded\n(simulated)"
                                 : "Test collapsible banner (simulated)");
-        if (engine::Button* toggle = bannerToggle.Get()) {
+        if (engine::Button* toggle =
+                engine::ExpectAlive(bannerToggle, "AdOverlayView.bannerToggle")) {
             SetActive(engine::Ref<engine::GameObject>(toggle->gameObject()),
                       bannerState->collapsible);
             SetText(bannerToggleText, bannerState->expanded ? "v" : "^");
@@ -117,15 +121,18 @@ void AdOverlayView::LateUpdate() {
                 ad->rewardEarned || rewardTotal_ <= 0
                     ? 1.f
                     : static_cast<float>(1.0 - ad->rewardSecondsLeft / rewardTotal_);
-            if (engine::UIImage* bar = progressFill.Get())
+            if (engine::UIImage* bar =
+                    engine::ExpectAlive(progressFill, "AdOverlayView.progressFill"))
                 Rect(bar->gameObject())->sizeDelta = {kProgressWidth * watched, kProgressHeight};
         } else {
             SetText(reward, "");
         }
         if (engine::GameObject* close = closeButton.Get() ? closeButton->gameObject() : nullptr)
             PlaceAt(close, ad->closeButton);
-        if (engine::Button* b = closeButton.Get()) b->interactable = ad->canClose;
-        if (engine::UIImage* bg = closeBackground.Get())
+        if (engine::Button* b = engine::ExpectAlive(closeButton, "AdOverlayView.closeButton"))
+            b->interactable = ad->canClose;
+        if (engine::UIImage* bg =
+                engine::ExpectAlive(closeBackground, "AdOverlayView.closeBackground"))
             bg->color = ad->canClose ? kCloseReady : kCloseWaiting;
     }
     wasShowing_ = o.fullScreenAd.has_value();
@@ -161,6 +168,7 @@ AdOverlayView* BuildAdOverlay() {
     toggle->onClick.AddListener([] {
         if (!engine::Platform::Exists()) return;
         auto* network = engine::Platform::Get().Find<engine::DirectAdNetworkSimulator>();
+        // no ad services in this scene (tests, tools): the game goes on without ads
         game::GoogleMobileAdsManager* direct = game::GoogleMobileAdsManager::instance.Get();
         if (!network || !direct) return;
         if (!network->CollapseBanner(direct->bannerViewAd))

@@ -308,6 +308,7 @@ T* SimplePopup(engine::Transform* canvas, const std::string& name, const std::st
         Localize(b, buttons[i].first);
         auto handler = buttons[i].second;
         b->onClick.AddListener([ref, handler] {
+            // the popup may be gone by the time the tap arrives
             if (auto* p = ref.Get()) (p->*handler)();
         });
     }
@@ -363,6 +364,7 @@ engine::Prefab RatePanelTemplate() {
             b->targetGraphic = img;
             star->AddComponent<game::KX::Rate::ButtonScale>();
             b->onClick.AddListener([ref, i] {
+                // the prompt may be gone by the time the tap arrives
                 if (auto* m = ref.Get()) m->OnStarClick(i);
             });
             engine::GameObject* on = Ui("On", star->transform(), {0, 0}, {140, 140});

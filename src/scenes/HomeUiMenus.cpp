@@ -295,6 +295,7 @@ game::ScreenHome* BuildHome(engine::Transform* canvas) {
     Localize(play, "home.play");
     engine::Ref<game::ScreenHome> self(screen);
     play->onClick.AddListener([self] {
+        // the menu may be gone by the time the tap arrives
         if (auto* s = self.Get()) s->OnBtnPlayClick();
     });
     return screen;

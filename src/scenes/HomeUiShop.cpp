@@ -91,6 +91,7 @@ game::ScreenSkin* BuildShop(engine::Transform* canvas) {
         RoundIconButton("BtnBack", bar->transform(), {0, 0.5f}, {110, -10}, "ui/icons/back.svg");
     engine::Ref<game::ScreenSkin> ref(shop);
     back->onClick.AddListener([ref] {
+        // the shop may be gone by the time the tap arrives
         if (auto* s = ref.Get()) s->OnBackToGame();
     });
 

@@ -64,6 +64,7 @@ engine::GameObject* NativeAdEntry(const std::string& name, engine::Transform* pa
     item->cta = cta->GetComponentInChildren<engine::Text>();
     engine::Ref<game::NativeAdsLoadOnce> ref(loader);
     cta->onClick.AddListener([ref] {
+        // the tile may be gone with its list when the ad arrives
         game::NativeAdsLoadOnce* l = ref.Get();
         if (!l || !l->adNative || !engine::Platform::Exists()) return;
         if (auto* sim = engine::Platform::Get().Find<engine::NativeAdSimulator>())

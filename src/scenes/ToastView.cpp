@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DeviceSimulators.h"
 #include "engine/platform/Platform.h"
@@ -38,7 +39,7 @@ float ToastView::AlphaFor(double secondsLeft, double duration) {
 }
 
 void ToastView::Update() {
-    engine::CanvasGroup* g = group.Get();
+    engine::CanvasGroup* g = engine::ExpectAlive(group, "ToastView.group");
     if (!g) return;
     std::optional<engine::ToastState> toast;
     // Only the desktop simulator needs drawing; a real platform shows its own toasts.
@@ -49,7 +50,9 @@ void ToastView::Update() {
         g->alpha = 0;
         return;
     }
-    if (engine::Text* t = label.Get(); t && t->text() != toast->text) t->set_text(toast->text);
+    if (engine::Text* t = engine::ExpectAlive(label, "ToastView.label");
+        t && t->text() != toast->text)
+        t->set_text(toast->text);
     g->alpha = AlphaFor(toast->secondsLeft, engine::ToastSimulator::kShortSeconds);
 }
 

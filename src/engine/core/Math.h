@@ -116,6 +116,14 @@ struct Rect {
         return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
     }
     static Rect MinMax(Vec2 mn, Vec2 mx) { return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y}; }
+    // The smallest rectangle holding both. A zero-size rectangle counts as its corner point
+    // (callers that want to skip empty ones check before).
+    static Rect Union(const Rect& a, const Rect& b) {
+        const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const float x1 = std::max(a.x + a.width, b.x + b.width);
+        const float y1 = std::max(a.y + a.height, b.y + b.height);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 // 2D affine transform: [a c tx; b d ty; 0 0 1].

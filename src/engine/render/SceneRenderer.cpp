@@ -40,6 +40,11 @@ IRect Intersect(IRect a, IRect b) {
     int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+IRect Union(IRect a, IRect b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // World -> device pixels of one camera.
 struct View {
@@ -674,14 +679,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
             for (const Item* it = first; it != last; ++it) {
                 IRect b = Intersect(DeviceBounds(v.m, it->bounds), rect);
                 if (b.empty()) continue;
-                if (!any) {
-                    need = b;
-                } else {
-                    int x0 = std::min(need.x, b.x), y0 = std::min(need.y, b.y);
-                    int x1 = std::max(need.x + need.w, b.x + b.w);
-                    int y1 = std::max(need.y + need.h, b.y + b.h);
-                    need = {x0, y0, x1 - x0, y1 - y0};
-                }
+                need = any ? Union(need, b) : b;
                 any = true;
             }
             double ax = need.x, ay = need.y, bx = need.x + need.w, by = need.y + need.h;
@@ -756,9 +754,7 @@ IRect SceneRenderer::Impl::MoveRect(const View& v, const Item* first, const Item
     auto unite = [](IRect a, IRect b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
-        int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-        return IRect{x0, y0, x1 - x0, y1 - y0};
+        return Union(a, b);
     };
     IRect r{};
     for (const Item* it = first; it != last; ++it) r = unite(r, DeviceBounds(v.m, it->bounds));
@@ -849,13 +845,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
         bool any = false;
         for (auto* m : ms) {
             IRect b = DeviceBounds(v.m, m->bounds());
-            if (!any)
-                u = b;
-            else {
-                int x0 = std::min(u.x, b.x), y0 = std::min(u.y, b.y);
-                int x1 = std::max(u.x + u.w, b.x + b.w), y1 = std::max(u.y + u.h, b.y + b.h);
-                u = {x0, y0, x1 - x0, y1 - y0};
-            }
+            u = any ? Union(u, b) : b;
             any = true;
         }
         clip = Intersect(clip, u);
@@ -1027,11 +1017,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     double density = 0;
     for (const Item* it = first; it != last; ++it) {
         content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
-        const Rect& b = it->bounds;
-        float x0 = std::min(world.x, b.x), y0 = std::min(world.y, b.y);
-        float x1 = std::max(world.x + world.width, b.x + b.width);
-        float y1 = std::max(world.y + world.height, b.y + b.height);
-        world = {x0, y0, x1 - x0, y1 - y0};
+        world = Rect::Union(world, it->bounds);
         auto* sr = static_cast<SpriteRenderer*>(it->r);
         Affine texel = sr->transform()->LocalToWorldMatrix() * SpriteTexelToLocal(*sr->sprite());
         double unitsPerTexel = std::sqrt(std::fabs(texel.Determinant()));

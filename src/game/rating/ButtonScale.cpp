@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 
@@ -9,7 +10,8 @@ namespace game::KX::Rate {
 
 void ButtonScale::Awake() {
     if (!_tfTarget) _tfTarget = transform();
-    if (auto* t = _tfTarget.Get()) t->set_localScale(engine::Vec3::One() * _scaleValue.x);
+    if (auto* t = engine::ExpectAlive(_tfTarget, "ButtonScale._tfTarget"))
+        t->set_localScale(engine::Vec3::One() * _scaleValue.x);
 }
 
 void ButtonScale::Update() {
@@ -45,7 +47,7 @@ void ButtonScale::OnPointerExit() {
 
 void ButtonScale::ScaleTo(float target) {
     if (_tween) _tween->Kill();
-    engine::Transform* t = _tfTarget.Get();
+    engine::Transform* t = engine::ExpectAlive(_tfTarget, "ButtonScale._tfTarget");
     if (!t) return;
     const float speed = _scaleSpeed > 0 ? _scaleSpeed : 1.f;
     const float duration = std::fabs(target - t->localScale().x) / speed;

@@ -1,8 +1,10 @@
 #include "game/rating/RateManager.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/rating/ReviewClient.h"
 
 namespace game::KX::Rate {
@@ -11,10 +13,12 @@ namespace {
 engine::TweenPtr AlphaTween(engine::CanvasGroup* group, float from, float to, float duration) {
     auto t = engine::Tweens::To<float>(
         [ref = engine::Ref<engine::CanvasGroup>(group)] {
+            // the fade may outlive its group
             auto* g = ref.Get();
             return g ? g->alpha : 0.f;
         },
         [ref = engine::Ref<engine::CanvasGroup>(group)](float v) {
+            // the fade may outlive its group
             if (auto* g = ref.Get()) g->alpha = v;
         },
         to, duration);
@@ -24,14 +28,11 @@ engine::TweenPtr AlphaTween(engine::CanvasGroup* group, float from, float to, fl
 }
 
 engine::TweenPtr SlideY(engine::RectTransform* rect, float to, float duration) {
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-               rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-               [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; }, to, duration)
-        ->SetEase(engine::Ease::Linear);
+    return engine::Tweens::DOAnchorPosY(rect, to, duration)->SetEase(engine::Ease::Linear);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.Get()) g->SetActive(on);
+    if (auto* g = engine::ExpectAlive(go, "a RateManager part")) g->SetActive(on);
 }
 
 }  // namespace
@@ -50,39 +51,46 @@ void RateManager::ShowPopup() {
     SetActive(objSubmitGreen, false);
     for (auto& star : starsOn) SetActive(star, false);
     showFB = false;
-    if (auto* g = canvasGroup.Get()) {
+    if (auto* g = engine::ExpectAlive(canvasGroup, "RateManager.canvasGroup")) {
         g->blocksRaycasts = true;
         g->interactable = true;
     }
-    if (auto* c = container.Get()) c->anchoredPosition.y = -panelHeight;
+    if (auto* c = engine::ExpectAlive(container, "RateManager.container"))
+        c->anchoredPosition.y = -panelHeight;
     if (sequence1) sequence1->Kill();
     sequence1 = engine::Tweens::NewSequence();
     sequence1->Append(AlphaTween(canvasGroup.Get(), 0.f, 1.f, effectTime));
-    if (auto* c = container.Get()) sequence1->Join(SlideY(c, 0.f, effectTime));
+    if (auto* c = engine::ExpectAlive(container, "RateManager.container"))
+        sequence1->Join(SlideY(c, 0.f, effectTime));
     engine::Ref<RateManager> self(this);
     sequence1->SetTarget(Id());
     sequence1->OnComplete([self] {
+        // the panel may be gone by the time this callback runs
         RateManager* s = self.Get();
         if (!s) return;
-        if (auto* b = s->btnBackdrop.Get())
+        if (auto* b = engine::ExpectAlive(s->btnBackdrop, "RateManager.btnBackdrop"))
             b->onClick.AddListener([self] {
+                // the panel may be gone by the time this callback runs
                 if (auto* m = self.Get()) m->HidePopup();
             });
     });
 }
 
 void RateManager::HidePopup() {
-    if (auto* b = btnBackdrop.Get()) b->onClick.RemoveAllListeners();
+    if (auto* b = engine::ExpectAlive(btnBackdrop, "RateManager.btnBackdrop"))
+        b->onClick.RemoveAllListeners();
     if (sequence1) sequence1->Kill();
     sequence1 = engine::Tweens::NewSequence();
-    if (auto* c = container.Get()) sequence1->Append(SlideY(c, -panelHeight, effectTime));
+    if (auto* c = engine::ExpectAlive(container, "RateManager.container"))
+        sequence1->Append(SlideY(c, -panelHeight, effectTime));
     sequence1->Join(AlphaTween(canvasGroup.Get(), 1.f, 0.f, effectTime));
     sequence1->SetTarget(Id());
     engine::Ref<RateManager> self(this);
     sequence1->OnComplete([self] {
+        // the panel may be gone by the time this callback runs
         RateManager* s = self.Get();
         if (!s) return;
-        if (auto* g = s->canvasGroup.Get()) {
+        if (auto* g = engine::ExpectAlive(s->canvasGroup, "RateManager.canvasGroup")) {
             g->blocksRaycasts = false;
             g->interactable = false;
         }
@@ -103,12 +111,12 @@ void RateManager::ShowFeedback() {
     if (showFB) return;
     showFB = true;
     ++feedbackShows_;
-    engine::GameObject* feedback = feedbackObj.Get();
+    engine::GameObject* feedback = engine::ExpectAlive(feedbackObj, "RateManager.feedbackObj");
     if (feedback) feedback->transform()->set_localScale({0, 0, 0});
     SetActive(titleObject, false);
     if (sequence2) sequence2->Kill();
     sequence2 = engine::Tweens::NewSequence();
-    if (auto* row = starRow.Get(); row && topPoint)
+    if (auto* row = engine::ExpectAlive(starRow, "RateManager.starRow"); row && topPoint)
         sequence2->Append(engine::Tweens::DOMove(row->transform(), topPoint->position(), effectTime)
                               ->SetEase(engine::Ease::Linear));
     if (feedback)

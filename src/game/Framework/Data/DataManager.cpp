@@ -15,6 +15,7 @@ void DataManager::Initiate() {
     if (blocksStarted_) return;
     blocksStarted_ = true;
     for (const auto& ref : gameDatasList) {
+        // a data block destroyed with its scene is neither loaded nor saved
         GameData* data = ref.Get();
         if (!data) continue;
         data->LoadData();
@@ -137,16 +138,19 @@ std::optional<StoredJson> DataManager::LoadJson(const std::string& key) {
 
 void DataManager::LoadAllData() {
     for (const auto& ref : gameDatasList)
+        // a data block destroyed with its scene is neither loaded nor saved
         if (GameData* d = ref.Get()) d->LoadData();
 }
 
 void DataManager::SaveAllData() {
     for (const auto& ref : gameDatasList)
+        // a data block destroyed with its scene is neither loaded nor saved
         if (GameData* d = ref.Get()) d->SaveData();
 }
 
 void DataManager::DeleteAllData() {
     for (const auto& ref : gameDatasList)
+        // a data block destroyed with its scene is neither loaded nor saved
         if (GameData* d = ref.Get()) d->NewData();
 }
 

@@ -27,6 +27,7 @@ const std::vector<LevelContent>& EmptyList() {
 void LevelController::Initiate() {
     engine::Ref<LevelController> self(this);
     DataLevel::SetLevelCountSource([self](ModeType mode) {
+        // the level count is asked for after the controller may be gone
         LevelController* c = self.Get();
         return c ? c->GetCount(mode) : 0;
     });
@@ -48,6 +49,7 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
     ScreenInGame* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
     engine::Ref<LevelController> self(this);
     reviewListener_ = screen->OnShowReviewDone.Subscribe([self] {
+        // the controller may be destroyed before the screen raises its event
         if (auto* c = self.Get()) c->OnShowReviewDone();
     });
     // The player's current level is the likely first load: its pictures are made while the
@@ -56,6 +58,7 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
 }
 
 void LevelController::OnShowReviewDone() {
+    // the player may leave the level before its review has been shown
     Level* live = level.Get();
     if (!live) return;
     live->gameObject()->SetActive(true);
@@ -107,6 +110,7 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
     spawned->PrepareInBackground();
     _levelData.SetData(levelId, modeType, content.sound);
     engine::SpritePtr icon;
+    // a level without an icon shows none
     if (auto* renderer = spawned->Icon.Get()) icon = renderer->sprite();
     if (UIManager::HasInstance())
         if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>())
@@ -114,6 +118,7 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
 }
 
 void LevelController::EnableCurrentLevel(bool isEnable) {
+    // the in-game screen can be shown before a level has been loaded
     Level* live = level.Get();
     if (!live) return;
     live->gameObject()->SetActive(isEnable);
@@ -121,14 +126,17 @@ void LevelController::EnableCurrentLevel(bool isEnable) {
 }
 
 void LevelController::SetActiveLevel(bool) {
+    // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) live->gameObject()->SetActive(false);
 }
 
 void LevelController::DisableLevel() {
+    // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) live->DisableLevel();
 }
 
 void LevelController::DestroyCurrentLevel() {
+    // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) {
         live->DisableLevel();
         live->Clear();
@@ -142,6 +150,7 @@ void LevelController::DestroyCurrentLevel() {
 }
 
 void LevelController::UpdatePen() {
+    // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) live->UpdatePen();
 }
 

@@ -16,6 +16,7 @@
 namespace game {
 
 void LevelPictureController::LoadLevel(const PaintingPictureContent& content) {
+    // no picture is open yet
     if (PaintingPictureLevel* old = _level.Get()) old->DestroyLevel();
     _level.Reset();
     auto* level = engine::InstantiateAs<PaintingPictureLevel>(content.Level, _container.Get());

@@ -37,11 +37,13 @@ ScreenInGame* InGameScreen() {
 }  // namespace
 
 LevelController* GameManager::Controller() const {
+    // without a controller of its own the singleton serves
     if (auto* c = levelController.Get()) return c;
     return LevelController::Instance();
 }
 
 LevelPictureController* GameManager::Pictures() const {
+    // without a controller of its own the singleton serves
     if (auto* c = PictureController.Get()) return c;
     return LevelPictureController::Instance();
 }

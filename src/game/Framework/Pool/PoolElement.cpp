@@ -51,6 +51,7 @@ void PoolElement::DespawnSelf(float delay) {
     engine::Tweens::DelayedCall(
         delay,
         [self] {
+            // the element may be gone with its scene when the delay ends
             if (PoolElement* e = self.Get()) e->DespawnSelf();
         },
         /*ignoreTimeScale=*/true)

@@ -108,8 +108,10 @@ engine::Transform* PoolManager::AssignPool(engine::Transform* clone, SpawnPool* 
 }
 
 void PoolManager::DespawnObject(engine::Ref<engine::Transform> clone) {
+    // the caller's copy may already be gone with its scene
     engine::Transform* t = clone.Get();
     if (!t) return;
+    // the scene's pool exists only once something was spawned into it
     SpawnPool* scenePool = poolDestroy.Get();
     if (scenePool && scenePool->IsSpawned(t)) {
         scenePool->Despawn(t);
@@ -120,6 +122,7 @@ void PoolManager::DespawnObject(engine::Ref<engine::Transform> clone) {
 }
 
 void PoolManager::DeSpawnAll() {
+    // the scene's pool exists only once something was spawned into it
     if (SpawnPool* scenePool = poolDestroy.Get()) scenePool->DespawnAll();
 }
 

@@ -39,6 +39,7 @@ class PoolPolling {
             CheckInUse();
         }
         while (!pool.empty()) {
+            // pooled objects may have gone with their scene
             T* t = pool.front().Get();
             if (t) {
                 inuse.splice(inuse.end(), pool, pool.begin());

@@ -124,6 +124,7 @@ void SpawnPool::Capture(Instance& inst) {
 
 void SpawnPool::Restore(const Instance& inst) {
     for (const NodeState& s : inst.nodes) {
+        // a part its instance destroyed on purpose has nothing to restore
         engine::Transform* t = s.node.Get();
         if (!t) continue;
         t->set_localPosition(s.localPosition);
@@ -134,6 +135,7 @@ void SpawnPool::Restore(const Instance& inst) {
         if (&s != &inst.nodes.front()) t->gameObject()->SetActive(s.activeSelf);
     }
     for (const auto& [component, enabled] : inst.enabled)
+        // a component its instance destroyed on purpose has nothing to restore
         if (engine::Component* c = component.Get()) c->set_enabled(enabled);
 }
 

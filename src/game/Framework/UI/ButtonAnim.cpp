@@ -12,6 +12,7 @@ namespace {
 void ScaleThen(engine::Transform* t, float first, float firstTime, float second, float secondTime) {
     engine::Ref<engine::Transform> ref(t);
     engine::Tweens::DOScale(t, first, firstTime)->OnComplete([ref, second, secondTime] {
+        // the button may be destroyed while its first scale runs
         if (auto* tr = ref.Get()) engine::Tweens::DOScale(tr, second, secondTime);
     });
 }
@@ -22,6 +23,7 @@ void ButtonAnim::Awake() {
     if (auto* button = GetComponent<engine::Button>()) {
         engine::Ref<ButtonAnim> self(this);
         clickListener_ = button->onClick.Subscribe([self] {
+            // the listener may outlive the animation component
             if (auto* a = self.Get()) a->OnPointerClick();
         });
     }
@@ -32,6 +34,7 @@ void ButtonAnim::Start() {
     auto call = engine::Tweens::DelayedCall(
         0.25f,
         [ref] {
+            // the button may be destroyed during the delay
             if (auto* t = ref.Get()) ScaleThen(t, 1.2f, 0.5f, 1.f, 0.25f);
         },
         /*ignoreTimeScale=*/true);

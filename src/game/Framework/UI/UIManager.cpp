@@ -1,5 +1,6 @@
 #include "game/Framework/UI/UIManager.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/Framework/Audio/AudioManager.h"
@@ -83,6 +84,7 @@ PopupBase* UIManager::GetPopup(const std::string& name) const {
 
 void UIManager::OnInit() {
     for (auto& ref : arrScreens) {
+        // a slot whose screen was destroyed with its scene is left out
         ScreenBase* screen = ref.Get();
         if (!screen) continue;
         const std::string name = screen->GetName();
@@ -94,8 +96,10 @@ void UIManager::OnInit() {
         dicScreens[name] = screen;
     }
     for (auto& ref : arrScreens)
+        // a slot whose screen was destroyed with its scene is left out
         if (ScreenBase* screen = ref.Get()) screen->OnInit();
     for (auto& ref : arrPopups) {
+        // a slot whose popup was destroyed with its scene is left out
         PopupBase* popup = ref.Get();
         if (!popup) continue;
         const std::string name = popup->GetName();
@@ -103,16 +107,19 @@ void UIManager::OnInit() {
         dicPopups[name] = popup;
     }
     for (auto& ref : arrPopups)
+        // a slot whose popup was destroyed with its scene is left out
         if (PopupBase* popup = ref.Get()) popup->OnInit();
 }
 
 void UIManager::OnRelease() {
     for (auto& ref : arrScreens)
+        // screens destroyed with their scene have nothing to release
         if (ScreenBase* screen = ref.Get()) screen->OnRelease();
 }
 
 void UIManager::OnHideUI() {
     for (auto& ref : UIHide)
+        // objects to hide may have been destroyed with their scene
         if (engine::GameObject* go = ref.Get()) go->SetActive(isHide);
     isHide = !isHide;
 }
@@ -131,8 +138,8 @@ std::optional<ModeContent> UIManager::GetLevelLockInMode(
 
 std::pair<engine::Vec3, engine::Vec3> UIManager::GetMinMaxPositionPaint() const {
     engine::Vec3 min{}, max{};
-    if (auto* t = minPos.Get()) min = t->position();
-    if (auto* t = maxPos.Get()) max = t->position();
+    if (auto* t = engine::ExpectAlive(minPos, "UIManager.minPos")) min = t->position();
+    if (auto* t = engine::ExpectAlive(maxPos, "UIManager.maxPos")) max = t->position();
     return {min, max};
 }
 

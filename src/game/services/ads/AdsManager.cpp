@@ -54,6 +54,7 @@ void RunAndClear(std::function<void()>& slot) {
 }
 
 int RemoteInt(int RemoteConfigControl::*field, int fallback) {
+    // without the remote settings component the built-in default applies
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get()) return rc->*field;
     return fallback;
 }
@@ -66,6 +67,7 @@ std::function<void(const A&...)> OnMain(
     std::type_identity_t<std::function<void(AdsManager&, const A&...)>> fn) {
     return [self, fn = std::move(fn)](const A&... args) {
         engine::Platform::Get().dispatcher().Enqueue([self, fn, tuple = std::make_tuple(args...)] {
+            // the manager may be gone before the platform's reply is delivered
             if (AdsManager* m = self.Get())
                 std::apply([&](const auto&... a) { fn(*m, a...); }, tuple);
         });
@@ -88,6 +90,7 @@ struct AdsManager::AdHandlers {
 // ---- life --------------------------------------------------------------------------------
 
 void AdsManager::Awake() {
+    // the first manager to wake keeps the role; none yet is the usual case
     if (AdsManager* other = instance.Get(); other && other != this) {
         engine::Destroy(gameObject());
         return;
@@ -292,6 +295,7 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, const std::string&
     SendAttribution("af_inters_logicgame");
     engine::IAdMediation* sdk = Sdk();
     if (!sdk || !sdk->IsInterstitialReady(config.interstitialAdUnitId)) {
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* direct = GoogleMobileAdsManager::instance.Get()) {
             direct->ShowAdInter(std::move(actionDone));
         } else if (actionDone) {
@@ -668,6 +672,7 @@ void AdsManager::SetOnHideMRECCanShowAOA() {
 
 void AdsManager::LogAdEvent(const std::string& evName, const std::string& placement,
                             const std::string& error) {
+    // without the analytics service (tests, tools) the event is not counted
     if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
         analytics->LogAdsEvent(evName, placement, error);
 }

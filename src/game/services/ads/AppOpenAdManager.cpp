@@ -42,6 +42,7 @@ std::function<void()> AppOpenAdManager::OnMain(std::function<void(AppOpenAdManag
     engine::Ref<AppOpenAdManager> self(this);
     return [self, fn = std::move(fn)] {
         engine::Platform::Get().dispatcher().Enqueue([self, fn] {
+            // the manager may be gone before the platform's reply is delivered
             if (AppOpenAdManager* m = self.Get()) fn(*m);
         });
     };
@@ -67,6 +68,7 @@ void AppOpenAdManager::LoadAd() {
     network.LoadAppOpenAd(
         ID_TIER_1, {}, [self](engine::DirectAdHandle h, const std::optional<engine::AdError>& e) {
             engine::Platform::Get().dispatcher().Enqueue([self, h, e] {
+                // the manager may be gone before the platform's reply is delivered
                 if (AppOpenAdManager* m = self.Get()) m->OnLoaded(h, e);
             });
         });
@@ -110,11 +112,13 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> actionDone) {
     auto done = [&actionDone] {
         if (actionDone) actionDone();
     };
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (AdsManager* mediation = AdsManager::instance.Get();
         mediation && (mediation->isDebug || mediation->IsNoAds())) {
         done();
         return;
     }
+    // without the remote settings component the built-in default applies
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get(); rc && rc->appOpenAds == 0) {
         rc->isStart = false;
         done();
@@ -138,6 +142,7 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> actionDone) {
         OnMain([](AppOpenAdManager&) { engine::Log::Info("Recorded ad impression"); });
     events.onPaid = [self = engine::Ref<AppOpenAdManager>(this)](const engine::AdValue& v) {
         engine::Platform::Get().dispatcher().Enqueue([self, v] {
+            // the manager may be gone before the platform's reply is delivered
             AppOpenAdManager* m = self.Get();
             if (!m) return;
             m->Finish(false, false);

@@ -20,12 +20,14 @@ constexpr float kShowDelay = 1.5f;
 constexpr float kReloadAfterShow = 0.5f;
 
 int RemoteInt(int RemoteConfigControl::*field, int fallback) {
+    // without the remote settings component the built-in default applies
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get()) return rc->*field;
     return fallback;
 }
 }  // namespace
 
 void GoogleMobileAdsManager::Awake() {
+    // the first manager to wake keeps the role; none yet is the usual case
     if (GoogleMobileAdsManager* other = instance.Get(); other && other != this) {
         engine::Destroy(gameObject());
         return;
@@ -56,6 +58,7 @@ std::function<void()> GoogleMobileAdsManager::OnMain(
     engine::Ref<GoogleMobileAdsManager> self(this);
     return [self, fn = std::move(fn)] {
         engine::Platform::Get().dispatcher().Enqueue([self, fn] {
+            // the manager may be gone before the platform's reply is delivered
             if (GoogleMobileAdsManager* m = self.Get()) fn(*m);
         });
     };
@@ -84,6 +87,7 @@ void GoogleMobileAdsManager::LoadInterstitialAd() {
         InterAdUnitId, request,
         [self](engine::DirectAdHandle ad, const std::optional<engine::AdError>& error) {
             engine::Platform::Get().dispatcher().Enqueue([self, ad, error] {
+                // the manager may be gone before the platform's reply is delivered
                 GoogleMobileAdsManager* m = self.Get();
                 if (!m) return;
                 m->interstitialLoading_ = false;
@@ -221,6 +225,7 @@ void GoogleMobileAdsManager::RequestBanner() {
     engine::BannerViewEvents events;
     events.onLoaded = OnMain([](GoogleMobileAdsManager& m) {
         m.bannerRetryAttempt = 0;
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (AdsManager* ads = AdsManager::instance.Get()) {
             ads->HideBanner();
             ads->HideMRECs(false);
@@ -229,11 +234,13 @@ void GoogleMobileAdsManager::RequestBanner() {
     engine::Ref<GoogleMobileAdsManager> self(this);
     events.onLoadFailed = [self](const engine::AdError& e) {
         engine::Platform::Get().dispatcher().Enqueue([self, e] {
+            // the manager may be gone before the platform's reply is delivered
             if (GoogleMobileAdsManager* m = self.Get()) m->OnBannerLoadFailed(e);
         });
     };
     events.onPaid = [self](const engine::AdValue& v) {
         engine::Platform::Get().dispatcher().Enqueue([self, v] {
+            // the manager may be gone before the platform's reply is delivered
             if (GoogleMobileAdsManager* m = self.Get()) m->ReportBannerRevenue(v);
         });
     };
@@ -251,6 +258,7 @@ void GoogleMobileAdsManager::OnBannerLoadFailed(const engine::AdError& error) {
         "error : " +
         error.ToString());
     ++bannerRetryAttempt;
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (AdsManager* ads = AdsManager::instance.Get()) {
         ads->ShowBanner(BannerPosition::BottomCenter);
         if (canShowMRECBackup) ads->ShowMRECsCustom(false);
@@ -268,10 +276,12 @@ void GoogleMobileAdsManager::ShowBanner() {
     if (isBannerShowing) return;
     engine::IDirectAdNetwork* sdk = Sdk();
     if (!sdk || bannerViewAd == engine::kNoDirectAd) {
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (AdsManager* ads = AdsManager::instance.Get())
             ads->ShowBanner(BannerPosition::BottomCenter);
         return;
     }
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (AdsManager* ads = AdsManager::instance.Get()) ads->HideBanner();
     isBannerShowing = true;
     sdk->ShowBannerView(bannerViewAd);

@@ -12,6 +12,7 @@
 namespace game {
 
 void AnalyticsManager::Awake() {
+    // the first manager to wake keeps the role; none yet is the usual case
     if (AnalyticsManager* other = instance.Get(); other && other != this) {
         engine::Destroy(gameObject());
         return;

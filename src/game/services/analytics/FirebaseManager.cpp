@@ -11,6 +11,7 @@
 namespace game {
 
 void FirebaseManager::Awake() {
+    // the first manager to wake keeps the role; none yet is the usual case
     if (FirebaseManager* other = instance.Get(); other && other != this) {
         engine::Destroy(gameObject());
         return;
@@ -36,6 +37,7 @@ engine::Routine FirebaseManager::CheckRoutine() {
             platform.remoteConfig().CheckPlatformServices(
                 [self, &platform](engine::PlatformServicesStatus status) {
                     platform.dispatcher().Enqueue([self, status] {
+                        // the manager may be gone before the platform's reply is delivered
                         if (FirebaseManager* m = self.Get()) m->OnChecked(status);
                     });
                 });
@@ -53,6 +55,7 @@ void FirebaseManager::OnChecked(engine::PlatformServicesStatus status) {
     }
     engine::Log::Error("Firebase is ready");
     isInitialized = true;
+    // without the remote settings component the built-in default applies
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get()) rc->InitializeFirebase();
 }
 

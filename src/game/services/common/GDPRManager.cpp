@@ -11,6 +11,7 @@ engine::ConsentCallback GDPRManager::OnMain(
     auto& dispatcher = engine::Platform::Get().dispatcher();
     return [self, step, &dispatcher](const std::optional<engine::ConsentError>& error) {
         dispatcher.Enqueue([self, step, error] {
+            // the manager may be gone before the platform's reply is delivered
             if (GDPRManager* m = self.Get()) (m->*step)(error);
         });
     };

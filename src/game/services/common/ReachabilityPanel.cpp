@@ -1,14 +1,16 @@
 #include "game/services/common/ReachabilityPanel.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace game {
 
 void ReachabilityPanel::Start() {
-    if (auto* button = btnOk.Get()) {
+    if (auto* button = engine::ExpectAlive(btnOk, "ReachabilityPanel.btnOk")) {
         engine::Ref<ReachabilityPanel> self(this);
         okListener_ = button->onClick.Subscribe([self] {
+            // the panel may be gone by the time the tap arrives
             if (auto* panel = self.Get()) panel->OnBtnOkClicked();
         });
     }

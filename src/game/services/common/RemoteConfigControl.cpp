@@ -72,6 +72,7 @@ void RemoteConfigControl::FetchDataAsync() {
     auto& platform = engine::Platform::Get();
     platform.remoteConfig().Fetch(0, [self, &platform](engine::FetchTaskResult result) {
         platform.dispatcher().Enqueue([self, result] {
+            // the component may be gone before the platform's reply is delivered
             if (RemoteConfigControl* rc = self.Get()) rc->FetchComplete(result);
         });
     });
@@ -101,6 +102,7 @@ void RemoteConfigControl::FetchComplete(engine::FetchTaskResult fetchTask) {
                 auto& platform = engine::Platform::Get();
                 remote.Activate([self, &platform](bool) {
                     platform.dispatcher().Enqueue([self] {
+                        // the component may be gone before the platform's reply is delivered
                         if (RemoteConfigControl* rc = self.Get()) {
                             rc->RefrectProperties();
                             if (rc->OnFetchDone) rc->OnFetchDone();

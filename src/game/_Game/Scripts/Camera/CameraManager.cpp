@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Camera/CameraManager.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -26,6 +27,7 @@ void Finish(const engine::TweenPtr& uiTween, float duration, std::function<void(
 }  // namespace
 
 engine::Camera* CameraManager::MainCamera() const {
+    // without its own camera the scene's main camera serves
     if (engine::Camera* c = _cameraMain.Get()) return c;
     return engine::Camera::main();
 }
@@ -34,7 +36,7 @@ CameraManager* CameraManager::SetPositionTwoCam(engine::Vec3 position, float dur
                                                 std::function<void()> onCompleted) {
     ResetUserZoom();
     engine::Camera* main = MainCamera();
-    engine::Camera* ui = _cameraUi.Get();
+    engine::Camera* ui = engine::ExpectAlive(_cameraUi, "CameraManager._cameraUi");
     if (duration != 0) {
         if (main) engine::Tweens::DOMove(main->transform(), position, duration);
         engine::TweenPtr uiTween =
@@ -52,7 +54,7 @@ CameraManager* CameraManager::SetOrthographicSizeTwoCam(float size, float durati
                                                         std::function<void()> onCompleted) {
     ResetUserZoom();
     engine::Camera* main = MainCamera();
-    engine::Camera* ui = _cameraUi.Get();
+    engine::Camera* ui = engine::ExpectAlive(_cameraUi, "CameraManager._cameraUi");
     if (duration != 0) {
         if (main) DOOrthoSize(main, size, duration);
         engine::TweenPtr uiTween = ui ? DOOrthoSize(ui, size, duration) : nullptr;
@@ -66,12 +68,14 @@ CameraManager* CameraManager::SetOrthographicSizeTwoCam(float size, float durati
 }
 
 void CameraManager::ActiveLevelCamera(bool active) {
-    if (engine::Camera* c = _levelCamera.Get()) c->gameObject()->SetActive(active);
+    if (engine::Camera* c = engine::ExpectAlive(_levelCamera, "CameraManager._levelCamera"))
+        c->gameObject()->SetActive(active);
 }
 
 void CameraManager::SetViewportTwoCam(engine::Rect viewport) {
     if (engine::Camera* main = MainCamera()) main->viewportRect = viewport;
-    if (engine::Camera* ui = _cameraUi.Get()) ui->viewportRect = viewport;
+    if (engine::Camera* ui = engine::ExpectAlive(_cameraUi, "CameraManager._cameraUi"))
+        ui->viewportRect = viewport;
 }
 
 void CameraManager::WriteView(CameraView view) {

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/CaptureHelper/CaptureHelper.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/image/JpegCodec.h"
@@ -52,7 +53,8 @@ bool CaptureHelper::SaveImageFile(const std::string& saveName) {
         engine::Log::Error("CaptureHelper: no data directory; " + saveName + ".jpg not stored");
         return false;
     }
-    if (engine::Camera* camera = _levelCamera.Get()) camera->Render();
+    if (engine::Camera* camera = engine::ExpectAlive(_levelCamera, "CaptureHelper._levelCamera"))
+        camera->Render();
     // The read-back is the temporary picture; the encoder drops its alpha (JPEG is RGB).
     const engine::Image pixels = texture->ReadPixels();
     if (pixels.Width() != texture->width() || pixels.Height() != texture->height()) {

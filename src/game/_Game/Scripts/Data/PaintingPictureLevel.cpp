@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -46,15 +47,18 @@ void PaintingPictureLevel::Initialized() {
     _isBlocked = true;
     engine::Ref<PaintingPictureLevel> self(this);
     for (size_t i = 0; i < _listPaintContents.size(); ++i) {
+        // layers go only with the picture itself
         SpriteRendererContent* layer = _listPaintContents[i].Get();
         if (!layer) continue;
         layer->OnCompletedContent([self] {
+            // the picture may be gone when a layer reports completion
             if (PaintingPictureLevel* l = self.Get()) l->NextStep();
         });
         if (i < _listColors.size()) layer->SetColor(_listColors[i]);
         layer->Initialized();
     }
 
+    // the first set-up has no source yet
     if (engine::AudioSource* old = _paintingSource.Get()) engine::Destroy(old->gameObject());
     AudioManager* audio = AudioManager::Instance();
     engine::AudioSource* source = audio ? audio->GetAudioSource() : nullptr;
@@ -73,6 +77,7 @@ void PaintingPictureLevel::LoadLevel(int indexStep) {
     ScreenInGamePaintingPicture* screen = PaintingScreen();
     engine::Ref<PaintingPictureLevel> self(this);
     auto leave = [self] {
+        // the picture may be gone when the callback runs
         if (PaintingPictureLevel* l = self.Get()) l->DestroyLevel();
     };
     if (screen) {
@@ -91,6 +96,7 @@ void PaintingPictureLevel::LoadLevel(int indexStep) {
         UpdateSkinPen();
         if (SpriteRendererContent* layer = CurrentLayer()) {
             layer->SetPen(_pen.Get(), [self] {
+                // the picture may be gone when the pen arrives
                 if (PaintingPictureLevel* l = self.Get()) {
                     l->_isBlocked = false;
                     l->_isStepReady = true;
@@ -118,13 +124,15 @@ void PaintingPictureLevel::NextStep() {
     DataUser* user = Profile();
 
     if (IsCompletedLevel(_step + 1)) {
-        if (PenControl* pen = _pen.Get()) pen->gameObject()->SetActive(false);
+        if (PenControl* pen = engine::ExpectAlive(_pen, "PaintingPictureLevel._pen"))
+            pen->gameObject()->SetActive(false);
         ZoomFit(nullptr);
         UIManager* ui = UIManager::Instance();
         ui->HideScreen<ScreenInGamePaintingPicture>();
         engine::Ref<PaintingPictureLevel> self(this);
         if (auto* popup = ui->ShowPopup<PopupDonePictureLevel>()) {
             popup->SetActionDone([self] {
+                // the picture may be gone when the popup's button is pressed
                 if (PaintingPictureLevel* l = self.Get()) l->DestroyLevel();
                 UIManager::Instance()->ShowScreen<ScreenPaintingAlbum>();
             });
@@ -137,7 +145,8 @@ void PaintingPictureLevel::NextStep() {
     if (SpriteRendererContent* next = CurrentLayer()) {
         next->SetActive(false);
         engine::Ref<PaintingPictureLevel> self(this);
-        next->SetPen(_pen.Get(), [self] {
+        next->SetPen(engine::ExpectAlive(_pen, "PaintingPictureLevel._pen"), [self] {
+            // the picture may be gone when the pen arrives
             if (PaintingPictureLevel* l = self.Get()) l->_isStepReady = true;
         });
         next->StartStep();
@@ -150,6 +159,7 @@ bool PaintingPictureLevel::IsCompletedLevel(int step) const {
 
 void PaintingPictureLevel::FillColorBeforeStep(int indexStep) {
     for (int i = 0; i < indexStep && i < LayerCount(); ++i) {
+        // layers go only with the picture itself
         if (SpriteRendererContent* layer = _listPaintContents[i].Get()) {
             layer->SetActiveTemplate();
             layer->SetActive(true);
@@ -159,7 +169,8 @@ void PaintingPictureLevel::FillColorBeforeStep(int indexStep) {
 
 void PaintingPictureLevel::ShowPen(bool isShowing, std::function<void()> onCompleted) {
     if (!isShowing)
-        if (PenControl* pen = _pen.Get()) pen->HidePen();
+        if (PenControl* pen = engine::ExpectAlive(_pen, "PaintingPictureLevel._pen"))
+            pen->HidePen();
     engine::Tweens::DelayedCall(
         0.5f,
         [onCompleted] {
@@ -169,7 +180,8 @@ void PaintingPictureLevel::ShowPen(bool isShowing, std::function<void()> onCompl
 }
 
 void PaintingPictureLevel::ZoomFit(std::function<void()> onCompleted) {
-    engine::SpriteRenderer* outline = _outline.Get();
+    engine::SpriteRenderer* outline =
+        engine::ExpectAlive(_outline, "PaintingPictureLevel._outline");
     engine::Camera* cam = engine::Camera::main();
     CameraManager* cameras = CameraManager::Instance();
     if (!outline || !cam || !cameras) {
@@ -184,7 +196,7 @@ void PaintingPictureLevel::ZoomFit(std::function<void()> onCompleted) {
 }
 
 void PaintingPictureLevel::UpdateSkinPen() {
-    PenControl* pen = _pen.Get();
+    PenControl* pen = engine::ExpectAlive(_pen, "PaintingPictureLevel._pen");
     if (!pen) return;
     pen->UpdatePen();
     pen->transform()->set_localScale({0.5f, 0.5f, 0.5f});
@@ -229,7 +241,7 @@ void PaintingPictureLevel::OnPress() {
 }
 
 void PaintingPictureLevel::OnDrag() {
-    if (PenControl* pen = _pen.Get()) pen->DragPaint();
+    if (PenControl* pen = engine::ExpectAlive(_pen, "PaintingPictureLevel._pen")) pen->DragPaint();
     if (_isMouseDownlevel)
         if (SpriteRendererContent* layer = CurrentLayer()) layer->OnMouseButtonHold();
 }
@@ -242,12 +254,13 @@ void PaintingPictureLevel::OnRelease() {
 }
 
 engine::SpritePtr PaintingPictureLevel::GetIcon() const {
-    const engine::SpriteRenderer* icon = _icon.Get();
+    const engine::SpriteRenderer* icon = engine::ExpectAlive(_icon, "PaintingPictureLevel._icon");
     return icon ? icon->sprite() : nullptr;
 }
 
 engine::SpritePtr PaintingPictureLevel::GetOutline() const {
-    const engine::SpriteRenderer* outline = _outline.Get();
+    const engine::SpriteRenderer* outline =
+        engine::ExpectAlive(_outline, "PaintingPictureLevel._outline");
     return outline ? outline->sprite() : nullptr;
 }
 
@@ -262,19 +275,23 @@ void PaintingPictureLevel::ClearListData() {
 
 void PaintingPictureLevel::UpdateColor() {
     for (size_t i = 0; i < _listPaintContents.size() && i < _listColors.size(); ++i)
+        // layers go only with the picture itself
         if (SpriteRendererContent* layer = _listPaintContents[i].Get())
             _listColors[i] = layer->GetColor();
 }
 
 void PaintingPictureLevel::DestroyLevel() {
+    // the audio manager may already have ended the source
     if (engine::AudioSource* source = _paintingSource.Get()) source->Stop();
     for (auto& ref : _listPaintContents)
+        // layers go only with the picture itself
         if (SpriteRendererContent* layer = ref.Get()) layer->ReturnStrokes();
     engine::Destroy(gameObject());
 }
 
 void PaintingPictureLevel::OnDestroy() {
     // The source was lent by the audio manager; a source moved elsewhere is ended here.
+    // the audio manager may already have ended the source
     if (engine::AudioSource* source = _paintingSource.Get())
         if (!source->transform()->IsChildOf(transform())) engine::Destroy(source->gameObject());
 }

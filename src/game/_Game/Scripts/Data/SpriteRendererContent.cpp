@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -103,11 +104,13 @@ void SpriteRendererContent::Initialized() {
         pc->SetActive(false);
         pc->SetMinDistance(kCoverRadius);
     }
-    SetObjectActive(_mainSprite.Get(), false);
-    SetObjectActive(_mask.Get(), false);
-    SetObjectActive(_pattern.Get(), false);
+    SetObjectActive(engine::ExpectAlive(_mainSprite, "SpriteRendererContent._mainSprite"), false);
+    SetObjectActive(engine::ExpectAlive(_mask, "SpriteRendererContent._mask"), false);
+    SetObjectActive(engine::ExpectAlive(_pattern, "SpriteRendererContent._pattern"), false);
+    // layers built from content have no template sprite
     SetObjectActive(_template.Get(), false);
 
+    // the first set-up has no move point yet
     if (engine::Transform* old = _movePoint.Get()) engine::Destroy(old->gameObject());
     engine::GameObject* mp = engine::GameObject::Create("MovePoint", transform());
     mp->transform()->set_localPosition({0, 0, 0});
@@ -118,8 +121,10 @@ void SpriteRendererContent::Initialized() {
     if (CameraManager* cameras = CameraManager::Instance()) _uiCamera = cameras->_cameraUi;
     // The hatch's tile size is baked into the pattern sprite when the template is built;
     // _tiling is kept as the authored value.
-    if (auto* main = _mainSprite.Get()) main->gameObject()->set_layer(kMainSpriteObjectLayer);
-    if (auto* mask = _mask.Get()) mask->alphaCutoff = kMaskAlphaCutoff;
+    if (auto* main = engine::ExpectAlive(_mainSprite, "SpriteRendererContent._mainSprite"))
+        main->gameObject()->set_layer(kMainSpriteObjectLayer);
+    if (auto* mask = engine::ExpectAlive(_mask, "SpriteRendererContent._mask"))
+        mask->alphaCutoff = kMaskAlphaCutoff;
 }
 
 void SpriteRendererContent::SetPen(PenControl* pen, std::function<void()> onMoveDone) {
@@ -127,8 +132,9 @@ void SpriteRendererContent::SetPen(PenControl* pen, std::function<void()> onMove
     if (pen) pen->SetColorPen(_color);
     engine::Transform* t = pen ? pen->transform() : nullptr;
     _pen = t;
-    engine::Transform* mp = _movePoint.Get();
+    engine::Transform* mp = engine::ExpectAlive(_movePoint, "SpriteRendererContent._movePoint");
     if (mp) {
+        // a layer without an outline was reported once in Initialized
         if (PolygonControl* pc = _polygonControl.Get())
             mp->set_position(pc->GetPositionOfIndexPolygonCollider(0));
         endPoint = mp->position();
@@ -146,12 +152,14 @@ void SpriteRendererContent::SetPen(PenControl* pen, std::function<void()> onMove
 }
 
 void SpriteRendererContent::StartStep() {
-    SetObjectActive(_mask.Get(), true);
-    SetObjectActive(_pattern.Get(), true);
-    SetObjectActive(_mainSprite.Get(), true);
+    SetObjectActive(engine::ExpectAlive(_mask, "SpriteRendererContent._mask"), true);
+    SetObjectActive(engine::ExpectAlive(_pattern, "SpriteRendererContent._pattern"), true);
+    SetObjectActive(engine::ExpectAlive(_mainSprite, "SpriteRendererContent._mainSprite"), true);
+    // a layer without an outline was reported once in Initialized
     if (PolygonControl* pc = _polygonControl.Get()) pc->SetActive(true);
     StopBlink();
-    if (engine::SpriteRenderer* pattern = _pattern.Get()) {
+    if (engine::SpriteRenderer* pattern =
+            engine::ExpectAlive(_pattern, "SpriteRendererContent._pattern")) {
         engine::Color c = pattern->color();
         c.a = 1.f;
         pattern->set_color(c);
@@ -166,18 +174,21 @@ void SpriteRendererContent::StartStep() {
                      ->SetLoops(-1, engine::LoopType::Yoyo);
     }
     StartRoutine(ZoomFit(nullptr));
-    if (PenControl* pen = _penControl.Get()) pen->SetColorPen(_color);
+    if (PenControl* pen = engine::ExpectAlive(_penControl, "SpriteRendererContent._penControl"))
+        pen->SetColorPen(_color);
 }
 
 engine::Routine SpriteRendererContent::ZoomFit(std::function<void()> onCompleted) {
     _isDrawOn = false;
-    engine::SpriteRenderer* main = _mainSprite.Get();
+    engine::SpriteRenderer* main =
+        engine::ExpectAlive(_mainSprite, "SpriteRendererContent._mainSprite");
     engine::Camera* cam = _camera.Get() ? _camera.Get() : engine::Camera::main();
     if (main && cam) {
         const engine::Rect b = main->bounds();
         // An orthographic camera looks straight down the z axis: no field-of-view offset.
         const Vec3 p{b.Center().x, b.Center().y, -10.f};
         const float size = FramingSize(b.width, b.height, cam->pixelWidth(), cam->pixelHeight());
+        // without a camera manager there is no interface camera to follow
         if (engine::Camera* ui = _uiCamera.Get()) {
             ui->transform()->set_position(p);
             ui->orthographicSize = size;
@@ -191,6 +202,7 @@ engine::Routine SpriteRendererContent::ZoomFit(std::function<void()> onCompleted
             ->SetEase(engine::Ease::Linear)
             ->OnComplete([self, onCompleted] {
                 if (onCompleted) onCompleted();
+                // the layer may be gone when the zoom ends
                 SpriteRendererContent* s = self.Get();
                 if (!s) return;
                 s->TakePaintArea();
@@ -208,6 +220,7 @@ void SpriteRendererContent::TakePaintArea() {
     auto [min, max] = PaintAreaWorldBounds();
     // As for the colouring regions: a layer reaching past the area the markers bound must
     // still be reachable everywhere, or it could never be finished.
+    // a layer without an outline was reported once in Initialized
     const PolygonControl* pc = _polygonControl.Get();
     const engine::Collider2D* outline = pc ? pc->parentPolygonCollider.Get() : nullptr;
     if (outline && min.x <= max.x && min.y <= max.y) {
@@ -220,12 +233,14 @@ void SpriteRendererContent::TakePaintArea() {
 
 void SpriteRendererContent::OnMouseButtonDown() {
     if (!_isDrawOn) return;
-    if (PenControl* pen = _penControl.Get()) pen->StartMove(true);
+    if (PenControl* pen = engine::ExpectAlive(_penControl, "SpriteRendererContent._penControl"))
+        pen->StartMove(true);
     // As on the colouring regions: under a mouse the tip sits right under the pointer; a
     // finger would hide it, so the pen keeps the distance it had from the finger.
     _offsetMouseDown = {};
     if (engine::Input::pointerKind() != engine::PointerKind::Mouse)
-        if (engine::Transform* mp = _movePoint.Get())
+        if (engine::Transform* mp =
+                engine::ExpectAlive(_movePoint, "SpriteRendererContent._movePoint"))
             _offsetMouseDown = mp->position().xy() - TouchWorldPoint(_camera.Get()).xy();
     _isEnableMoving = std::get<0>(CheckRayCastHitCollider());
 }
@@ -233,6 +248,7 @@ void SpriteRendererContent::OnMouseButtonDown() {
 std::tuple<bool, bool, Vec3> SpriteRendererContent::CheckRayCastHitCollider() {
     const Vec3 touch = TouchWorldPoint(_camera.Get());
     if (!engine::Physics2D::OverlapPoint(touch.xy())) return {false, false, Vec3{}};
+    // a layer without an outline was reported once in Initialized
     PolygonControl* pc = _polygonControl.Get();
     const bool penOverLayer = pc && pc->CoverUnderPen(PenPosition().xy());
     return {true, penOverLayer, Vec3{touch.x, touch.y, 0}};
@@ -253,7 +269,7 @@ void SpriteRendererContent::Update() {
     if (y > _maxPositionPaint.y) y = _maxPositionPaint.y;
     if (_minPositionPaint.y > y) y = _minPositionPaint.y;
     _targetPoint = {x, y};
-    if (engine::Transform* mp = _movePoint.Get())
+    if (engine::Transform* mp = engine::ExpectAlive(_movePoint, "SpriteRendererContent._movePoint"))
         mp->set_position(
             Vec3::Lerp(mp->position(), Vec3{x, y, 0}, engine::mathf::Clamp01(_speedPen)));
 }
@@ -269,12 +285,13 @@ void SpriteRendererContent::OnMouseButtonHold() {
 
 void SpriteRendererContent::OnMouseButtonUp() {
     if (!_isDrawOn) return;
-    if (PenControl* pen = _penControl.Get()) pen->EndMove();
+    if (PenControl* pen = engine::ExpectAlive(_penControl, "SpriteRendererContent._penControl"))
+        pen->EndMove();
     _isEnableMoving = false;
 }
 
 void SpriteRendererContent::UpdateBrushPaint(Vec3 position) {
-    engine::SpriteMask* mask = _mask.Get();
+    engine::SpriteMask* mask = engine::ExpectAlive(_mask, "SpriteRendererContent._mask");
     engine::Transform* t = PoolManager::Instance()->SpawnObject(PoolType::PointColor);
     PointColor* segment = t ? t->GetComponent<PointColor>() : nullptr;
     if (!segment) return;
@@ -283,13 +300,14 @@ void SpriteRendererContent::UpdateBrushPaint(Vec3 position) {
     segment->SetColor(_color);
     t->set_position(position);
     segment->SetSortingLayer(_sortingLayer);
-    if (auto* l = segment->line.Get()) l->clipMask = mask;
+    if (auto* l = engine::ExpectAlive(segment->line, "PointColor.line")) l->clipMask = mask;
     engine::Tweens::DOScale(t, 0.45f, 1.f);
     segment->SetPoints(endPoint, position);
     endPoint = position;
 }
 
 void SpriteRendererContent::CheckCompletePaint() {
+    // a layer without an outline was reported once in Initialized
     PolygonControl* pc = _polygonControl.Get();
     if (!pc) return;
     _isCompletedPaint = pc->CountPercent() > 0.8f;
@@ -298,38 +316,44 @@ void SpriteRendererContent::CheckCompletePaint() {
 
 void SpriteRendererContent::SetActiveConfirmPaint() {
     StopBlink();
-    SetObjectActive(_pattern.Get(), false);
+    SetObjectActive(engine::ExpectAlive(_pattern, "SpriteRendererContent._pattern"), false);
     ScreenInGamePaintingPicture* screen = PaintingScreen();
     if (!screen) return;
     engine::Ref<SpriteRendererContent> self(this);
     screen->SubscribeAction(ScreenInGamePaintingPicture::ActionType::DoneStep, [self] {
+        // the layer may be gone when the button is pressed
         if (SpriteRendererContent* s = self.Get()) s->OnCompletePaint();
     });
     screen->SetActiveDoneStepButton(true);
 }
 
 void SpriteRendererContent::OnCompletePaint() {
+    // a layer without an outline was reported once in Initialized
     if (PolygonControl* pc = _polygonControl.Get()) pc->SetActive(false);
-    SetObjectActive(_mask.Get(), false);
+    SetObjectActive(engine::ExpectAlive(_mask, "SpriteRendererContent._mask"), false);
+    // layers built from content have no template sprite
     SetObjectActive(_template.Get(), true);
     if (_onCompleted) _onCompleted();
 }
 
 void SpriteRendererContent::SetActive(bool isActive) {
-    if (engine::SpriteRenderer* main = _mainSprite.Get()) {
+    if (engine::SpriteRenderer* main =
+            engine::ExpectAlive(_mainSprite, "SpriteRendererContent._mainSprite")) {
         main->set_color(isActive ? _color : engine::Color::White());
         main->gameObject()->SetActive(isActive);
     }
-    SetObjectActive(_mask.Get(), !isActive);
-    SetObjectActive(_pattern.Get(), !isActive);
+    SetObjectActive(engine::ExpectAlive(_mask, "SpriteRendererContent._mask"), !isActive);
+    SetObjectActive(engine::ExpectAlive(_pattern, "SpriteRendererContent._pattern"), !isActive);
     if (isActive) StopBlink();
 }
 
 void SpriteRendererContent::SetActiveTemplate() {
+    // layers built from content have no template sprite
     SetObjectActive(_template.Get(), true);
 }
 
 Vec3 SpriteRendererContent::GetDefaultPosition() const {
+    // a layer without an outline was reported once in Initialized
     const PolygonControl* pc = _polygonControl.Get();
     return pc ? pc->GetPositionOfIndexPolygonCollider(0) : Vec3{};
 }
@@ -374,7 +398,7 @@ Vec3 SpriteRendererContent::GetMaxSize(Vec3 a, Vec3 b) {
 }
 
 int SpriteRendererContent::StrokeCount() const {
-    const engine::SpriteMask* mask = _mask.Get();
+    const engine::SpriteMask* mask = engine::ExpectAlive(_mask, "SpriteRendererContent._mask");
     if (!mask) return 0;
     int n = 0;
     for (engine::Transform* child : mask->transform()->children())
@@ -383,6 +407,7 @@ int SpriteRendererContent::StrokeCount() const {
 }
 
 Vec3 SpriteRendererContent::PenPosition() const {
+    // before a pen is handed over the move point stands for it
     if (engine::Transform* p = _pen.Get()) return p->position();
     if (engine::Transform* mp = _movePoint.Get()) return mp->position();
     return {};
@@ -391,7 +416,8 @@ Vec3 SpriteRendererContent::PenPosition() const {
 void SpriteRendererContent::StopBlink() {
     if (blink_) blink_->Kill();
     blink_.reset();
-    if (engine::SpriteRenderer* pattern = _pattern.Get()) {
+    if (engine::SpriteRenderer* pattern =
+            engine::ExpectAlive(_pattern, "SpriteRendererContent._pattern")) {
         engine::Color c = pattern->color();
         c.a = 1.f;
         pattern->set_color(c);
@@ -404,12 +430,13 @@ void SpriteRendererContent::OnDestroy() {
 }
 
 void SpriteRendererContent::ReturnStrokes() {
-    engine::SpriteMask* mask = _mask.Get();
+    engine::SpriteMask* mask = engine::ExpectAlive(_mask, "SpriteRendererContent._mask");
     if (!mask) return;
     std::vector<engine::Ref<PoolElement>> strokes;
     for (engine::Transform* child : mask->transform()->children())
         if (auto* e = child->GetComponent<PoolElement>()) strokes.emplace_back(e);
     for (auto& s : strokes)
+        // a stroke may be despawned by an earlier one's handler
         if (PoolElement* e = s.Get()) e->DespawnSelf();
 }
 

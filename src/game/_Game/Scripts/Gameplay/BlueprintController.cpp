@@ -11,6 +11,7 @@ void BlueprintController::OnInit() {
             if (tf) tf->gameObject()->SetActive(false);
     for (auto& t : paintTemplates)
         for (auto& r : t.ListDrawPattern) {
+            // parts go only with the level itself
             engine::SpriteRenderer* sr = r.Get();
             if (!sr) continue;
             engine::MaterialPropertyBlock block;
@@ -24,6 +25,7 @@ void BlueprintController::OnInit() {
 void BlueprintController::SetEnableBlueprint(int index, bool isEnable) {
     if (index < 0 || index >= static_cast<int>(drawTemplates.size())) return;
     for (auto& tf : drawTemplates[index].ListTemplates) {
+        // parts go only with the level itself
         engine::Transform* t = tf.Get();
         if (!t) continue;
         auto* sr = t->GetComponent<engine::SpriteRenderer>();
@@ -66,6 +68,7 @@ void BlueprintController::HighlightColorArea(int index, bool isOn) {
     for (auto& r : t.ListSprites)
         if (r) r->gameObject()->SetActive(isOn);
     for (auto& r : t.ListDrawPattern) {
+        // parts go only with the level itself
         engine::SpriteRenderer* sr = r.Get();
         if (!sr) continue;
         engine::Tweens::Kill(sr);

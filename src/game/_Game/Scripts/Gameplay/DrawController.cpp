@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -58,6 +59,7 @@ float DrawController::FrameSize(float width, float height, int pixelWidth, int p
 void DrawController::OnInit() {
     for (auto& p : pathContents)
         if (p) p->OnInit(this);
+    // the first set-up has no source yet
     if (engine::AudioSource* old = _drawSource.Get()) engine::Destroy(old->gameObject());
     _drawSource = NewSource(transform(), true);
     if (_drawSource)
@@ -67,11 +69,13 @@ void DrawController::OnInit() {
 }
 
 void DrawController::MakeCurrent(int pathIndex) {
-    PathContent* path = pathContents[pathIndex].Get();
+    PathContent* path =
+        engine::ExpectAlive(pathContents[pathIndex], "DrawController.pathContents entry");
     if (!path) return;
     path->SetPen(pen.Get());
     engine::Ref<DrawController> self(this);
     path->action = [self] {
+        // the controller may be gone when the path reports its end
         if (DrawController* c = self.Get()) c->NextPoint();
     };
     path->ShowPath(true);
@@ -94,7 +98,9 @@ void DrawController::Update() {
         OnRelease();
     } else if (isDown && isMouseDownlevel) {
         if (index < static_cast<int>(pathContents.size()))
-            if (PathContent* path = pathContents[index].Get(); path && path->isShowing)
+            if (PathContent* path =
+                    engine::ExpectAlive(pathContents[index], "DrawController.pathContents entry");
+                path && path->isShowing)
                 path->UpdatePosition();
     }
 }
@@ -107,9 +113,11 @@ void DrawController::OnPress() {
             isMouseDownlevel = hit->GetComponent<Level>() != nullptr;
     }
     CheckTriggerCommand();
-    if (PenControl* p = pen.Get()) p->StartMove(true);
+    if (PenControl* p = engine::ExpectAlive(pen, "DrawController.pen")) p->StartMove(true);
     if (index < static_cast<int>(pathContents.size()))
-        if (PathContent* path = pathContents[index].Get()) path->OnMouseButtonDown();
+        if (PathContent* path =
+                engine::ExpectAlive(pathContents[index], "DrawController.pathContents entry"))
+            path->OnMouseButtonDown();
     if (UIManager::HasInstance())
         if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>()) screen->OnDrawStart();
     EnableSoundDrawing(true);
@@ -117,21 +125,22 @@ void DrawController::OnPress() {
 
 void DrawController::CheckTriggerCommand() {
     if (!isMouseDownlevel || isCommandHasAddedAtThisSession) return;
-    if (Level* l = level.Get()) l->AddCommand(std::make_unique<DrawCommmand>(index, this));
+    if (Level* l = engine::ExpectAlive(level, "DrawController.level"))
+        l->AddCommand(std::make_unique<DrawCommmand>(index, this));
     IsUndoClicked = false;
     isCommandHasAddedAtThisSession = true;
 }
 
 void DrawController::OnRelease() {
     isDown = false;
-    if (PenControl* p = pen.Get()) p->EndMove();
+    if (PenControl* p = engine::ExpectAlive(pen, "DrawController.pen")) p->EndMove();
     isMouseDownlevel = false;
     EnableSoundDrawing(false);
 }
 
 void DrawController::NextPoint() {
     isBlock = true;
-    Level* l = level.Get();
+    Level* l = engine::ExpectAlive(level, "DrawController.level");
     if (l) l->SetEnableBlueprint(index, true);
     if (l) l->Haptic();
     index += 1;
@@ -155,20 +164,26 @@ void DrawController::Undo(int undoIndex) {
     isBlock = true;
     const int count = static_cast<int>(pathContents.size());
     if (count > 0)
-        if (PathContent* current = pathContents[std::min(index, count - 1)].Get())
+        if (PathContent* current = engine::ExpectAlive(pathContents[std::min(index, count - 1)],
+                                                       "DrawController.pathContents entry"))
             current->ShowPath(false);
     index = undoIndex;
     if (index >= 0 && index < count) {
-        if (PathContent* path = pathContents[index].Get()) path->ClearPath();
-        if (Level* l = level.Get()) l->SetEnableBlueprint(index, false);
-        if (PenControl* p = pen.Get()) p->SetColorPen({0, 0, 0, 1});
+        if (PathContent* path =
+                engine::ExpectAlive(pathContents[index], "DrawController.pathContents entry"))
+            path->ClearPath();
+        if (Level* l = engine::ExpectAlive(level, "DrawController.level"))
+            l->SetEnableBlueprint(index, false);
+        if (PenControl* p = engine::ExpectAlive(pen, "DrawController.pen"))
+            p->SetColorPen({0, 0, 0, 1});
         MakeCurrent(index);
     }
     ZoomInOneStep(index, nullptr);
     isCommandHasAddedAtThisSession = false;
     IsUndoClicked = true;
     isBlock = false;
-    if (Level* l = level.Get()) l->HighlightColorArea(0, false);
+    if (Level* l = engine::ExpectAlive(level, "DrawController.level"))
+        l->HighlightColorArea(0, false);
     if (UIManager::HasInstance())
         if (auto* popup = UIManager::Instance()->GetPopup<PopupColor>()) popup->DisablePanel();
 }
@@ -177,11 +192,14 @@ void DrawController::ResumeAt(int traced) {
     const int count = static_cast<int>(pathContents.size());
     traced = std::clamp(traced, 0, count);
     if (count > 0)
-        if (PathContent* current = pathContents[std::min(index, count - 1)].Get())
+        if (PathContent* current = engine::ExpectAlive(pathContents[std::min(index, count - 1)],
+                                                       "DrawController.pathContents entry"))
             current->ShowPath(false);
-    Level* l = level.Get();
+    Level* l = engine::ExpectAlive(level, "DrawController.level");
     for (int i = 0; i < traced; ++i) {
-        if (PathContent* path = pathContents[i].Get()) path->ShowTraced();
+        if (PathContent* path =
+                engine::ExpectAlive(pathContents[i], "DrawController.pathContents entry"))
+            path->ShowTraced();
         if (l) {
             l->SetEnableBlueprint(i, true);
             l->AddCommand(std::make_unique<DrawCommmand>(i, this));
@@ -227,7 +245,8 @@ float DrawController::ZoomOutWhenDone(std::function<void()> zoomInCompleted) {
 }
 
 void DrawController::PlaySoundCompleted() {
-    if (engine::AudioSource* src = CompletedPathSource.Get()) {
+    if (engine::AudioSource* src =
+            engine::ExpectAlive(CompletedPathSource, "DrawController.CompletedPathSource")) {
         src->set_clip(AudioManager::Instance()->GetRandomClip(AudioType::EndLine));
         src->Play();
     }
@@ -247,7 +266,9 @@ void DrawController::EnableSoundDrawing(bool isEnable) {
 }
 
 void DrawController::DisableDraw() {
-    if (engine::AudioSource* src = CompletedPathSource.Get()) src->Stop();
+    if (engine::AudioSource* src =
+            engine::ExpectAlive(CompletedPathSource, "DrawController.CompletedPathSource"))
+        src->Stop();
     if (!isBlock) OnRelease();
 }
 
@@ -257,13 +278,15 @@ void DrawController::Clear() {
 }
 
 void DrawController::UpdatePen() {
-    if (PenControl* p = pen.Get()) p->UpdatePen();
+    if (PenControl* p = engine::ExpectAlive(pen, "DrawController.pen")) p->UpdatePen();
 }
 
 void DrawController::ActiveLinerenderPath(int pathIndex, bool isActive) {
     if (pathIndex < 0 || pathIndex >= static_cast<int>(pathContents.size())) return;
-    if (PathContent* p = pathContents[pathIndex].Get())
-        if (engine::LineRenderer* line = p->lineRenderer2.Get())
+    if (PathContent* p =
+            engine::ExpectAlive(pathContents[pathIndex], "DrawController.pathContents entry"))
+        if (engine::LineRenderer* line =
+                engine::ExpectAlive(p->lineRenderer2, "PathContent.lineRenderer2"))
             line->gameObject()->SetActive(isActive);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -44,13 +45,13 @@ Vec3 TouchWorldPoint() {
 void PaintContent::OnInit(PaintController* controller) {
     paintController = controller;
     speedPen = DataConfig::speedPaint;
-    if (auto* m = mask.Get()) m->gameObject()->SetActive(false);
+    if (auto* m = engine::ExpectAlive(mask, "PaintContent.mask")) m->gameObject()->SetActive(false);
 
     engine::GameObject* mp = engine::GameObject::Create("MovePoint", transform());
     mp->transform()->set_localPosition({0, 0, 0});
     movePoint = mp->transform();
 
-    if (PolygonControl* pc = polygonControl.Get()) {
+    if (PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl")) {
         pc->GenCollider(pc->parentPolygonCollider.Get());
         pc->SetActive(false);
     }
@@ -59,8 +60,8 @@ void PaintContent::OnInit(PaintController* controller) {
 void PaintContent::SetPen(PenControl* penControl) {
     engine::Transform* t = penControl ? penControl->transform() : nullptr;
     pen = t;
-    engine::Transform* mp = movePoint.Get();
-    PolygonControl* pc = polygonControl.Get();
+    engine::Transform* mp = engine::ExpectAlive(movePoint, "PaintContent.movePoint");
+    PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl");
     if (!mp || !pc) return;
     // Placed even without a pen: painting then follows the move point itself.
     mp->set_position(pc->GetCenterPosition());
@@ -73,9 +74,11 @@ void PaintContent::SetPen(PenControl* penControl) {
 }
 
 void PaintContent::StartGame() {
-    if (auto* m = mask.Get()) m->gameObject()->SetActive(true);
-    if (auto* mp = movePoint.Get()) endPoint = mp->position();
-    if (PolygonControl* pc = polygonControl.Get()) pc->SetActive(true);
+    if (auto* m = engine::ExpectAlive(mask, "PaintContent.mask")) m->gameObject()->SetActive(true);
+    if (auto* mp = engine::ExpectAlive(movePoint, "PaintContent.movePoint"))
+        endPoint = mp->position();
+    if (PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl"))
+        pc->SetActive(true);
 }
 
 void PaintContent::OnMouseButtonDown() {
@@ -86,7 +89,7 @@ void PaintContent::OnMouseButtonDown() {
 Vec2 PaintContent::PressOffset(engine::PointerKind kind) const {
     // A mouse hides nothing, so the tip goes right under it; a finger would cover the tip,
     // so the pen keeps the distance it had from the finger at the press.
-    engine::Transform* mp = movePoint.Get();
+    engine::Transform* mp = engine::ExpectAlive(movePoint, "PaintContent.movePoint");
     return mp ? PressOffsetFor(kind, mp->position().xy(), TouchWorldPoint().xy()) : Vec2{};
 }
 
@@ -94,7 +97,7 @@ std::tuple<bool, bool, Vec3> PaintContent::CheckRaycastHitCollider() {
     const Vec3 touch = TouchWorldPoint();
     if (!engine::Physics2D::OverlapPoint(touch.xy())) return {false, false, Vec3{}};
 
-    PolygonControl* pc = polygonControl.Get();
+    PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl");
     const bool penOverRegion = pc && pc->CoverUnderPen(PenPosition().xy());
     return {true, penOverRegion, Vec3{touch.x, touch.y, 0}};
 }
@@ -114,7 +117,7 @@ void PaintContent::Update() {
     if (y > maxPositionPaint.y) y = maxPositionPaint.y;
     if (minPositionPaint.y > y) y = minPositionPaint.y;
     targetPoint = {x, y, 0};
-    if (engine::Transform* mp = movePoint.Get())
+    if (engine::Transform* mp = engine::ExpectAlive(movePoint, "PaintContent.movePoint"))
         mp->set_position(Vec3::Lerp(mp->position(), targetPoint, engine::mathf::Clamp01(speedPen)));
 }
 
@@ -129,7 +132,7 @@ void PaintContent::OnMouseButtonHold() {
 void PaintContent::UpdateBrushPaint(Vec3 position) {
     const Vec3 d = position - endPoint;
     if (d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f) return;
-    engine::Transform* parent = mask.Get();
+    engine::Transform* parent = engine::ExpectAlive(mask, "PaintContent.mask");
     engine::Transform* t = PoolManager::Instance()->SpawnObject(PoolType::PointColor);
     PointColor* segment = t ? t->GetComponent<PointColor>() : nullptr;
     if (!segment) return;
@@ -138,35 +141,40 @@ void PaintContent::UpdateBrushPaint(Vec3 position) {
     segment->SetColor(currentColor);
     t->set_position(position);
     segment->SetSortingLayer(sortingLayer);
-    if (auto* l = segment->line.Get()) l->clipMask = Mask();
+    if (auto* l = engine::ExpectAlive(segment->line, "PointColor.line")) l->clipMask = Mask();
     engine::Tweens::DOScale(t, 0.9f, 1.f);
-    if (PaintController* c = paintController.Get())
-        if (Level* l = c->level.Get()) LevelResume::PaintSegment(*l, endPoint, position);
+    if (PaintController* c = engine::ExpectAlive(paintController, "PaintContent.paintController"))
+        if (Level* l = engine::ExpectAlive(c->level, "PaintController.level"))
+            LevelResume::PaintSegment(*l, endPoint, position);
     segment->SetPoints(endPoint, position);
     endPoint = position;
 }
 
 void PaintContent::CheckCompletePaint() {
-    PolygonControl* pc = polygonControl.Get();
+    PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl");
     if (!pc) return;
     isCompletedPaint = pc->CountPercent() > 0.8f;
     if (isCompletedPaint) SetActiveConfirmPaint();
 }
 
 void PaintContent::SetActiveConfirmPaint() {
-    if (auto* c = paintController.Get()) c->SetActiveHightlight(false);
+    if (auto* c = engine::ExpectAlive(paintController, "PaintContent.paintController"))
+        c->SetActiveHightlight(false);
     auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
     if (!screen) return;
     engine::Ref<PaintContent> self(this);
     screen->SetActiveButtonConfirmPaint([self] {
+        // the region may be gone when the confirm button is pressed
         if (PaintContent* p = self.Get()) p->OnCompletePaint();
     });
 }
 
 void PaintContent::OnCompletePaint() {
-    if (PolygonControl* pc = polygonControl.Get()) pc->SetActive(false);
-    if (auto* m = mask.Get()) m->gameObject()->SetActive(false);
-    if (auto* c = paintController.Get()) c->NextStep();
+    if (PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl"))
+        pc->SetActive(false);
+    if (auto* m = engine::ExpectAlive(mask, "PaintContent.mask")) m->gameObject()->SetActive(false);
+    if (auto* c = engine::ExpectAlive(paintController, "PaintContent.paintController"))
+        c->NextStep();
 }
 
 float PaintContent::FramingSize(float w, float h, int pixelWidth, int pixelHeight) {
@@ -188,20 +196,21 @@ void PaintContent::ZoomIn() {
 }
 
 void PaintContent::DespawnStrokes() {
-    engine::Transform* m = mask.Get();
+    engine::Transform* m = engine::ExpectAlive(mask, "PaintContent.mask");
     if (!m) return;
     // Copy: giving a stroke back re-parents it, which edits the child list.
     std::vector<engine::Ref<PoolElement>> strokes;
     for (engine::Transform* child : m->children())
         if (auto* e = child->GetComponent<PoolElement>()) strokes.emplace_back(e);
     for (auto& s : strokes)
+        // a stroke may be despawned by an earlier one's handler
         if (PoolElement* e = s.Get()) e->DespawnSelf();
 }
 
 void PaintContent::Clear() {
     DespawnStrokes();
-    if (auto* m = mask.Get()) m->gameObject()->SetActive(true);
-    if (PolygonControl* pc = polygonControl.Get()) {
+    if (auto* m = engine::ExpectAlive(mask, "PaintContent.mask")) m->gameObject()->SetActive(true);
+    if (PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl")) {
         pc->SetActiveAllChildPolygon(true);
         pc->SetActive(true);
         pc->ResetCurrentCount();
@@ -211,8 +220,8 @@ void PaintContent::Clear() {
 
 void PaintContent::Undo() {
     DespawnStrokes();
-    if (auto* m = mask.Get()) m->gameObject()->SetActive(false);
-    if (PolygonControl* pc = polygonControl.Get()) {
+    if (auto* m = engine::ExpectAlive(mask, "PaintContent.mask")) m->gameObject()->SetActive(false);
+    if (PolygonControl* pc = engine::ExpectAlive(polygonControl, "PaintContent.polygonControl")) {
         pc->SetActiveAllChildPolygon(true);
         pc->SetActive(false);
         pc->ResetCurrentCount();
@@ -235,11 +244,12 @@ Vec3 PaintContent::GetPosition(Vec3 pos) const {
 }
 
 engine::SpriteMask* PaintContent::Mask() const {
-    engine::Transform* m = mask.Get();
+    engine::Transform* m = engine::ExpectAlive(mask, "PaintContent.mask");
     return m ? m->GetComponent<engine::SpriteMask>() : nullptr;
 }
 
 Vec3 PaintContent::PenPosition() const {
+    // before a pen is handed over the move point stands for it
     if (engine::Transform* p = pen.Get()) return p->position();
     if (engine::Transform* mp = movePoint.Get()) return mp->position();
     return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -46,8 +47,10 @@ void PaintController::OnInit(Level* owner) {
 void PaintController::OnInit() {
     isBlock = true;
     for (auto& ref : paintContents)
+        // regions go only with the level itself
         if (PaintContent* region = ref.Get()) region->OnInit(this);
 
+    // the first set-up has no source yet
     if (engine::AudioSource* old = _paintingSource.Get()) engine::Destroy(old->gameObject());
     AudioManager* audio = AudioManager::Instance();
     engine::AudioSource* source = audio ? audio->GetAudioSource() : nullptr;
@@ -78,12 +81,14 @@ void PaintController::ShowColorPanel() {
         popup
             ->SetDataColors(record,
                             [self](engine::Color c) {
+                                // the controller may be gone when the popup reports a colour
                                 if (PaintController* p = self.Get()) p->SetColor(c);
                             })
             ->OnShow();
     }
-    if (PenControl* p = pen.Get()) p->HidePen();
-    if (Level* l = level.Get()) l->HighlightColorArea(index, true);
+    if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) p->HidePen();
+    if (Level* l = engine::ExpectAlive(level, "PaintController.level"))
+        l->HighlightColorArea(index, true);
     isDown = false;
     isMouseDownlevel = false;
 }
@@ -92,7 +97,7 @@ void PaintController::SetColor(engine::Color color) {
     CheckShowTutorialPaint();
     PaintContent* region = Current();
     if (region) region->currentColor = color;
-    if (PenControl* p = pen.Get()) p->SetColorPen(color);
+    if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) p->SetColorPen(color);
     if (region) {
         region->SetPen(pen.Get());
         region->StartGame();
@@ -100,16 +105,18 @@ void PaintController::SetColor(engine::Color color) {
     currentColor = color;
     isBlock = false;
     if (!isCommandAdded) {
-        if (Level* l = level.Get()) l->AddCommand(std::make_unique<PaintCommand>(index, this));
+        if (Level* l = engine::ExpectAlive(level, "PaintController.level"))
+            l->AddCommand(std::make_unique<PaintCommand>(index, this));
         isCommandAdded = true;
     }
-    if (Level* l = level.Get()) LevelResume::ColourPicked(*l);
+    if (Level* l = engine::ExpectAlive(level, "PaintController.level"))
+        LevelResume::ColourPicked(*l);
 }
 
 void PaintController::NextStep() {
     isBlock = true;
     ResetZoom();
-    Level* l = level.Get();
+    Level* l = engine::ExpectAlive(level, "PaintController.level");
     if (l) l->SetColorBlueprint(index, currentColor);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundRandom(AudioType::EndLine);
     EnableSoundPainting(false);
@@ -121,7 +128,7 @@ void PaintController::NextStep() {
         return;
     }
     if (l) LevelResume::RegionConfirmed(*l);
-    if (PenControl* p = pen.Get()) {
+    if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) {
         p->HidePen();
         p->gameObject()->SetActive(false);
     }
@@ -130,7 +137,7 @@ void PaintController::NextStep() {
 
 void PaintController::Undo(int commandIndex) {
     isBlock = true;
-    Level* l = level.Get();
+    Level* l = engine::ExpectAlive(level, "PaintController.level");
     const int count = static_cast<int>(paintContents.size());
     if (l) l->HighlightColorArea(std::min(index, count - 1), false);
     index = commandIndex;
@@ -145,7 +152,8 @@ void PaintController::Undo(int commandIndex) {
 }
 
 void PaintController::SetActiveHightlight(bool isActice) {
-    if (Level* l = level.Get()) l->HighlightColorArea(index, isActice);
+    if (Level* l = engine::ExpectAlive(level, "PaintController.level"))
+        l->HighlightColorArea(index, isActice);
 }
 
 namespace {
@@ -168,6 +176,7 @@ engine::Rect PaintController::PictureBounds() const {
     bool any = false;
     engine::Vec2 min, max;
     for (const auto& ref : paintContents) {
+        // regions go only with the level itself
         const PaintContent* region = ref.Get();
         const PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
         const engine::Collider2D* outline = pc ? pc->parentPolygonCollider.Get() : nullptr;
@@ -226,6 +235,7 @@ void PaintController::CalcucaltedMinMaxRange() {
             max = {std::min(max.x, view.Max().x), std::min(max.y, view.Max().y), 0};
         }
     for (auto& ref : paintContents)
+        // regions go only with the level itself
         if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);
 }
 
@@ -279,25 +289,26 @@ void PaintController::OnPress() {
         if (engine::Collider2D* hit = engine::Physics2D::OverlapPoint(p.xy()))
             isMouseDownlevel = hit->GetComponent<Level>() != nullptr;
     }
-    if (PenControl* p = pen.Get()) p->StartMove(false);
+    if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) p->StartMove(false);
     if (PaintContent* region = Current()) region->OnMouseButtonDown();
     EnableSoundPainting(true);
 }
 
 void PaintController::OnDrag() {
-    if (PenControl* p = pen.Get()) p->DragPaint();
+    if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) p->DragPaint();
     if (isMouseDownlevel)
         if (PaintContent* region = Current()) region->OnMouseButtonHold();
 }
 
 void PaintController::OnRelease() {
     isDown = false;
-    if (PenControl* p = pen.Get()) p->EndMove();
+    if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) p->EndMove();
     if (PaintContent* region = Current()) region->isEnableMoving = false;
     isMouseDownlevel = false;
     EnableSoundPainting(false);
     // The pieces rubbed since the press are kept once the finger is up.
-    if (Level* l = level.Get()) LevelResume::FingerLifted(*l);
+    if (Level* l = engine::ExpectAlive(level, "PaintController.level"))
+        LevelResume::FingerLifted(*l);
 }
 
 void PaintController::ResetZoom() {
@@ -309,6 +320,7 @@ void PaintController::ResetZoom() {
 void PaintController::FitPenToZoom() {
     // Zoomed in, the pen keeps the size it has at the game's framing: three times larger it
     // would hide the small parts it is there to rub.
+    // the view is also reset while the level is torn down, when the pen may be gone first
     PenControl* p = pen.Get();
     if (!p) return;
     const float factor =
@@ -332,6 +344,7 @@ std::vector<engine::Color> PaintController::GetColors() const {
     std::vector<engine::Color> colors;
     colors.reserve(paintContents.size());
     for (auto& ref : paintContents) {
+        // regions go only with the level itself
         const PaintContent* region = ref.Get();
         colors.push_back(region ? region->GetCurrentColor() : engine::Color::White());
     }
@@ -346,15 +359,17 @@ engine::Routine PaintController::WaitToShow() {
 void PaintController::Clear() {
     ResetZoom();
     for (auto& ref : paintContents)
+        // regions go only with the level itself
         if (PaintContent* region = ref.Get()) region->Clear();
 }
 
 void PaintController::ResumeAt(const std::vector<engine::Color>& done, const engine::Color* picked,
                                const std::vector<int>& covered) {
-    Level* l = level.Get();
+    Level* l = engine::ExpectAlive(level, "PaintController.level");
     const int count = static_cast<int>(paintContents.size());
     const int confirmed = std::min(static_cast<int>(done.size()), count);
     for (int j = 0; j < confirmed; ++j) {
+        // regions go only with the level itself
         if (PaintContent* region = paintContents[j].Get()) region->currentColor = done[j];
         currentColor = done[j];
         if (l) {
@@ -366,7 +381,7 @@ void PaintController::ResumeAt(const std::vector<engine::Color>& done, const eng
     index = confirmed;
     CalcucaltedMinMaxRange();
     if (index >= count) {
-        if (PenControl* p = pen.Get()) {
+        if (PenControl* p = engine::ExpectAlive(pen, "PaintController.pen")) {
             p->HidePen();
             p->gameObject()->SetActive(false);
         }
@@ -378,6 +393,7 @@ void PaintController::ResumeAt(const std::vector<engine::Color>& done, const eng
     UIManager::Instance()->HidePopup<PopupColor>();
     SetColor(*picked);
     PaintContent* region = Current();
+    // a region without an outline has nothing to resume
     PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
     if (!pc) return;
     for (int piece : covered)
@@ -389,6 +405,7 @@ void PaintController::ResumeAt(const std::vector<engine::Color>& done, const eng
 void PaintController::OnDestroy() {
     PaintZoomGesture::ResetView();
     // The source was handed to this controller by the audio manager; nobody else ends it.
+    // the audio manager may already have ended the source
     if (engine::AudioSource* source = _paintingSource.Get()) {
         if (!source->transform()->IsChildOf(transform())) engine::Destroy(source->gameObject());
     }

@@ -48,6 +48,7 @@ engine::SvgRequest PaintMaskRequest(const LevelDefinition& definition,
 }
 
 void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
+    // a level template may come without a colouring controller: it is made here
     PaintController* paint = level.paint.Get();
     if (!paint) {
         paint = level.gameObject()->AddComponent<PaintController>();

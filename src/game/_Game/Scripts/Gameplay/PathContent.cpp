@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -43,7 +44,7 @@ void PathContent::OnInit(DrawController* drawController) {
 
 void PathContent::GenPoints() {
     PoolManager* pool = PoolManager::Instance();
-    engine::Transform* container = tfContainer.Get();
+    engine::Transform* container = engine::ExpectAlive(tfContainer, "PathContent.tfContainer");
     engine::Transform* self = transform();
     const engine::Vec3 start = self->TransformPoint(CurvePosition(0));
     float minX = start.x, maxX = start.x, minY = start.y, maxY = start.y;
@@ -98,12 +99,14 @@ void PathContent::SetPen(PenControl* pen) {
 
 void PathContent::OnMouseButtonDown() {
     if (isShowing) return;
-    if (engine::Transform* sp = startPoint.Get()) engine::Tweens::DOScale(sp, 0.f, 0.2f);
+    if (engine::Transform* sp = engine::ExpectAlive(startPoint, "PathContent.startPoint"))
+        engine::Tweens::DOScale(sp, 0.f, 0.2f);
     engine::Ref<engine::Transform> ep = endPoint;
     if (ep) {
         engine::Tweens::DelayedCall(
             0.15f,
             [ep] {
+                // the path may be gone (level left) when the delay ends
                 if (engine::Transform* t = ep.Get())
                     engine::Tweens::DOScale(t, 1.f, 0.2f)->SetEase(engine::Ease::OutBack);
             },
@@ -119,7 +122,8 @@ void PathContent::UpdatePosition() {
     float percent = splinePath.PercentAfter(0, distanceTravelled);
     if (distanceTravelled >= splinePathLength - kCompletionSlack) percent = 1.f;
     const engine::Vec3 pos = CurvePosition(percent);
-    if (engine::LineRenderer* line = lineRenderer2.Get()) {
+    if (engine::LineRenderer* line =
+            engine::ExpectAlive(lineRenderer2, "PathContent.lineRenderer2")) {
         prop.start = previousPosition;
         prop.end = pos;
         prop.radius = radius;
@@ -132,7 +136,8 @@ void PathContent::UpdatePosition() {
 }
 
 void PathContent::Complete() {
-    if (DrawController* dc = _drawController.Get()) dc->PlaySoundCompleted();
+    if (DrawController* dc = engine::ExpectAlive(_drawController, "PathContent._drawController"))
+        dc->PlaySoundCompleted();
     isCompletedPath = true;
     ShowPath(false);
     // The action may switch the tracing controller to the next path; copy it first.
@@ -155,15 +160,17 @@ void PathContent::Complete() {
 
 void PathContent::ClearPath() {
     ShowPath(false);
-    if (engine::LineRenderer* line = lineRenderer2.Get()) line->Clear();
+    if (engine::LineRenderer* line =
+            engine::ExpectAlive(lineRenderer2, "PathContent.lineRenderer2"))
+        line->Clear();
     distanceTravelled = 0;
     previousPosition = CurvePosition(0);
     if (movePoint) movePoint->set_localPosition(previousPosition);
-    if (engine::Transform* sp = startPoint.Get()) {
+    if (engine::Transform* sp = engine::ExpectAlive(startPoint, "PathContent.startPoint")) {
         engine::Tweens::Kill(sp);
         sp->set_localScale({1, 1, 1});
     }
-    if (engine::Transform* ep = endPoint.Get()) {
+    if (engine::Transform* ep = engine::ExpectAlive(endPoint, "PathContent.endPoint")) {
         engine::Tweens::Kill(ep);
         ep->set_localScale({0, 0, 0});
     }
@@ -175,7 +182,7 @@ void PathContent::DrawTo(float distance) {
     distance = std::min(distance, splinePathLength);
     // Segments of one held frame at 60 frames per second, as tracing lays them.
     const float step = std::max(speedPath / 60.f, 1e-3f);
-    engine::LineRenderer* line = lineRenderer2.Get();
+    engine::LineRenderer* line = engine::ExpectAlive(lineRenderer2, "PathContent.lineRenderer2");
     bool added = false;
     while (distanceTravelled < distance && !isCompletedPath) {
         distanceTravelled = std::min(distanceTravelled + step, distance);
@@ -202,12 +209,14 @@ void PathContent::DrawTo(float distance) {
 void PathContent::ShowTraced() {
     ClearPath();
     DrawTo(splinePathLength);
-    if (engine::Transform* sp = startPoint.Get()) sp->set_localScale({0, 0, 0});
-    if (engine::Transform* ep = endPoint.Get()) ep->set_localScale({1, 1, 1});
+    if (engine::Transform* sp = engine::ExpectAlive(startPoint, "PathContent.startPoint"))
+        sp->set_localScale({0, 0, 0});
+    if (engine::Transform* ep = engine::ExpectAlive(endPoint, "PathContent.endPoint"))
+        ep->set_localScale({1, 1, 1});
 }
 
 void PathContent::Clear() {
-    engine::Transform* container = tfContainer.Get();
+    engine::Transform* container = engine::ExpectAlive(tfContainer, "PathContent.tfContainer");
     if (!container) return;
     std::vector<engine::Transform*> children(container->children().begin(),
                                              container->children().end());

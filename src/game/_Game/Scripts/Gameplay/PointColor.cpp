@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Gameplay/PointColor.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "game/Framework/Utility/FrameWorkUtility.h"
@@ -11,11 +12,11 @@ void PointColor::SetColor(engine::Color color) {
 }
 
 void PointColor::SetSortingLayer(int sortingLayer) {
-    if (auto* l = line.Get()) l->sortingOrder = sortingLayer;
+    if (auto* l = engine::ExpectAlive(line, "PointColor.line")) l->sortingOrder = sortingLayer;
 }
 
 void PointColor::SetPoints(engine::Vec3 startPoint, engine::Vec3 endPoint) {
-    engine::LineRenderer* l = line.Get();
+    engine::LineRenderer* l = engine::ExpectAlive(line, "PointColor.line");
     if (!l || positionCount < 2) return;
     l->Clear();
     l->AddLine({startPoint, endPoint, width * 0.5f});
@@ -24,7 +25,7 @@ void PointColor::SetPoints(engine::Vec3 startPoint, engine::Vec3 endPoint) {
 
 void PointColor::OnDespawned() {
     // A reused segment must not flash its old stroke before the spawner sets new points.
-    if (auto* l = line.Get()) l->Clear();
+    if (auto* l = engine::ExpectAlive(line, "PointColor.line")) l->Clear();
 }
 
 engine::Prefab PointColor::RegisterTemplate() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,7 @@ using engine::Vec3;
 void PolygonControl::GenCollider(engine::PolygonCollider2D* polygonCollider) {
     polygonColliders.clear();
     // A second generation must not leave the old pieces behind as live colliders.
+    // the first generation has no old pieces
     if (engine::GameObject* old = polygonContainer.Get()) engine::DestroyImmediate(old);
 
     engine::GameObject* container = engine::GameObject::Create("PolygonContainer", transform());
@@ -70,17 +72,22 @@ void PolygonControl::GenCollider() {
 }
 
 void PolygonControl::SetActive(bool isActive) {
-    if (auto* outline = parentPolygonCollider.Get()) outline->set_enabled(isActive);
-    if (auto* container = polygonContainer.Get()) container->SetActive(isActive);
+    if (auto* outline =
+            engine::ExpectAlive(parentPolygonCollider, "PolygonControl.parentPolygonCollider"))
+        outline->set_enabled(isActive);
+    if (auto* container = engine::ExpectAlive(polygonContainer, "PolygonControl.polygonContainer"))
+        container->SetActive(isActive);
 }
 
 void PolygonControl::SetActiveAllChildPolygon(bool isActive) {
     for (auto& ref : polygonColliders)
+        // pieces go only with the region's container
         if (auto* piece = ref.Get()) piece->gameObject()->SetActive(isActive);
 }
 
 void PolygonControl::DisableCollider(Vec2 point) {
     for (auto& ref : polygonColliders) {
+        // pieces go only with the region's container
         engine::PolygonCollider2D* piece = ref.Get();
         if (!piece || !piece->gameObject()->activeSelf()) continue;
         // Bounds centres, not containment: cheap enough to run on every frame of a drag.
@@ -104,7 +111,8 @@ void PolygonControl::DisableCollider(engine::PolygonCollider2D* collider) {
 }
 
 Vec3 PolygonControl::GetCenterPosition() const {
-    const engine::PolygonCollider2D* outline = parentPolygonCollider.Get();
+    const engine::PolygonCollider2D* outline =
+        engine::ExpectAlive(parentPolygonCollider, "PolygonControl.parentPolygonCollider");
     if (!outline) return {};
     const Vec2 c = outline->bounds().Center();
     return {c.x, c.y, 0};
@@ -115,6 +123,7 @@ Vec3 PolygonControl::GetPositionOfIndexPolygonCollider(int index) const {
         engine::Log::Error("Out of index list polygon !");
         return {};
     }
+    // pieces go only with the region's container
     const engine::PolygonCollider2D* piece = polygonColliders[index].Get();
     if (!piece) return {};
     const auto& points = piece->GetPath(0);
@@ -126,7 +135,8 @@ Vec3 PolygonControl::GetPositionOfIndexPolygonCollider(int index) const {
 }
 
 bool PolygonControl::CoverUnderPen(engine::Vec2 pen) {
-    engine::Collider2D* outline = parentPolygonCollider.Get();
+    engine::Collider2D* outline =
+        engine::ExpectAlive(parentPolygonCollider, "PolygonControl.parentPolygonCollider");
     if (!outline) return false;
     for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll(pen)) {
         if (hit != outline) continue;

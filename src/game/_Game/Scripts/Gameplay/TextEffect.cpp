@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -22,14 +23,15 @@ std::vector<engine::Vec3> TextEffect::BuildPath() const {
 }
 
 void TextEffect::Start() {
-    if (auto* sr = _textSpriteRenderer.Get()) {
+    if (auto* sr = engine::ExpectAlive(_textSpriteRenderer, "TextEffect._textSpriteRenderer")) {
         sr->set_color(engine::Color::White());
         if (!_textSprites.empty()) sr->set_sprite(FrameWorkUtility::PickRandom(_textSprites));
     }
     frequency = engine::Random::Range(0, 2) == 0 ? 1.f : -1.f;
     const std::vector<engine::Vec3> path = BuildPath();
 
-    if (engine::Transform* parent = _parent.Get(); parent && path.size() >= 2) {
+    if (engine::Transform* parent = engine::ExpectAlive(_parent, "TextEffect._parent");
+        parent && path.size() >= 2) {
         // Straight segments between the points, walked by arc length (default easing).
         std::vector<float> cumulative(path.size(), 0.f);
         for (size_t i = 1; i < path.size(); ++i)
@@ -46,7 +48,7 @@ void TextEffect::Start() {
         engine::Tweens::ToOn<float, engine::Transform>(
             parent, [](engine::Transform*) { return 0.f; }, place, 1.f, 2.f);
     }
-    if (auto* sr = _textSpriteRenderer.Get()) {
+    if (auto* sr = engine::ExpectAlive(_textSpriteRenderer, "TextEffect._textSpriteRenderer")) {
         engine::Tweens::ToOn<float, engine::SpriteRenderer>(
             sr, [](engine::SpriteRenderer* s) { return s->color().a; },
             [](engine::SpriteRenderer* s, float a) { s->set_color(s->color().WithAlpha(a)); }, 0.f,
@@ -57,6 +59,7 @@ void TextEffect::Start() {
     engine::Tweens::DelayedCall(
         2.f,
         [self] {
+            // the effect may be gone with its level before its fade ends
             if (engine::GameObject* go = self.Get()) engine::Destroy(go);
         },
         true)

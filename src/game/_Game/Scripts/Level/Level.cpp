@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -38,12 +39,12 @@ void Level::OnInit(ModeType modeType, int index, AudioClipPtr sound) {
     currentMode = modeType;
     indexLevel = index;
     soundEnding = std::move(sound);
-    if (DrawController* d = draw.Get()) {
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw")) {
         d->level = this;
         d->OnInit();
     }
-    if (PaintController* p = paint.Get()) p->OnInit(this);
-    if (BlueprintController* b = blueprint.Get()) {
+    if (PaintController* p = engine::ExpectAlive(paint, "Level.paint")) p->OnInit(this);
+    if (BlueprintController* b = engine::ExpectAlive(blueprint, "Level.blueprint")) {
         b->level = this;
         b->OnInit();
     }
@@ -53,21 +54,22 @@ void Level::OnInit(ModeType modeType, int index, AudioClipPtr sound) {
 
 engine::Routine Level::StartGameAtEndOfFrame() {
     co_await engine::EndOfFrame{};
-    if (DrawController* d = draw.Get()) d->StartGame();
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw")) d->StartGame();
     LevelResume::Restore(*this);
 }
 
 void Level::OnDoneDraw() {
-    DrawController* d = draw.Get();
+    DrawController* d = engine::ExpectAlive(draw, "Level.draw");
     if (!d) return;
     engine::Ref<Level> self(this);
     d->ZoomOutWhenDone([self] {
+        // the level may be gone when the zoom ends
         Level* l = self.Get();
         if (!l) return;
-        DrawController* dc = l->draw.Get();
+        DrawController* dc = engine::ExpectAlive(l->draw, "Level.draw");
         const bool undone = dc && dc->IsUndoClicked;
         if (l->gameObject()->activeInHierarchy() && !undone) {
-            if (PaintController* p = l->paint.Get()) {
+            if (PaintController* p = engine::ExpectAlive(l->paint, "Level.paint")) {
                 p->index = 0;
                 p->ShowColorPanel();
                 p->CalcucaltedMinMaxRange();
@@ -84,6 +86,7 @@ void Level::OnDonePaint() {
     engine::Tweens::DelayedCall(
         1.f,
         [self] {
+            // the level may be gone (the player left) when the delay ends
             Level* l = self.Get();
             if (!l) return;
             CameraManager::Instance()->ActiveLevelCamera(true);
@@ -116,8 +119,8 @@ void Level::PrepareInBackground() {
 }
 
 void Level::Clear() {
-    if (DrawController* d = draw.Get()) d->Clear();
-    if (PaintController* p = paint.Get()) p->Clear();
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw")) d->Clear();
+    if (PaintController* p = engine::ExpectAlive(paint, "Level.paint")) p->Clear();
 }
 
 void Level::Haptic() {
@@ -131,24 +134,25 @@ void Level::Haptic() {
 }
 
 void Level::DisableLevel() {
-    if (DrawController* d = draw.Get()) d->DisableDraw();
-    if (PaintController* p = paint.Get(); p && !p->isBlock) p->OnRelease();
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw")) d->DisableDraw();
+    if (PaintController* p = engine::ExpectAlive(paint, "Level.paint"); p && !p->isBlock)
+        p->OnRelease();
 }
 
 void Level::DisableCurrentAction(bool isEnable) {
     if (isEnable) return;
-    if (DrawController* d = draw.Get()) {
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw")) {
         d->EnableSoundDrawing(false);
         d->isDown = false;
     }
-    if (PaintController* p = paint.Get()) {
+    if (PaintController* p = engine::ExpectAlive(paint, "Level.paint")) {
         p->EnableSoundPainting(false);
         p->isDown = false;
     }
 }
 
 void Level::UpdatePen() {
-    if (DrawController* d = draw.Get()) d->UpdatePen();
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw")) d->UpdatePen();
 }
 
 LevelPoint Level::GradeColors(const std::vector<engine::Color>& correct,
@@ -167,7 +171,7 @@ LevelPoint Level::GradeColors(const std::vector<engine::Color>& correct,
 }
 
 LevelPoint Level::GetLevelPoint() {
-    PaintController* p = paint.Get();
+    PaintController* p = engine::ExpectAlive(paint, "Level.paint");
     if (!p) return GradeColors({}, {});
     std::vector<engine::Color> correct;
     correct.reserve(p->levelColor.size());
@@ -176,19 +180,24 @@ LevelPoint Level::GetLevelPoint() {
 }
 
 void Level::HighlightColorArea(int index, bool isOn) {
-    if (BlueprintController* b = blueprint.Get()) b->HighlightColorArea(index, isOn);
+    if (BlueprintController* b = engine::ExpectAlive(blueprint, "Level.blueprint"))
+        b->HighlightColorArea(index, isOn);
 }
 void Level::SetEnableBlueprint(int index, bool isEnable) {
-    if (BlueprintController* b = blueprint.Get()) b->SetEnableBlueprint(index, isEnable);
+    if (BlueprintController* b = engine::ExpectAlive(blueprint, "Level.blueprint"))
+        b->SetEnableBlueprint(index, isEnable);
 }
 void Level::SetColorBlueprint(int index, engine::Color currentColor) {
-    if (BlueprintController* b = blueprint.Get()) b->SetColorBlueprint(index, currentColor);
+    if (BlueprintController* b = engine::ExpectAlive(blueprint, "Level.blueprint"))
+        b->SetColorBlueprint(index, currentColor);
 }
 void Level::DisableTemplateColor(int index) {
-    if (BlueprintController* b = blueprint.Get()) b->DisableTemplateColor(index);
+    if (BlueprintController* b = engine::ExpectAlive(blueprint, "Level.blueprint"))
+        b->DisableTemplateColor(index);
 }
 void Level::ActiveLinerenderPath(int index, bool isEnable) {
-    if (DrawController* d = draw.Get()) d->ActiveLinerenderPath(index, isEnable);
+    if (DrawController* d = engine::ExpectAlive(draw, "Level.draw"))
+        d->ActiveLinerenderPath(index, isEnable);
 }
 void Level::ClosePannelColor() {
     if (UIManager::HasInstance())
@@ -199,6 +208,7 @@ void Level::Subscribe() {
     if (undoListener_.Active()) return;
     engine::Ref<Level> self(this);
     undoListener_ = ScreenInGame::OnUndoButtonClicked.Subscribe([self] {
+        // the level may be gone when the undo button is pressed
         if (Level* l = self.Get()) l->Undo();
     });
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -55,6 +56,7 @@ struct Fnv {
 };
 
 int PieceCount(const PaintContent* region) {
+    // a region without an outline counts as one with no pieces: a resume then does not match
     const PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
     return pc ? static_cast<int>(pc->polygonColliders.size()) : 0;
 }
@@ -95,10 +97,11 @@ std::string RecordingMismatch(const LevelResumeSave& s, int strokeCount, int reg
 // The current region's strokes come back as they were laid (the recording's pen path since
 // the region was last opened), in the colours picked then; the pick stands last.
 void RepaintCurrentRegion(Level& level, const LevelResumeSave& s) {
-    PaintController* p = level.paint.Get();
+    PaintController* p = engine::ExpectAlive(level.paint, "Level.paint");
     const auto events = LevelRecording::Parse(s.lapse);
     if (!p || !events || s.region >= static_cast<int>(p->paintContents.size())) return;
-    PaintContent* region = p->paintContents[s.region].Get();
+    PaintContent* region =
+        engine::ExpectAlive(p->paintContents[s.region], "PaintController.paintContents entry");
     if (!region) return;
     size_t from = 0;
     for (size_t i = 0; i < events->size(); ++i) {
@@ -183,6 +186,8 @@ DataLevelResume* LevelResume::Block() {
 std::string LevelResume::ContentFingerprint(const Level& level) {
     Fnv f;
     int strokes = 0, regions = 0;
+    // the fingerprint records missing parts as they are, so a resume taken from other content does
+    // not match
     if (const DrawController* d = level.draw.Get()) {
         for (const auto& ref : d->pathContents) {
             const PathContent* p = ref.Get();

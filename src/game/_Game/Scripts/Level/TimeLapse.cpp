@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -55,15 +56,16 @@ bool TimeLapse::Begin(ModeType mode, int number, const std::string& content,
     origin_ = origin;
     l->currentMode = mode;
     l->indexLevel = number;
-    DrawController* d = l->draw.Get();
-    PaintController* p = l->paint.Get();
+    DrawController* d = engine::ExpectAlive(l->draw, "Level.draw");
+    PaintController* p = engine::ExpectAlive(l->paint, "Level.paint");
     if (d) {
         d->level = l;
         d->OnInit();
-        if (PenControl* pen = d->pen.Get()) pen->gameObject()->SetActive(false);
+        if (PenControl* pen = engine::ExpectAlive(d->pen, "DrawController.pen"))
+            pen->gameObject()->SetActive(false);
     }
     if (p) p->OnInit(l);
-    if (BlueprintController* b = l->blueprint.Get()) {
+    if (BlueprintController* b = engine::ExpectAlive(l->blueprint, "Level.blueprint")) {
         b->level = l;
         b->OnInit();
     }
@@ -85,12 +87,15 @@ bool TimeLapse::Begin(ModeType mode, int number, const std::string& content,
         Step s{e, 0.f};
         switch (e.kind) {
             case LapseEvent::Stroke:
-                if (const PathContent* path = d->pathContents[stroke].Get())
+                if (const PathContent* path = engine::ExpectAlive(
+                        d->pathContents[stroke], "DrawController.pathContents entry"))
                     s.cost = path->splinePathLength / std::max(path->speedPath, 0.1f);
                 ++stroke;
                 break;
             case LapseEvent::Point:
-                if (const PaintContent* r = p->paintContents[region].Get()) s.cost = r->renderRate;
+                if (const PaintContent* r = engine::ExpectAlive(
+                        p->paintContents[region], "PaintController.paintContents entry"))
+                    s.cost = r->renderRate;
                 break;
             case LapseEvent::Colour:
                 s.cost = kPickCost;
@@ -146,17 +151,19 @@ void TimeLapse::Advance(float seconds) {
 void TimeLapse::DrawStroke(int stroke, float fraction) {
     DrawController* d = level_ ? level_->draw.Get() : nullptr;
     if (!d || stroke < 0 || stroke >= static_cast<int>(d->pathContents.size())) return;
-    if (PathContent* path = d->pathContents[stroke].Get())
+    if (PathContent* path =
+            engine::ExpectAlive(d->pathContents[stroke], "DrawController.pathContents entry"))
         path->DrawTo(std::clamp(fraction, 0.f, 1.f) * path->splinePathLength);
 }
 
 void TimeLapse::Apply(const Step& s) {
     Level* l = level_.Get();
-    DrawController* d = l->draw.Get();
-    PaintController* p = l->paint.Get();
-    PaintContent* region = p && region_ < static_cast<int>(p->paintContents.size())
-                               ? p->paintContents[region_].Get()
-                               : nullptr;
+    DrawController* d = engine::ExpectAlive(l->draw, "Level.draw");
+    PaintController* p = engine::ExpectAlive(l->paint, "Level.paint");
+    PaintContent* region =
+        p && region_ < static_cast<int>(p->paintContents.size())
+            ? engine::ExpectAlive(p->paintContents[region_], "PaintController.paintContents entry")
+            : nullptr;
     const engine::Vec3 at{origin_.x + s.event.at.x, origin_.y + s.event.at.y, 0};
     switch (s.event.kind) {
         case LapseEvent::Stroke:
@@ -168,7 +175,8 @@ void TimeLapse::Apply(const Step& s) {
             if (!region) break;
             colour_ = p->levelColor[region_].colors[s.event.n];
             region->currentColor = colour_;
-            if (auto* m = region->mask.Get()) m->gameObject()->SetActive(true);
+            if (auto* m = engine::ExpectAlive(region->mask, "PaintContent.mask"))
+                m->gameObject()->SetActive(true);
             break;
         case LapseEvent::Move:
             if (region) region->endPoint = at;
@@ -178,13 +186,15 @@ void TimeLapse::Apply(const Step& s) {
             break;
         case LapseEvent::Confirm:
             if (!region) break;
-            if (auto* m = region->mask.Get()) m->gameObject()->SetActive(false);
+            if (auto* m = engine::ExpectAlive(region->mask, "PaintContent.mask"))
+                m->gameObject()->SetActive(false);
             l->SetColorBlueprint(region_, colour_);
             ++region_;
             break;
         case LapseEvent::UndoStroke:
             if (s.event.n < strokes_ && d)
-                if (PathContent* path = d->pathContents[s.event.n].Get()) {
+                if (PathContent* path = engine::ExpectAlive(d->pathContents[s.event.n],
+                                                            "DrawController.pathContents entry")) {
                     path->ClearPath();
                     l->SetEnableBlueprint(s.event.n, false);
                 }
@@ -192,10 +202,14 @@ void TimeLapse::Apply(const Step& s) {
             break;
         case LapseEvent::UndoRegion:
             region_ = s.event.n;
-            if (PaintContent* undone = p->paintContents[region_].Get()) {
+            if (PaintContent* undone = engine::ExpectAlive(p->paintContents[region_],
+                                                           "PaintController.paintContents entry")) {
                 undone->Clear();
-                if (auto* m = undone->mask.Get()) m->gameObject()->SetActive(false);
-                if (PolygonControl* pc = undone->polygonControl.Get()) pc->SetActive(false);
+                if (auto* m = engine::ExpectAlive(undone->mask, "PaintContent.mask"))
+                    m->gameObject()->SetActive(false);
+                if (PolygonControl* pc =
+                        engine::ExpectAlive(undone->polygonControl, "PaintContent.polygonControl"))
+                    pc->SetActive(false);
             }
             l->SetColorBlueprint(region_, engine::Color::White());
             l->DisableTemplateColor(region_);
@@ -208,7 +222,8 @@ engine::Camera* TimeLapse::MakeCamera(int pixels) {
     go->transform()->set_position({origin_.x, origin_.y, -10});
     auto* camera = go->AddComponent<engine::Camera>();
     if (CameraManager* cameras = CameraManager::Instance())
-        if (engine::Camera* capture = cameras->_levelCamera.Get()) {
+        if (engine::Camera* capture =
+                engine::ExpectAlive(cameras->_levelCamera, "CameraManager._levelCamera")) {
             camera->orthographicSize = capture->orthographicSize;
             camera->backgroundColor = capture->backgroundColor;
             camera->cullingMask = capture->cullingMask;
@@ -219,6 +234,7 @@ engine::Camera* TimeLapse::MakeCamera(int pixels) {
 }
 
 void TimeLapse::End() {
+    // the copy may already be gone with its scene when the replay ends
     if (Level* l = level_.Get()) {
         l->Clear();
         l->gameObject()->SetActive(false);

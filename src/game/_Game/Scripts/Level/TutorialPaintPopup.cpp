@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,7 +38,7 @@ void TutorialVideoPlayer::Stop() {
 }
 
 void TutorialVideoPlayer::Show() {
-    engine::UIImage* img = target.Get();
+    engine::UIImage* img = engine::ExpectAlive(target, "TutorialVideoPlayer.target");
     if (img && frame_ >= 0 && frame_ < static_cast<int>(frames.size()))
         img->sprite = frames[frame_];
 }
@@ -92,9 +93,10 @@ void TutorialVideoPlayer::LoadFromCatalogue(const ContentCatalogue& catalogue) {
 
 void TutorialPaintPopup::OnInit() {
     PopupBase::OnInit();
-    if (engine::Button* ok = _okButton.Get()) {
+    if (engine::Button* ok = engine::ExpectAlive(_okButton, "TutorialPaintPopup._okButton")) {
         engine::Ref<TutorialPaintPopup> self(this);
         okListener_ = ok->onClick.Subscribe([self] {
+            // the popup may be gone by the time this callback runs
             if (TutorialPaintPopup* p = self.Get()) p->OnOkClicked();
         });
     }
@@ -107,23 +109,26 @@ void TutorialPaintPopup::OnShow() {
 }
 
 engine::Routine TutorialPaintPopup::ShowRoutine() {
-    engine::Button* ok = _okButton.Get();
+    engine::Button* ok = engine::ExpectAlive(_okButton, "TutorialPaintPopup._okButton");
     if (ok) {
         engine::Tweens::Kill(ok->transform());
         ok->transform()->set_localScale({0, 0, 0});
     }
     gameObject()->SetActive(true);
     PopupBase::OnShow();
-    if (TutorialVideoPlayer* video = _videoPlayer.Get()) video->Play();
+    if (TutorialVideoPlayer* video =
+            engine::ExpectAlive(_videoPlayer, "TutorialPaintPopup._videoPlayer"))
+        video->Play();
 
     co_await engine::WaitForSeconds(kOkDelay);
 
-    ok = _okButton.Get();
+    ok = engine::ExpectAlive(_okButton, "TutorialPaintPopup._okButton");
     if (!ok) co_return;
     engine::Ref<TutorialPaintPopup> self(this);
     engine::Tweens::DOScale(ok->transform(), 1.f, 0.36f)
         ->SetEase(engine::Ease::OutBack)
         ->OnComplete([self] {
+            // the popup may be gone by the time this callback runs
             if (TutorialPaintPopup* p = self.Get()) p->SchedulePulse();
         });
 }
@@ -135,9 +140,11 @@ void TutorialPaintPopup::SchedulePulse() {
     _tween = engine::Tweens::DelayedCall(
         1.f,
         [self] {
+            // the popup may be gone by the time this callback runs
             TutorialPaintPopup* p = self.Get();
             if (!p) return;
-            if (engine::Button* ok = p->_okButton.Get())
+            if (engine::Button* ok =
+                    engine::ExpectAlive(p->_okButton, "TutorialPaintPopup._okButton"))
                 engine::Tweens::DOScale(ok->transform(), 1.05f, 0.25f)
                     ->SetEase(engine::Ease::InOutQuad)
                     ->SetLoops(4, engine::LoopType::Yoyo);
@@ -150,14 +157,16 @@ void TutorialPaintPopup::OnHide() {
     if (_tween) _tween->Kill();
     _tween.reset();
     StopAllRoutines();
-    if (TutorialVideoPlayer* video = _videoPlayer.Get()) video->Stop();
+    if (TutorialVideoPlayer* video =
+            engine::ExpectAlive(_videoPlayer, "TutorialPaintPopup._videoPlayer"))
+        video->Stop();
     PopupBase::OnHide();
     gameObject()->SetActive(false);
 }
 
 void TutorialPaintPopup::OnOkClicked() {
     // Still growing in from scale 0: not pressable yet.
-    if (engine::Button* ok = _okButton.Get())
+    if (engine::Button* ok = engine::ExpectAlive(_okButton, "TutorialPaintPopup._okButton"))
         if (ok->transform()->localScale().x <= 0.01f) return;
     engine::PreferenceStore& store = GamePrefs::Store();
     store.SetInt(kTutorialKey, 1);

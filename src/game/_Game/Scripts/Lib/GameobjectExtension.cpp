@@ -23,6 +23,7 @@ void GameobjectExtension::DestroyAllChild(engine::GameObject* gameObject) {
 void GameobjectExtension::DespawnAllChild(engine::GameObject* gameObject) {
     if (!gameObject) return;
     for (auto& ref : Children(gameObject)) {
+        // children destroyed on the way are skipped
         engine::GameObject* child = ref.Get();
         if (!child) continue;
         if (child->GetComponent<PoolElement>()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@ void LoadingControl::Start() {
         engine::Log::Error("LoadingControl: no spline set; the loading line is not drawn");
         _length = 0;
     }
+    // without the remote settings component the built-in default applies
     if (RemoteConfigControl* rc = RemoteConfigControl::instance.Get()) {
         loadingDuration = static_cast<float>(rc->time_load_startapp);
     } else {
@@ -54,9 +56,11 @@ engine::Routine LoadingControl::Loading(std::string id, float time) {
     auto done = [op, fired] {
         if (*fired) return;  // an ad SDK may call back twice
         *fired = true;
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (AppOpenAdManager* ads = AppOpenAdManager::instance.Get()) ads->isStart = false;
         op->allowSceneActivation = true;
     };
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (AppOpenAdManager* ads = AppOpenAdManager::instance.Get()) {
         ads->ShowAdIfAvailable(done);
     } else {
@@ -76,12 +80,14 @@ void LoadingControl::FixedUpdate() {
     prop.start = firstPoint;
     prop.end = pos;
     prop.radius = kLineRadius;
-    if (engine::LineRenderer* line = lineRenderer.Get()) {
+    if (engine::LineRenderer* line =
+            engine::ExpectAlive(lineRenderer, "LoadingControl.lineRenderer")) {
         line->AddLine(prop, true, true);
         line->Apply();
     }
     firstPoint = pos;
-    if (engine::Transform* pencil = tfPencil.Get()) pencil->set_position(pos);
+    if (engine::Transform* pencil = engine::ExpectAlive(tfPencil, "LoadingControl.tfPencil"))
+        pencil->set_position(pos);
     t += engine::Time::fixedDeltaTime() * speed;
 }
 

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Loading/PenDropEffect.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -19,7 +20,7 @@ void PenDropEffect::Start() {
 }
 
 void PenDropEffect::PlayAnimation() {
-    engine::RectTransform* rt = _rectTransform.Get();
+    engine::RectTransform* rt = engine::ExpectAlive(_rectTransform, "PenDropEffect._rectTransform");
     if (!rt) return;
     const int y = engine::Random::Range(kMinY, kMaxYExclusive);
     engine::Tweens::DOLocalMoveY(rt, static_cast<float>(y), kDuration);

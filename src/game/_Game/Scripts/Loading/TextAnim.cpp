@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Loading/TextAnim.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -21,7 +22,8 @@ void TextAnim::Start() {
 
 engine::Routine TextAnim::Cycle() {
     for (;;) {
-        if (engine::Text* text = _tmp.Get()) text->set_text(_contents[_id]);
+        if (engine::Text* text = engine::ExpectAlive(_tmp, "TextAnim._tmp"))
+            text->set_text(_contents[_id]);
         ++_id;
         if (_id >= static_cast<int>(_contents.size())) _id = 0;
         co_await engine::WaitForSeconds(_timeInterval);

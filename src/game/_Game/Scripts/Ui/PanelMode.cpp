@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Manager/LanguageManager.h"
 
 namespace game {
@@ -64,9 +65,7 @@ void PanelMode::SetActivePanelMode(bool IsActive, float duration) {
     auto* rect = dynamic_cast<engine::RectTransform*>(transform());
     if (!rect) return;
     engine::Tweens::Kill(rect);
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; }, y, duration);
+    engine::Tweens::DOAnchorPosY(rect, y, duration);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -36,7 +37,7 @@ PopupColor* PopupColor::SetDataColors(const ColorContent& colors,
 }
 
 void PopupColor::GenItems() {
-    engine::Transform* container = tfContainer.Get();
+    engine::Transform* container = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer");
     if (!container) return;
     CentreRow(colorContent.colors.size());
     const bool symbols = DataAccessibility::Settings().isColorSymbols;
@@ -54,7 +55,7 @@ void PopupColor::GenItems() {
 }
 
 void PopupColor::CentreRow(size_t count) {
-    engine::Transform* container = tfContainer.Get();
+    engine::Transform* container = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer");
     auto* row = container ? container->GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
     auto* rect = container ? dynamic_cast<engine::RectTransform*>(container) : nullptr;
     if (!row || !rect || count == 0) return;
@@ -70,9 +71,11 @@ void PopupColor::OnShow() {
     DestroyItem();
     GenItems();
     PopupBase::OnShow();
-    if (engine::Transform* c = tfContainer.Get()) c->gameObject()->SetActive(true);
+    if (engine::Transform* c = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer"))
+        c->gameObject()->SetActive(true);
 
     for (size_t k = 0; k < itemColors.size(); ++k) {
+        // colour items go only with the popup
         ItemColor* item = itemColors[k].Get();
         if (!item) continue;
         engine::Tweens::DOScale(item->transform(), 1.f, kPopInDuration)
@@ -86,6 +89,7 @@ void PopupColor::OnShow() {
     tweenActivehand = engine::Tweens::DelayedCall(
         kFirstHandDelay,
         [self] {
+            // the popup may be gone by the time this callback runs
             PopupColor* p = self.Get();
             if (!p) return;
             if (GamePrefs::Store().GetInt(kTutorialKey, 0) == 0) {
@@ -96,6 +100,7 @@ void PopupColor::OnShow() {
             p->tweenActivehand = engine::Tweens::DelayedCall(
                 kLaterHandDelay,
                 [self] {
+                    // the popup may be gone by the time this callback runs
                     if (PopupColor* q = self.Get()) q->SetActiveHand(true);
                 },
                 true);
@@ -110,17 +115,18 @@ void PopupColor::KillPending() {
 
 void PopupColor::OnHide() {
     PopupBase::OnHide();
-    if (engine::Transform* c = tfContainer.Get()) {
+    if (engine::Transform* c = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer")) {
         for (engine::Transform* child : c->children()) engine::Tweens::Kill(child);
         engine::Tweens::Kill(c);
     }
     KillPending();
-    if (engine::Transform* c = tfContainer.Get()) c->gameObject()->SetActive(false);
+    if (engine::Transform* c = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer"))
+        c->gameObject()->SetActive(false);
 }
 
 void PopupColor::DisablePanel() {
     OnHide();
-    if (engine::Transform* c = tfContainer.Get()) {
+    if (engine::Transform* c = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer")) {
         for (engine::Transform* child : c->children()) engine::Tweens::Kill(child);
         engine::Tweens::Kill(c);
     }
@@ -129,7 +135,7 @@ void PopupColor::DisablePanel() {
 
 void PopupColor::DestroyItem() {
     SetActiveHand(false);
-    engine::Transform* c = tfContainer.Get();
+    engine::Transform* c = engine::ExpectAlive(tfContainer, "PopupColor.tfContainer");
     if (!c) return;
     // Detached at once so that the new buttons are laid out alone; gone at the end of frame.
     std::vector<engine::Transform*> children = c->children();
@@ -141,11 +147,12 @@ void PopupColor::DestroyItem() {
 }
 
 void PopupColor::SetActiveHand(bool isActive) {
-    engine::Transform* hand = tfHand.Get();
+    engine::Transform* hand = engine::ExpectAlive(tfHand, "PopupColor.tfHand");
     if (!hand) return;
     hand->gameObject()->SetActive(isActive);
     if (!isActive) return;
     for (auto& ref : itemColors) {
+        // colour items go only with the popup
         if (ItemColor* first = ref.Get()) {
             if (auto* lg = tfContainer ? tfContainer->GetComponent<engine::LayoutGroup>() : nullptr)
                 lg->Rebuild();

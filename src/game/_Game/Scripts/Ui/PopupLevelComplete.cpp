@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Data/DataManager.h"
@@ -32,6 +34,7 @@ void Click() {
 }
 
 void Interstitial(const std::string& placement, std::function<void()> done) {
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get())
         ads->ShowAdUnit(std::move(done), placement, nullptr, false);
     else if (done)
@@ -39,24 +42,14 @@ void Interstitial(const std::string& placement, std::function<void()> done) {
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    // parts may already be gone with the scene when the popup hides
     if (auto* g = go.Get()) g->SetActive(on);
 }
 
 template <class C>
 void SetActive(const engine::Ref<C>& c, bool on) {
+    // parts may already be gone with the scene when the popup hides
     if (auto* p = c.Get()) p->gameObject()->SetActive(on);
-}
-
-engine::TweenPtr AnchoredX(engine::RectTransform* rect, float x, float duration) {
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.x; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.x = v; }, x, duration);
-}
-
-engine::TweenPtr AnchoredY(engine::RectTransform* rect, float y, float duration) {
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; }, y, duration);
 }
 
 // A hand-over to the new-pen screen: false when the UI manager has none registered.
@@ -87,7 +80,7 @@ bool GradeAnimation::SetAnimation(int trackIndex, const std::string& name, bool)
         return false;
     }
     tracks_[trackIndex] = name;
-    engine::UIImage* img = image.Get();
+    engine::UIImage* img = engine::ExpectAlive(image, "GradeAnimation.image");
     if (!img) return true;
     img->sprite = it->sprite;
     img->gameObject()->SetActive(true);
@@ -105,7 +98,8 @@ bool GradeAnimation::SetAnimation(int trackIndex, const std::string& name, bool)
 void GradeAnimation::ClearTracks() {
     tracks_.clear();
     if (pop_) pop_->Kill();
-    if (auto* img = image.Get()) img->gameObject()->SetActive(false);
+    if (auto* img = engine::ExpectAlive(image, "GradeAnimation.image"))
+        img->gameObject()->SetActive(false);
 }
 
 std::string GradeAnimation::CurrentAnimation(int trackIndex) const {
@@ -140,20 +134,23 @@ ScreenInGame* PopupLevelComplete::InGame() const {
 
 void PopupLevelComplete::OnInit() {
     engine::Ref<PopupLevelComplete> self(this);
-    if (auto* next = btnNext.Get()) {
+    if (auto* next = engine::ExpectAlive(btnNext, "PopupLevelComplete.btnNext")) {
         nextListener_ = next->onClick.Subscribe([self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnNextButtonClicked();
         });
     }
-    if (auto* replay = btnReplay.Get()) {
+    if (auto* replay = engine::ExpectAlive(btnReplay, "PopupLevelComplete.btnReplay")) {
         replayListener_ = replay->onClick.Subscribe([self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnReplayButtonClicked();
         });
     }
 }
 
 void PopupLevelComplete::SetLevelName(const std::string& name) {
-    if (auto* text = _levelNameText.Get()) text->set_text(name);
+    if (auto* text = engine::ExpectAlive(_levelNameText, "PopupLevelComplete._levelNameText"))
+        text->set_text(name);
 }
 
 void PopupLevelComplete::StopPendingSteps() {
@@ -170,8 +167,9 @@ void PopupLevelComplete::OnShow(AudioClipPtr soundEnding) {
     SetActive(tfleftSpawnPoint, true);
     SetActive(tfRightSpawnPoint, true);
     IsShowPopup = true;
-    if (auto* next = btnNext.Get()) next->interactable = true;
-    if (auto* fx = fxEndLevel.Get()) fx->Play();
+    if (auto* next = engine::ExpectAlive(btnNext, "PopupLevelComplete.btnNext"))
+        next->interactable = true;
+    if (auto* fx = engine::ExpectAlive(fxEndLevel, "PopupLevelComplete.fxEndLevel")) fx->Play();
 
     AudioManager* audio = AudioManager::Instance();
     if (soundEnding) {
@@ -185,17 +183,19 @@ void PopupLevelComplete::OnShow(AudioClipPtr soundEnding) {
     }
 
     engine::Ref<PopupLevelComplete> self(this);
-    if (auto* board = _board.Get()) {
+    if (auto* board = engine::ExpectAlive(_board, "PopupLevelComplete._board")) {
         engine::Transform* t = board->transform();
         engine::Tweens::Kill(t);
         t->set_localScale(engine::Vec3::One() * 0.8f);
         auto grow = engine::Tweens::DOScale(t, 1.f, kBoardGrowTime)->SetEase(engine::Ease::OutBack);
         grow->OnComplete([self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnBoardShown();
         });
         pending_.push_back(grow);
     } else {
         pending_.push_back(engine::Tweens::DelayedCall(kBoardGrowTime, [self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnBoardShown();
         }));
     }
@@ -203,12 +203,14 @@ void PopupLevelComplete::OnShow(AudioClipPtr soundEnding) {
     auto later = engine::Tweens::DelayedCall(
         kStreamsDelay,
         [self] {
+            // the popup may be gone by the time this callback runs
             PopupLevelComplete* s = self.Get();
             if (!s || !s->IsShowPopup) return;
             s->PlayEmojiFx();
-            if (auto* board = s->_board.Get())
+            if (auto* board = engine::ExpectAlive(s->_board, "PopupLevelComplete._board"))
                 engine::Tweens::DOScale(board->transform(), 0.7f, 1.f);
-            engine::RectTransform* banner = s->tfImgComplete.Get();
+            engine::RectTransform* banner =
+                engine::ExpectAlive(s->tfImgComplete, "PopupLevelComplete.tfImgComplete");
             if (!banner) {
                 s->OnBannerRisen();
                 return;
@@ -218,9 +220,11 @@ void PopupLevelComplete::OnShow(AudioClipPtr soundEnding) {
             banner->transform()->set_localScale({0, 0.3f, 0});
             engine::Tweens::DOScale(banner->transform(), engine::Vec3{0.7f, 0.7f, 0}, 0.5f)
                 ->SetEase(engine::Ease::OutBack);
-            auto rise = AnchoredY(banner, banner->anchoredPosition.y + 250.f, 0.5f)
-                            ->SetEase(engine::Ease::OutBack);
+            auto rise =
+                engine::Tweens::DOAnchorPosY(banner, banner->anchoredPosition.y + 250.f, 0.5f)
+                    ->SetEase(engine::Ease::OutBack);
             rise->OnComplete([self] {
+                // the popup may be gone by the time this callback runs
                 if (auto* p = self.Get()) p->OnBannerRisen();
             });
             s->pending_.push_back(rise);
@@ -240,7 +244,7 @@ void PopupLevelComplete::OnBoardShown() {
         engine::Log::Error("PopupLevelComplete: no live level to grade; showing grade C");
         _grade = LevelPoint::C;
     }
-    if (auto* anim = _gradeAnimation.Get())
+    if (auto* anim = engine::ExpectAlive(_gradeAnimation, "PopupLevelComplete._gradeAnimation"))
         (void)anim->SetAnimation(0, GradeAnimationName(_grade), false);
 
     const ModeType mode = GameManager::Instance()->GetCurrentMode();
@@ -262,9 +266,11 @@ void PopupLevelComplete::OnBannerRisen() {
 
 void PopupLevelComplete::PlayStar(size_t index) {
     if (index < _listStars.size())
-        if (auto* star = _listStars[index].Get()) star->Play();
+        if (auto* star = engine::ExpectAlive(_listStars[index], "PopupLevelComplete._listStars"))
+            star->Play();
     if (index < _listStarLit.size())
-        if (auto* lit = _listStarLit[index].Get()) {
+        if (auto* lit =
+                engine::ExpectAlive(_listStarLit[index], "PopupLevelComplete._listStarLit")) {
             lit->SetActive(true);
             engine::Transform* t = lit->transform();
             t->set_localScale({0.3f, 0.3f, 1});
@@ -287,13 +293,13 @@ engine::Routine PopupLevelComplete::StarRoutine() {
 }
 
 void PopupLevelComplete::SlideButtons(float nextX, float replayX, float duration) {
-    if (auto* r = rectBtnNext.Get()) {
+    if (auto* r = engine::ExpectAlive(rectBtnNext, "PopupLevelComplete.rectBtnNext")) {
         engine::Tweens::Kill(r);
-        AnchoredX(r, nextX, duration);
+        engine::Tweens::DOAnchorPosX(r, nextX, duration);
     }
-    if (auto* r = rectBtnReplay.Get()) {
+    if (auto* r = engine::ExpectAlive(rectBtnReplay, "PopupLevelComplete.rectBtnReplay")) {
         engine::Tweens::Kill(r);
-        AnchoredX(r, replayX, duration);
+        engine::Tweens::DOAnchorPosX(r, replayX, duration);
     }
 }
 
@@ -328,6 +334,7 @@ engine::Routine PopupLevelComplete::EmojiStream(bool left) {
                                   engine::Random::Range(std::min(a.y, b.y), std::max(a.y, b.y)), 0};
             engine::Ref<engine::Transform> ref(copy);
             engine::Tweens::DOMove(copy, to, 5.f)->OnComplete([ref] {
+                // the copy may have been despawned or destroyed with its scene while it flew
                 engine::Transform* t = ref.Get();
                 if (!t) return;
                 if (auto* element = t->gameObject()->GetComponent<PoolElement>())
@@ -344,7 +351,8 @@ void PopupLevelComplete::OnHide() {
     StopPendingSteps();
     SetActive(_board, false);
     IsShowPopup = false;
-    if (auto* anim = _gradeAnimation.Get()) anim->ClearTracks();
+    if (auto* anim = engine::ExpectAlive(_gradeAnimation, "PopupLevelComplete._gradeAnimation"))
+        anim->ClearTracks();
     SetActive(tfImgComplete, false);
     for (auto& star : _listStars) SetActive(star, false);
     for (auto& lit : _listStarLit) SetActive(lit, false);
@@ -354,18 +362,21 @@ void PopupLevelComplete::OnHide() {
 }
 
 void PopupLevelComplete::OnNextButtonClicked() {
-    engine::Button* next = btnNext.Get();
+    engine::Button* next = engine::ExpectAlive(btnNext, "PopupLevelComplete.btnNext");
     if (next && !next->interactable) return;  // a flow is already under way
     if (next) next->interactable = false;
     Click();
     ++nextFlows_;
     engine::Ref<PopupLevelComplete> self(this);
     Interstitial("next", [self] {
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->DestroyBanner();
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* ads = AdsManager::instance.Get()) {
             ads->ShowBanner(BannerPosition::BottomCenter);
             ads->HideMRECs(false);
         }
+        // the popup may be gone by the time this callback runs
         if (auto* s = self.Get()) s->ChooseNextScreen();
     });
 }
@@ -393,6 +404,7 @@ void PopupLevelComplete::ChooseNextScreen() {
     user->UpdateCurrentPictureUnlockProgress();
     engine::Ref<PopupLevelComplete> self(this);
     user->UpdateCurrentPenUnlockProgress([self, user](bool unlocked, int penId, int percent) {
+        // the popup may be gone by the time this callback runs
         PopupLevelComplete* s = self.Get();
         if (!s) return;
         if (!unlocked && user->IsAllSkinPlayToEarnUnlock()) {
@@ -421,11 +433,14 @@ void PopupLevelComplete::OnReplayButtonClicked() {
     Click();
     engine::Ref<PopupLevelComplete> self(this);
     Interstitial("replay", [self] {
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->DestroyBanner();
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* ads = AdsManager::instance.Get()) {
             ads->HideMRECs(false);
             ads->ShowBanner(BannerPosition::BottomCenter);
         }
+        // the popup may be gone by the time this callback runs
         PopupLevelComplete* s = self.Get();
         if (s) s->OnHide();
         GameManager* game = GameManager::Instance();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/Framework/Audio/AudioManager.h"
@@ -20,12 +21,12 @@ DataUser* Profile() {
 }
 
 void ShowSprite(const engine::Ref<engine::UIImage>& image, const engine::SpritePtr& sprite) {
-    if (auto* img = image.Get()) img->sprite = sprite;
+    if (auto* img = engine::ExpectAlive(image, "a PopupSetting image")) img->sprite = sprite;
 }
 
 // The press feedback of a switch: a small squeeze that springs back.
 void Squeeze(const engine::Ref<engine::Button>& button) {
-    engine::Button* b = button.Get();
+    engine::Button* b = engine::ExpectAlive(button, "a PopupSetting button");
     if (!b) return;
     engine::Tweens::Kill(b->transform());
     b->transform()->set_localScale({0.9f, 0.9f, 0.9f});
@@ -55,10 +56,11 @@ void PopupSetting::SetIsMusicOn(bool value) {
 
 void PopupSetting::Wire(const engine::Ref<engine::Button>& button,
                         void (PopupSetting::*handler)()) {
-    engine::Button* b = button.Get();
+    engine::Button* b = engine::ExpectAlive(button, "a PopupSetting button");
     if (!b) return;
     engine::Ref<PopupSetting> self(this);
     listeners_.push_back(b->onClick.Subscribe([self, handler] {
+        // the popup may be gone by the time this callback runs
         if (auto* popup = self.Get()) (popup->*handler)();
     }));
 }
@@ -79,7 +81,7 @@ void PopupSetting::OnInit() {
 
 void PopupSetting::OnShow() {
     PopupBase::OnShow();
-    if (auto* panel = _panel.Get()) {
+    if (auto* panel = engine::ExpectAlive(_panel, "PopupSetting._panel")) {
         engine::Tweens::Kill(panel);
         panel->set_localScale({0, 0, 0});
         engine::Tweens::DOScale(panel, 1.f, 0.36f)->SetEase(engine::Ease::OutBack);
@@ -89,6 +91,7 @@ void PopupSetting::OnShow() {
 
 void PopupSetting::OnHide() {
     PopupBase::OnHide();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     AdsManager* ads = AdsManager::instance.Get();
     if (ads) ads->HideMRECs(false);
     // Taken out first: a callback may subscribe again for the next hide.
@@ -114,7 +117,7 @@ void PopupSetting::RefreshHelpSwitches() {
 }
 
 void PopupSetting::RefreshLanguage() {
-    engine::Text* text = _txtLanguage.Get();
+    engine::Text* text = engine::ExpectAlive(_txtLanguage, "PopupSetting._txtLanguage");
     if (!text) return;
     const LanguageManager* language = LanguageManager::Instance();
     const std::string& choice = language->Choice();
@@ -182,6 +185,7 @@ void PopupSetting::OnZoomClicked() {
 void PopupSetting::OnCloseClicked() {
     AudioManager::Instance()->PlaySound(AudioType::CLICK);
     OnHide();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) ads->HideMRECs(true);
 }
 

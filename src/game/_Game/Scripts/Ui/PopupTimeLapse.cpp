@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/PopupTimeLapse.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -40,17 +41,18 @@ bool PopupTimeLapse::WatchCurrentLevel() {
 void PopupTimeLapse::OnInit() {
     PopupBase::OnInit();
     engine::Ref<PopupTimeLapse> self(this);
-    if (auto* close = _btnClose.Get()) {
+    if (auto* close = engine::ExpectAlive(_btnClose, "PopupTimeLapse._btnClose")) {
         close->onClick.RemoveListener(closeListener_);
         closeListener_ = close->onClick.AddListener([self] {
             if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::CLICK);
             if (self) UIManager::Instance()->HidePopup<PopupTimeLapse>();
         });
     }
-    if (auto* film = _btnFilm.Get()) {
+    if (auto* film = engine::ExpectAlive(_btnFilm, "PopupTimeLapse._btnFilm")) {
         film->onClick.RemoveListener(filmListener_);
         filmListener_ = film->onClick.AddListener([self] {
             // Once it has ended, a tap on the picture plays it again.
+            // the popup may be gone by the time the tap arrives
             if (PopupTimeLapse* p = self.Get(); p && !p->IsPlaying()) p->Play(p->mode_, p->number_);
         });
     }
@@ -81,11 +83,13 @@ bool PopupTimeLapse::Play(ModeType mode, int number) {
 }
 
 bool PopupTimeLapse::IsPlaying() const {
+    // nothing plays before the first Play and after Stop
     const TimeLapse* p = player_.Get();
     return p && !p->Done();
 }
 
 void PopupTimeLapse::Update() {
+    // nothing plays before the first Play and after Stop
     TimeLapse* p = player_.Get();
     if (!p || framesShown_ > static_cast<int>(TimeLapse::kSeconds * kFps)) return;
     sinceFrame_ += engine::Time::deltaTime();
@@ -95,8 +99,9 @@ void PopupTimeLapse::Update() {
 }
 
 void PopupTimeLapse::ShowFrame() {
+    // the capture camera exists only while a replay plays
     engine::Camera* camera = camera_.Get();
-    engine::UIImage* film = _imgFilm.Get();
+    engine::UIImage* film = engine::ExpectAlive(_imgFilm, "PopupTimeLapse._imgFilm");
     if (!camera || !film || !camera->targetTexture) return;
     camera->Render();
     film->sprite = engine::SpriteLoader::FromImage(camera->targetTexture->ReadPixels());
@@ -105,6 +110,7 @@ void PopupTimeLapse::ShowFrame() {
 
 void PopupTimeLapse::Stop() {
     // Hidden at once: the removal itself waits for the end of the frame.
+    // nothing plays before the first Play and after Stop
     if (TimeLapse* p = player_.Get()) {
         p->gameObject()->SetActive(false);
         engine::Destroy(p->gameObject());
@@ -116,7 +122,7 @@ void PopupTimeLapse::Stop() {
 void PopupTimeLapse::OnHide() {
     PopupBase::OnHide();
     Stop();
-    if (auto* film = _imgFilm.Get()) film->sprite.reset();
+    if (auto* film = engine::ExpectAlive(_imgFilm, "PopupTimeLapse._imgFilm")) film->sprite.reset();
 }
 
 bool PopupTimeLapse::OnBack() {

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/PopupUnlockLevel.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/services/ads/AdsManager.h"
@@ -14,15 +15,17 @@ void Click() {
 void PopupUnlockLevel::OnInit() {
     PopupBase::OnInit();
     engine::Ref<PopupUnlockLevel> self(this);
-    if (auto* b = _btnUnlock.Get()) {
+    if (auto* b = engine::ExpectAlive(_btnUnlock, "PopupUnlockLevel._btnUnlock")) {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->ClickUnlock();
         });
     }
-    if (auto* b = _btnCancel.Get()) {
+    if (auto* b = engine::ExpectAlive(_btnCancel, "PopupUnlockLevel._btnCancel")) {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->ClickCancel();
         });
     }
@@ -30,12 +33,14 @@ void PopupUnlockLevel::OnInit() {
 
 void PopupUnlockLevel::OnShow() {
     PopupBase::OnShow();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) ads->ShowMRECsBottom(false);
 }
 
 void PopupUnlockLevel::OnHide() {
     PopupBase::OnHide();
     callbackAction = nullptr;
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) {
         ads->HideMRECs(false);
         ads->RaisePopupShow(false);
@@ -49,6 +54,7 @@ void PopupUnlockLevel::ClickUnlock() {
     engine::Ref<PopupUnlockLevel> self(this);
     ads->ShowRewardVideo(
         [self] {
+            // the popup may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnRewardGranted();
         },
         "");

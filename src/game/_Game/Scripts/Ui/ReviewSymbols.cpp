@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kGrid = 24;
 
 const engine::PolygonCollider2D* Outline(const engine::Ref<PaintContent>& content) {
+    // a region without an outline simply gets no symbol
     const PaintContent* c = content.Get();
     const PolygonControl* control = c ? c->polygonControl.Get() : nullptr;
     return control ? control->parentPolygonCollider.Get() : nullptr;
@@ -31,8 +33,8 @@ const engine::PolygonCollider2D* Outline(const engine::Ref<PaintContent>& conten
 
 std::vector<ReviewSymbol> ReviewSymbolPlaces(const Level& level) {
     std::vector<ReviewSymbol> out;
-    const PaintController* paint = level.paint.Get();
-    const engine::SpriteRenderer* icon = level.Icon.Get();
+    const PaintController* paint = engine::ExpectAlive(level.paint, "Level.paint");
+    const engine::SpriteRenderer* icon = engine::ExpectAlive(level.Icon, "Level.Icon");
     if (!paint || !icon) return out;
     const engine::Rect picture = icon->bounds();
     if (picture.width <= 0 || picture.height <= 0) return out;

@@ -1,7 +1,9 @@
 #include "game/_Game/Scripts/Ui/ScreenCollection.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Level/LevelController.h"
@@ -14,19 +16,19 @@ constexpr float kHiddenX = 2000;
 
 engine::TweenPtr SlideX(engine::RectTransform* rect, float x) {
     engine::Tweens::Kill(rect);
-    return engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* t) { return t->anchoredPosition.x; },
-        [](engine::RectTransform* t, float v) { t->anchoredPosition.x = v; }, x, kSlideTime);
+    return engine::Tweens::DOAnchorPosX(rect, x, kSlideTime);
 }
 }  // namespace
 
 void ScreenCollection::OnInit() {
     // Hidden at once: the slide of OnHide is for leaving the screen, not for starting hidden.
-    if (auto* body = tfBodyContent.Get()) body->anchoredPosition.x = kHiddenX;
+    if (auto* body = engine::ExpectAlive(tfBodyContent, "ScreenCollection.tfBodyContent"))
+        body->anchoredPosition.x = kHiddenX;
     ScreenBase::OnHide();
-    if (auto* button = btnBack.Get()) {
+    if (auto* button = engine::ExpectAlive(btnBack, "ScreenCollection.btnBack")) {
         engine::Ref<ScreenCollection> self(this);
         backListener_ = button->onClick.Subscribe([self] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnBackClicked();
         });
     }
@@ -40,7 +42,8 @@ void ScreenCollection::OnBackClicked() {
 }
 
 void ScreenCollection::SetEmptyVisible(bool visible) {
-    if (auto* empty = tfEmpty.Get()) empty->gameObject()->SetActive(visible);
+    if (auto* empty = engine::ExpectAlive(tfEmpty, "ScreenCollection.tfEmpty"))
+        empty->gameObject()->SetActive(visible);
 }
 
 void ScreenCollection::GenPictures() {
@@ -66,17 +69,20 @@ void ScreenCollection::UpdatePictures(const CollectionItem& item) {
 
 void ScreenCollection::OnShow() {
     ScreenBase::OnShow();
-    if (auto* body = tfBodyContent.Get()) SlideX(body, 0);
+    if (auto* body = engine::ExpectAlive(tfBodyContent, "ScreenCollection.tfBodyContent"))
+        SlideX(body, 0);
 }
 
 void ScreenCollection::OnHide() {
-    engine::RectTransform* body = tfBodyContent.Get();
+    engine::RectTransform* body =
+        engine::ExpectAlive(tfBodyContent, "ScreenCollection.tfBodyContent");
     if (!body) {
         ScreenBase::OnHide();
         return;
     }
     engine::Ref<ScreenCollection> self(this);
     SlideX(body, kHiddenX)->OnComplete([self] {
+        // the screen may be gone by the time this callback runs
         if (auto* s = self.Get()) s->ScreenBase::OnHide();
     });
 }

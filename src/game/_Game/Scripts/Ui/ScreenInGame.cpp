@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataAccessibility.h"
 #include "game/Framework/Data/DataLevel.h"
@@ -115,6 +117,7 @@ struct CameraView {
     }
     void Restore() const {
         for (const Cam& c : cams)
+            // the camera may have gone with its scene while the album was open
             if (engine::Camera* cam = c.camera.Get()) {
                 engine::Tweens::Kill(cam);
                 engine::Tweens::Kill(cam->transform());
@@ -150,6 +153,7 @@ DataUser* Profile() {
 
 // An interstitial request; without an ad manager the game simply goes on.
 void Interstitial(const std::string& placement, std::function<void()> done) {
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get())
         ads->ShowAdUnit(std::move(done), placement, nullptr, false);
     else if (done)
@@ -157,11 +161,14 @@ void Interstitial(const std::string& placement, std::function<void()> done) {
 }
 
 void RaisePopupShow(bool showing) {
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(showing);
 }
 
 void RestoreBottomBanner() {
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->DestroyBanner();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) {
         ads->HideMRECs(false);
         ads->ShowBanner(BannerPosition::BottomCenter);
@@ -186,6 +193,7 @@ void ScreenInGame::OnInit() {
     if (DataAccessibility* help = DataAccessibility::Current()) {
         engine::Ref<ScreenInGame> self(this);
         handednessListener_ = help->OnChanged.Subscribe([self] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) {
                 s->SetLeftHanded(DataAccessibility::Settings().isLeftHanded);
                 s->RefreshReviewSymbols();
@@ -194,9 +202,11 @@ void ScreenInGame::OnInit() {
     }
     HideUI();
     popupShowListener_.Reset();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) {
         engine::Ref<ScreenInGame> self(this);
         popupShowListener_ = ads->OnPopupShow.Subscribe([self](bool showing) {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->HandlePopupShow(showing);
         });
     }
@@ -212,9 +222,10 @@ void ScreenInGame::AttachButtons() {
     listeners_.clear();
     engine::Ref<ScreenInGame> self(this);
     auto bind = [&](const engine::Ref<engine::Button>& button, void (ScreenInGame::*handler)()) {
-        engine::Button* b = button.Get();
+        engine::Button* b = engine::ExpectAlive(button, "ScreenInGame button");
         if (!b) return;
         listeners_.push_back(b->onClick.Subscribe([self, handler] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) (s->*handler)();
         }));
     };
@@ -231,6 +242,7 @@ void ScreenInGame::OnShow() {
     ScreenBase::OnShow();
     ShowUI();
     GameManager::Instance()->EnableCurrentLevel(true);
+    // no ad services in this scene (tests, tools): the game goes on without ads
     const AdsManager* ads = AdsManager::instance.Get();
     // Until the first-use gate opens the dots always show, whatever the profile says.
     bool penDot = true, albumDot = true;
@@ -240,8 +252,10 @@ void ScreenInGame::OnShow() {
             albumDot = user->GetNotificationNewPicture();
         }
     }
-    if (auto* dot = penRedDot.Get()) dot->SetActive(penDot);
-    if (auto* dot = albumRedDot.Get()) dot->SetActive(albumDot);
+    if (auto* dot = engine::ExpectAlive(penRedDot, "ScreenInGame.penRedDot"))
+        dot->SetActive(penDot);
+    if (auto* dot = engine::ExpectAlive(albumRedDot, "ScreenInGame.albumRedDot"))
+        dot->SetActive(albumDot);
     RestoreBottomBanner();
 }
 
@@ -254,7 +268,7 @@ void ScreenInGame::OnHide() {
 }
 
 bool ScreenInGame::OnBack() {
-    if (auto* back = btnBack.Get()) back->onClick.Invoke();
+    if (auto* back = engine::ExpectAlive(btnBack, "ScreenInGame.btnBack")) back->onClick.Invoke();
     return true;
 }
 
@@ -263,13 +277,13 @@ void ScreenInGame::Update() {
         !engine::Input::GetKeyDown(engine::KeyCode::Z))
         return;
     // Only while the undo button itself could be pressed: not under the completion flow.
-    engine::Button* undo = btnUndo.Get();
+    engine::Button* undo = engine::ExpectAlive(btnUndo, "ScreenInGame.btnUndo");
     if (undo && undo->interactable && undo->gameObject()->activeInHierarchy())
         undo->onClick.Invoke();
 }
 
 engine::Rect ScreenInGame::PictureViewport() const {
-    engine::RectTransform* area = _pictureArea.Get();
+    engine::RectTransform* area = engine::ExpectAlive(_pictureArea, "ScreenInGame._pictureArea");
     engine::Canvas* canvas = area ? engine::Canvas::RootOf(area) : nullptr;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -282,13 +296,14 @@ engine::Rect ScreenInGame::PictureViewport() const {
 }
 
 void ScreenInGame::LateUpdate() {
-    if (!_pictureArea) return;
+    if (!engine::ExpectAlive(_pictureArea, "ScreenInGame._pictureArea")) return;
     // Found, not created: a scene without cameras has nothing to keep in the area.
     // Only while a level is played here: another screen shown (the album, the menus) frames
     // the world itself, over the whole screen.
     bool alone = isShowing;
     if (alone && UIManager::HasInstance())
         for (const auto& ref : UIManager::Instance()->arrScreens)
+            // screens destroyed with their scene do not count
             if (const ScreenBase* other = ref.Get(); other && other != this && other->isShowing)
                 alone = false;
     // Given back once when another screen takes over; what that screen sets is left alone.
@@ -302,18 +317,20 @@ void ScreenInGame::LateUpdate() {
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
                            const std::string& description) {
     spriteReview = std::move(sprite);
-    if (auto* img = imgReview.Get()) {
+    if (auto* img = engine::ExpectAlive(imgReview, "ScreenInGame.imgReview")) {
         img->sprite = spriteReview;
         img->color = spriteReview ? engine::Color::White() : engine::Color::Clear();
     }
-    if (auto* text = _levelText.Get()) text->set_text(description);
-    if (auto* text = tmpLevel.Get()) {
+    if (auto* text = engine::ExpectAlive(_levelText, "ScreenInGame._levelText"))
+        text->set_text(description);
+    if (auto* text = engine::ExpectAlive(tmpLevel, "ScreenInGame.tmpLevel")) {
         const DataLevel* progress = DataManager::Instance()->GetData<DataLevel>();
         const int number = progress ? progress->GetLevel(modeType) : 1;
         ShowText(text, "ingame.level", {std::to_string(number)});
     }
     handover::SetLevelName(popupLevelComplete.Get(), description);
-    if (auto* avatar = _avatarImage.Get(); avatar && !_avatarSprites.empty())
+    if (auto* avatar = engine::ExpectAlive(_avatarImage, "ScreenInGame._avatarImage");
+        avatar && !_avatarSprites.empty())
         avatar->sprite = FrameWorkUtility::PickRandom(_avatarSprites);
 }
 
@@ -333,28 +350,25 @@ void ScreenInGame::ShowReviewImage() {
     previewDelay_ = engine::Tweens::DelayedCall(
         1.f,
         [self, rectRef] {
+            // the screen may be gone by the time this callback runs
             ScreenInGame* s = self.Get();
             if (!s) return;
             auto finish = [self] {
+                // the screen may be gone by the time this callback runs
                 if (auto* screen = self.Get()) {
                     screen->OnShowReviewDone.Invoke();
                     screen->_isDisableAllButtons = false;
                 }
             };
+            // without a review image there is nothing to move back: the review ends at once
             engine::RectTransform* r = rectRef.Get();
             if (!r) {
                 finish();
                 return;
             }
-            engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
-                r, [](engine::RectTransform* t) { return t->anchoredPosition; },
-                [](engine::RectTransform* t, engine::Vec2 v) { t->anchoredPosition = v; },
-                s->ReviewPlace(_cachedHideAnchorPositionReviewImage), 1.f);
-            engine::Tweens::ToOn<engine::Vec2, engine::RectTransform>(
-                r, [](engine::RectTransform* t) { return t->sizeDelta; },
-                [](engine::RectTransform* t, engine::Vec2 v) { t->sizeDelta = v; },
-                _cachedHideSizeReviewImage, 1.f)
-                ->OnComplete(finish);
+            engine::Tweens::DOAnchorPos(r, s->ReviewPlace(_cachedHideAnchorPositionReviewImage),
+                                        1.f);
+            engine::Tweens::DOSizeDelta(r, _cachedHideSizeReviewImage, 1.f)->OnComplete(finish);
         },
         /*ignoreTimeScale=*/true);
     previewDelay_->SetTarget(Id());
@@ -363,17 +377,13 @@ void ScreenInGame::ShowReviewImage() {
 void ScreenInGame::SlideX(engine::RectTransform* rect, float x) {
     if (!rect) return;
     engine::Tweens::Kill(rect);
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* t) { return t->anchoredPosition.x; },
-        [](engine::RectTransform* t, float v) { t->anchoredPosition.x = v; }, x, kSlideTime);
+    engine::Tweens::DOAnchorPosX(rect, x, kSlideTime);
 }
 
 void ScreenInGame::SlideY(engine::RectTransform* rect, float y) {
     if (!rect) return;
     engine::Tweens::Kill(rect);
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* t) { return t->anchoredPosition.y; },
-        [](engine::RectTransform* t, float v) { t->anchoredPosition.y = v; }, y, kSlideTime);
+    engine::Tweens::DOAnchorPosY(rect, y, kSlideTime);
 }
 
 void ScreenInGame::ShowUI() {
@@ -412,7 +422,7 @@ void ScreenInGame::SetLeftHanded(bool isLeftHanded) {
         return c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
     };
     MirrorHorizontally(rectOf(btnBack.Get()));
-    if (auto* avatar = _avatarImage.Get())
+    if (auto* avatar = engine::ExpectAlive(_avatarImage, "ScreenInGame._avatarImage"))
         MirrorHorizontally(dynamic_cast<engine::RectTransform*>(avatar->transform()->parent()));
     MirrorHorizontally(rectOf(_levelText.Get()));
     MirrorHorizontally(rectOf(tmpLevel.Get()));
@@ -437,21 +447,24 @@ void ScreenInGame::OnDrawStart() {
 }
 
 void ScreenInGame::SetActiveTapHint(bool isActive) {
-    if (auto* t = tfTap.Get()) t->gameObject()->SetActive(isActive);
+    if (auto* t = engine::ExpectAlive(tfTap, "ScreenInGame.tfTap"))
+        t->gameObject()->SetActive(isActive);
 }
 
 void ScreenInGame::SetConfirmVisible(bool visible) {
-    if (auto* b = btnConfirmPaint.Get()) b->gameObject()->SetActive(visible);
+    if (auto* b = engine::ExpectAlive(btnConfirmPaint, "ScreenInGame.btnConfirmPaint"))
+        b->gameObject()->SetActive(visible);
 }
 
 void ScreenInGame::SetActiveButtonConfirmPaint(std::function<void()> onCompletePaint) {
-    engine::Button* button = btnConfirmPaint.Get();
+    engine::Button* button = engine::ExpectAlive(btnConfirmPaint, "ScreenInGame.btnConfirmPaint");
     if (!button) return;
     button->onClick.RemoveAllListeners();
     engine::Ref<ScreenInGame> self(this);
     button->onClick.AddListener([self, onCompletePaint] {
         AudioManager::Instance()->PlaySound(AudioType::Stick);
         if (onCompletePaint) onCompletePaint();
+        // the screen may be gone by the time this callback runs
         if (auto* s = self.Get()) s->SetConfirmVisible(false);
     });
     SetConfirmVisible(true);
@@ -463,6 +476,7 @@ void ScreenInGame::ResetButtonConfirmPaint() {
 
 void ScreenInGame::ShowPopupLevelComplete(AudioClipPtr soundEnding) {
     HideUI();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(true);
     auto& store = GamePrefs::Store();
     if (store.HasKey("done_rate_us") || !handover::HasRatingPrompt()) {
@@ -494,12 +508,14 @@ void ScreenInGame::OnNextButtonClicked() {
     user->UpdateCurrentPictureUnlockProgress();
     engine::Ref<ScreenInGame> self(this);
     user->UpdateCurrentPenUnlockProgress([self](bool unlocked, int penId, int percent) {
+        // the screen may be gone by the time this callback runs
         ScreenInGame* s = self.Get();
         if (!s) return;
         if (unlocked && handover::HasNewPenScreen()) {
             handover::ShowNewPen(penId, percent, [self] {
                 handover::DisableColorPanel();
                 GameManager::Instance()->NextLevel();
+                // the screen may be gone by the time this callback runs
                 if (auto* screen = self.Get()) screen->OnShow();
             });
             s->OnHide();
@@ -514,7 +530,9 @@ void ScreenInGame::OnNextButtonClicked() {
 void ScreenInGame::HandlePopupShow(bool isShowingPopup) {
     if (!isShowing) return;
     if (isShowingPopup) {
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(true);
+        // no ad services in this scene (tests, tools): the game goes on without ads
         if (auto* ads = AdsManager::instance.Get()) ads->HideBanner();
         return;
     }
@@ -550,6 +568,7 @@ void ScreenInGame::OnBackButtonClicked() {
     Interstitial("back", [self] {
         UIManager* ui = UIManager::Instance();
         ui->HidePopup<PopupColor>();
+        // the screen may be gone by the time this callback runs
         if (auto* s = self.Get()) s->OnHide();
         ui->ShowScreen<ScreenSelectLevel>();
     });
@@ -594,6 +613,7 @@ void ScreenInGame::OnPictureAlbumButtonClicked() {
     engine::Ref<ScreenInGame> self(this);
     handover::ShowAlbum([self] {
         GameManager::Instance()->ReloadCurrentLevel();
+        // the screen may be gone by the time this callback runs
         ScreenInGame* s = self.Get();
         if (!s) return;
         s->OnShow();

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/ScreenInGamePaintingPicture.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/UI/UIManager.h"
@@ -16,7 +17,8 @@ void Sound(AudioType type) {
 }
 
 void SetButtonActive(const engine::Ref<engine::Button>& button, bool active) {
-    if (engine::Button* b = button.Get()) b->gameObject()->SetActive(active);
+    if (engine::Button* b = engine::ExpectAlive(button, "a ScreenInGamePaintingPicture button"))
+        b->gameObject()->SetActive(active);
 }
 
 void ShowAlbum() {
@@ -62,14 +64,16 @@ void ScreenInGamePaintingPicture::SetActiveDoneViewButton(bool isActive) {
 void ScreenInGamePaintingPicture::OnInit() {
     ScreenBase::OnInit();
     for (auto& l : listeners_)
+        // buttons may have gone first with the scene
         if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
     listeners_.clear();
     engine::Ref<ScreenInGamePaintingPicture> self(this);
     auto bind = [&](const engine::Ref<engine::Button>& button,
                     void (ScreenInGamePaintingPicture::*handler)()) {
-        engine::Button* b = button.Get();
+        engine::Button* b = engine::ExpectAlive(button, "a ScreenInGamePaintingPicture button");
         if (!b) return;
         const int id = b->onClick.AddListener([self, handler] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) (s->*handler)();
         });
         listeners_.push_back({button, id});
@@ -83,7 +87,9 @@ void ScreenInGamePaintingPicture::OnInit() {
 
 void ScreenInGamePaintingPicture::OnShow() {
     ScreenBase::OnShow();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->DestroyBanner();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) {
         ads->HideMRECs(false);
         ads->ShowBanner(BannerPosition::BottomCenter);
@@ -99,6 +105,7 @@ void ScreenInGamePaintingPicture::OnHide() {
 
 void ScreenInGamePaintingPicture::OnDestroy() {
     for (auto& l : listeners_)
+        // buttons may have gone first with the scene
         if (auto* b = l.button.Get()) b->onClick.RemoveListener(l.id);
     listeners_.clear();
 }

@@ -2,11 +2,13 @@
 
 #include <exception>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Audio/AudioManager.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/Framework/Manager/GameManager.h"
@@ -21,15 +23,18 @@ void ScreenMenuMode::OnInit() {
     ScreenBase::OnInit();
     ListItems.clear();
     Gen();
-    if (auto* button = _settingButton.Get()) {
+    if (auto* button = engine::ExpectAlive(_settingButton, "ScreenMenuMode._settingButton")) {
         engine::Ref<ScreenMenuMode> self(this);
         settingListener_ = button->onClick.Subscribe([self] {
+            // the screen may be gone by the time this callback runs
             ScreenMenuMode* menu = self.Get();
             if (!menu) return;
             AudioManager::Instance()->PlaySound(AudioType::CLICK);
+            // no ad services in this scene (tests, tools): the game goes on without ads
             if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
             UIManager::Instance()->ShowPopup<PopupSetting>();
-            if (auto* b = menu->_settingButton.Get()) {
+            if (auto* b =
+                    engine::ExpectAlive(menu->_settingButton, "ScreenMenuMode._settingButton")) {
                 engine::Tweens::Kill(b);
                 b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
                 engine::Tweens::DOScale(b->transform(), 1.f, 0.35f)->SetEase(engine::Ease::OutBack);
@@ -40,10 +45,8 @@ void ScreenMenuMode::OnInit() {
 
 void ScreenMenuMode::OnShow() {
     ScreenBase::OnShow();
-    if (auto* l = logo.Get()) {
-        engine::Tweens::ToOn<float, engine::RectTransform>(
-            l, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-            [](engine::RectTransform* r, float y) { r->anchoredPosition.y = y; }, 45.f, 0.4f);
+    if (auto* l = engine::ExpectAlive(logo, "ScreenMenuMode.logo")) {
+        engine::Tweens::DOAnchorPosY(l, 45.f, 0.4f);
     }
     AudioManager::Instance()->PlayMusic(AudioType::BG_MUSIC, 1.f, true);
     if (ListItems.empty()) {
@@ -51,13 +54,14 @@ void ScreenMenuMode::OnShow() {
         return;
     }
     for (auto& card : ListItems)
+        // cards go only with the menu
         if (auto* c = card.Get()) c->AnimShow();
     _isBlockedUpdate = false;
 }
 
 void ScreenMenuMode::OnHide() {
     ScreenBase::OnHide();
-    if (auto* l = logo.Get()) l->anchoredPosition.y = 500;
+    if (auto* l = engine::ExpectAlive(logo, "ScreenMenuMode.logo")) l->anchoredPosition.y = 500;
     _isBlockedUpdate = true;
 }
 
@@ -100,6 +104,7 @@ void ScreenMenuMode::BuildCards(bool guarded) {
 std::vector<ModeContent> ScreenMenuMode::GetListMode() const {
     std::vector<ModeContent> result;
     for (const auto& ref : ListItems) {
+        // cards go only with the menu
         const ItemMode* card = ref.Get();
         if (!card) continue;
         bool seen = false;
@@ -127,7 +132,7 @@ void ScreenMenuMode::Update() {
 }
 
 void ScreenMenuMode::SelectedFirst() {
-    engine::RectTransform* point = _rectPoint.Get();
+    engine::RectTransform* point = engine::ExpectAlive(_rectPoint, "ScreenMenuMode._rectPoint");
     engine::Canvas* canvas = point ? engine::Canvas::RootOf(point) : nullptr;
     if (!canvas) return;
     engine::Vec2 corners[4];
@@ -148,6 +153,7 @@ void ScreenMenuMode::ZoomIn(ItemMode* item) {
     if (!item) return;
     selected = item;
     for (auto& ref : ListItems) {
+        // cards go only with the menu
         ItemMode* card = ref.Get();
         if (!card) continue;
         if (card == item)
@@ -159,6 +165,7 @@ void ScreenMenuMode::ZoomIn(ItemMode* item) {
 
 void ScreenMenuMode::OnButtonSettingClicked() {
     AudioManager::Instance()->PlayOnceShot(AudioType::CLICK);
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) ads->OnPopupShow.Invoke(true);
     UIManager::Instance()->ShowPopup<PopupSetting>();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,16 +36,17 @@ DataUser* Profile() {
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (auto* g = go.Get()) g->SetActive(active);
+    if (auto* g = engine::ExpectAlive(go, "a ScreenNewPen part")) g->SetActive(active);
 }
 
 void SetButtonActive(const engine::Ref<engine::Button>& button, bool active) {
-    if (auto* b = button.Get()) b->gameObject()->SetActive(active);
+    if (auto* b = engine::ExpectAlive(button, "a ScreenNewPen button"))
+        b->gameObject()->SetActive(active);
 }
 
 // The button's only click handler becomes `fn` (the scene's handlers are replaced).
 void Replace(const engine::Ref<engine::Button>& button, std::function<void()> fn) {
-    if (auto* b = button.Get()) {
+    if (auto* b = engine::ExpectAlive(button, "a ScreenNewPen button")) {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener(std::move(fn));
     }
@@ -72,6 +74,7 @@ ScreenNewPen* ScreenNewPen::SetNextButtonAction(std::function<void()> action) {
     Replace(btnNext, [self, action = std::move(action)] {
         Sound(AudioType::CLICK);
         if (action) action();
+        // the screen may be gone by the time this callback runs
         if (auto* s = self.Get()) s->OnHide();
     });
     return this;
@@ -86,8 +89,10 @@ ScreenNewPen* ScreenNewPen::UpdatePenProgress(bool unlocked, int penID, int newP
         Replace(btnSet, [self, penID] {
             Sound(AudioType::CLICK);
             if (DataUser* user = Profile()) user->SetSelectedPen(penID);
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) SetButtonActive(s->btnSet, false);
             ContinueToNextLevel();
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnHide();
         });
     }
@@ -121,6 +126,7 @@ void ScreenNewPen::OnInit() {
         Sound(AudioType::CLICK);
         if (DataUser* user = Profile()) user->SetActiveNotificationNewPen(true);
         ContinueToNextLevel();
+        // the screen may be gone by the time this callback runs
         if (auto* s = self.Get()) s->OnHide();
     });
 }
@@ -131,6 +137,7 @@ void ScreenNewPen::OnShow() {
     StopEffects();
     animation_ = StartRoutine(Animate());
     ScreenBase::OnShow();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(false);
 }
 
@@ -145,10 +152,13 @@ engine::Routine ScreenNewPen::Animate() {
     SetButtonActive(btnNext, false);
     SetButtonActive(btnNextSmall, false);
     SetActive(progressGo, false);
-    if (auto* img = imgProgressFillAmount.Get()) img->fillAmount = 0;
-    if (auto* img = imgPenFillAmount.Get()) img->fillAmount = 0;
+    if (auto* img =
+            engine::ExpectAlive(imgProgressFillAmount, "ScreenNewPen.imgProgressFillAmount"))
+        img->fillAmount = 0;
+    if (auto* img = engine::ExpectAlive(imgPenFillAmount, "ScreenNewPen.imgPenFillAmount"))
+        img->fillAmount = 0;
     SetActive(newIconGo, false);
-    if (auto* pen = penGo.Get()) {
+    if (auto* pen = engine::ExpectAlive(penGo, "ScreenNewPen.penGo")) {
         engine::Transform* t = pen->transform();
         engine::Tweens::Kill(t);
         t->set_localScale({kPenStartScale, kPenStartScale, 1});
@@ -159,28 +169,32 @@ engine::Routine ScreenNewPen::Animate() {
     co_await engine::WaitForSeconds(kPenGrowSeconds);
 
     const float target = static_cast<float>(percent) / 100.f;
-    if (auto* text = tmpPercent.Get()) {
+    if (auto* text = engine::ExpectAlive(tmpPercent, "ScreenNewPen.tmpPercent")) {
         text->gameObject()->SetActive(true);
         text->set_text("0");
     }
     SetActive(progressGo, true);
-    if (auto* img = imgPenFillAmount.Get())
+    if (auto* img = engine::ExpectAlive(imgPenFillAmount, "ScreenNewPen.imgPenFillAmount"))
         tweens_.push_back(engine::Tweens::DOFillAmount(img, target, kFillSeconds)
                               ->SetEase(engine::Ease::OutBack));
     engine::Ref<engine::Text> text = tmpPercent;
     tweens_.push_back(engine::Tweens::Counter(0, percent, kFillSeconds, [text](int value) {
+        // the counter may outlive the screen's text
         if (auto* t = text.Get()) t->set_text(FormatCount(value));
     }));
     Sound(AudioType::LoadingProgressReward);
     engine::Ref<ScreenNewPen> self(this);
-    if (auto* bar = imgProgressFillAmount.Get()) {
+    if (auto* bar =
+            engine::ExpectAlive(imgProgressFillAmount, "ScreenNewPen.imgProgressFillAmount")) {
         tweens_.push_back(
             engine::Tweens::DOFillAmount(bar, target, kFillSeconds)->OnComplete([self] {
+                // the screen may be gone by the time this callback runs
                 if (auto* s = self.Get()) s->OnProgressFilled();
             }));
     } else {
         // A screen without a bar still ends the way the bar would.
         tweens_.push_back(engine::Tweens::DelayedCall(kFillSeconds, [self] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnProgressFilled();
         }));
     }
@@ -188,7 +202,7 @@ engine::Routine ScreenNewPen::Animate() {
 
 void ScreenNewPen::OnProgressFilled() {
     if (isUnlockPen) {
-        if (auto* icon = newIconGo.Get()) {
+        if (auto* icon = engine::ExpectAlive(newIconGo, "ScreenNewPen.newIconGo")) {
             icon->SetActive(true);
             engine::Transform* t = icon->transform();
             engine::Tweens::Kill(t);
@@ -197,19 +211,25 @@ void ScreenNewPen::OnProgressFilled() {
                                   ->SetEase(engine::Ease::InOutSine)
                                   ->SetLoops(-1, engine::LoopType::Yoyo));
         }
-        if (auto* text = tmpPercent.Get()) text->gameObject()->SetActive(false);
+        if (auto* text = engine::ExpectAlive(tmpPercent, "ScreenNewPen.tmpPercent"))
+            text->gameObject()->SetActive(false);
         SetActive(progressGo, false);
         SetButtonActive(btnSet, true);
         engine::Ref<ScreenNewPen> self(this);
         tweens_.push_back(engine::Tweens::DelayedCall(
             kNextSmallDelaySeconds,
             [self] {
+                // the screen may be gone by the time this callback runs
                 if (auto* s = self.Get()) SetButtonActive(s->btnNextSmall, true);
             },
             /*ignoreTimeScale=*/true));
         SetActive(_circleGameObject, true);
-        if (auto* fx = _confettiParticleSystem.Get()) fx->Play();
-        if (auto* fx = _magicDustParticleSystem.Get()) fx->Play();
+        if (auto* fx = engine::ExpectAlive(_confettiParticleSystem,
+                                           "ScreenNewPen._confettiParticleSystem"))
+            fx->Play();
+        if (auto* fx = engine::ExpectAlive(_magicDustParticleSystem,
+                                           "ScreenNewPen._magicDustParticleSystem"))
+            fx->Play();
         Sound(AudioType::ConfettiEndLevel);
     } else {
         SetButtonActive(btnNext, true);
@@ -218,8 +238,12 @@ void ScreenNewPen::OnProgressFilled() {
 }
 
 void ScreenNewPen::StopEffects() {
-    if (auto* fx = _magicDustParticleSystem.Get()) fx->Stop();
-    if (auto* fx = _confettiParticleSystem.Get()) fx->Stop();
+    if (auto* fx =
+            engine::ExpectAlive(_magicDustParticleSystem, "ScreenNewPen._magicDustParticleSystem"))
+        fx->Stop();
+    if (auto* fx =
+            engine::ExpectAlive(_confettiParticleSystem, "ScreenNewPen._confettiParticleSystem"))
+        fx->Stop();
     SetActive(_circleGameObject, false);
 }
 

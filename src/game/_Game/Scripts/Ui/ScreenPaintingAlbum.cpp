@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,7 @@ namespace {
 
 bool NativeAdsOn() {
     // Without the remote settings component its default (on) applies.
+    // without the remote settings component the built-in default applies
     const RemoteConfigControl* config = RemoteConfigControl::instance.Get();
     return !config || config->native_ad_on_off == 1;
 }
@@ -27,11 +29,13 @@ bool NativeAdsOn() {
 
 void ScreenPaintingAlbum::OnInit() {
     ScreenBase::OnInit();
+    // nothing is bound yet, or the button went with the screen
     if (engine::Button* old = bound_.Get()) old->onClick.RemoveListener(listener_);
     bound_.Reset();
-    if (engine::Button* b = _backButton.Get()) {
+    if (engine::Button* b = engine::ExpectAlive(_backButton, "ScreenPaintingAlbum._backButton")) {
         engine::Ref<ScreenPaintingAlbum> self(this);
         listener_ = b->onClick.AddListener([self] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnBackClicked();
         });
         bound_ = b;
@@ -70,19 +74,24 @@ void ScreenPaintingAlbum::Initialized(const engine::Prefab& itemPaintingLevel,
 void ScreenPaintingAlbum::OnShow() {
     ScreenBase::OnShow();
     for (auto& ref : _listItemPaintings)
+        // album items go only with the screen's list
         if (ItemPaintingLevel* item = ref.Get()) item->OnShow();
     for (auto& ref : _nativeItems)
+        // native slots go only with the screen's list
         if (engine::GameObject* slot = ref.Get()) slot->SetActive(true);
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(false);
 }
 
 void ScreenPaintingAlbum::OnHide() {
     ScreenBase::OnHide();
     for (auto& ref : _nativeItems)
+        // native slots go only with the screen's list
         if (engine::GameObject* slot = ref.Get()) slot->SetActive(false);
 }
 
 void ScreenPaintingAlbum::OnDestroy() {
+    // the button may have gone first with the scene
     if (engine::Button* b = bound_.Get()) b->onClick.RemoveListener(listener_);
 }
 
@@ -94,11 +103,13 @@ void ScreenPaintingAlbum::OnBackClicked() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::CLICK);
     engine::Ref<ScreenPaintingAlbum> self(this);
     auto close = [self] {
+        // the screen may be gone by the time this callback runs
         ScreenPaintingAlbum* s = self.Get();
         if (!s) return;
         s->OnHide();
         RunOnce(s->_onClosed);
     };
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (AdsManager* ads = AdsManager::instance.Get())
         ads->ShowAdUnit(close, "back_album", nullptr, false);
     else

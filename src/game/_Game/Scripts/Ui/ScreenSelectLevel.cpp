@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,20 +20,26 @@ namespace game {
 
 void ScreenSelectLevel::OnInit() {
     ScreenBase::OnInit();
-    if (auto* cell = _cellItem.Get(); cell && cell->gameObject()->activeSelf())
+    if (auto* cell = engine::ExpectAlive(_cellItem, "ScreenSelectLevel._cellItem");
+        cell && cell->gameObject()->activeSelf())
         cell->gameObject()->SetActive(false);
-    if (auto* native = _goNative.Get(); native && native->activeSelf()) native->SetActive(false);
+    if (auto* native = engine::ExpectAlive(_goNative, "ScreenSelectLevel._goNative");
+        native && native->activeSelf())
+        native->SetActive(false);
     LoadLevels();
     engine::Ref<ScreenSelectLevel> self(this);
-    if (auto* b = _btnSetting.Get()) {
+    if (auto* b = engine::ExpectAlive(_btnSetting, "ScreenSelectLevel._btnSetting")) {
         b->onClick.RemoveAllListeners();
         settingListener_ = b->onClick.Subscribe([self] {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->ClickSetting();
         });
     }
     popupShowListener_.Reset();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) {
         popupShowListener_ = ads->OnPopupShow.Subscribe([self](bool showing) {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->HandlePopupShow(showing);
         });
     }
@@ -46,6 +53,7 @@ void ScreenSelectLevel::OnDestroy() {
 void ScreenSelectLevel::OnShow() {
     ScreenBase::OnShow();
     LoadLevels();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(false);
     SetShowNative(true);
 }
@@ -65,9 +73,10 @@ void ScreenSelectLevel::LoadLevels() {
     const std::vector<LevelContent>& levels = LevelController::Instance()->GetListLevel(kMode);
     const size_t count = levels.size();
 
-    LevelSelectUIItem* cellTemplate = _cellItem.Get();
+    LevelSelectUIItem* cellTemplate = engine::ExpectAlive(_cellItem, "ScreenSelectLevel._cellItem");
     engine::Transform* cellParent = cellTemplate ? cellTemplate->transform()->parent() : nullptr;
-    engine::GameObject* nativeTemplate = _goNative.Get();
+    engine::GameObject* nativeTemplate =
+        engine::ExpectAlive(_goNative, "ScreenSelectLevel._goNative");
     engine::Transform* nativeParent =
         nativeTemplate ? nativeTemplate->transform()->parent() : cellParent;
     if (_levelList.size() < count && (!cellTemplate || !_cellItemPrefab)) {
@@ -92,6 +101,7 @@ void ScreenSelectLevel::LoadLevels() {
         }
     }
     for (size_t n = 1; n <= _levelList.size(); ++n)
+        // cells go only with the screen's list
         if (auto* cell = _levelList[n - 1].Get())
             cell->SetData(modeContent, static_cast<int>(n), n <= count);
 }
@@ -116,6 +126,7 @@ bool ScreenSelectLevel::OnBack() {
 
 void ScreenSelectLevel::SetShowNative(bool isShow) {
     for (auto& cell : _nativeCells)
+        // native cells go only with the screen's list
         if (auto* go = cell.Get()) go->SetActive(isShow);
 }
 
@@ -127,13 +138,16 @@ void ScreenSelectLevel::ClickSetting() {
         engine::Log::Info("ScreenSelectLevel: PopupSetting is not available in this build");
         return;
     }
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) ads->RaisePopupShow(true);
     ui->ShowPopup<PopupSetting>();
 }
 
 void ScreenSelectLevel::HandlePopupShow(bool isShowingPopup) {
     if (!isShowing) return;
+    // no ad services in this scene (tests, tools): the game goes on without ads
     auto* direct = GoogleMobileAdsManager::instance.Get();
+    // no ad services in this scene (tests, tools): the game goes on without ads
     auto* ads = AdsManager::instance.Get();
     if (isShowingPopup) {
         if (direct) direct->DestroyBanner();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Framework/Audio/AudioManager.h"
@@ -62,13 +63,15 @@ void ScreenSkin::InitData() {
     for (const SkinContent& row : skins->skinContents) {
         if (row.unlockMethod == GameUnlockMethod::Native) {
             if (!NativeAdsOn()) continue;
-            if (engine::Transform* t = SpawnInto(nativeAdItemPrefab, container.Get())) {
+            if (engine::Transform* t = SpawnInto(
+                    nativeAdItemPrefab, engine::ExpectAlive(container, "ScreenSkin.container"))) {
                 t->gameObject()->SetActive(false);
                 _nativeItems.emplace_back(t->gameObject());
             }
             continue;
         }
-        engine::Transform* t = SpawnInto(itemSkinPrefab, container.Get());
+        engine::Transform* t =
+            SpawnInto(itemSkinPrefab, engine::ExpectAlive(container, "ScreenSkin.container"));
         ItemSkin* item = t ? t->gameObject()->GetComponent<ItemSkin>() : nullptr;
         if (!item) {
             engine::Log::Error("ScreenSkin: the entry template \"" + itemSkinPrefab.name +
@@ -79,11 +82,12 @@ void ScreenSkin::InitData() {
         item->content = row;
         if (row.unlockMethod == GameUnlockMethod::PlayGame) {
             ++playToEarn;
-            ShowText(item->percentUnlockTmp.Get(), "shop.playToEarn",
-                     {std::to_string(playToEarn * 10)});
+            ShowText(engine::ExpectAlive(item->percentUnlockTmp, "ItemSkin.percentUnlockTmp"),
+                     "shop.playToEarn", {std::to_string(playToEarn * 10)});
         }
         engine::Ref<ScreenSkin> self(this);
         item->onItemSelected = [self](ItemSkin* tapped) {
+            // the screen may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnItemSelected(tapped);
         };
         item->Init();
@@ -95,23 +99,28 @@ void ScreenSkin::OnShow() {
     if (DataUser* user = Profile()) currentItemSkinPen = FindItem(user->GetSelectedPen());
     ScreenBase::OnShow();
     for (auto& ref : skinList)
+        // items go only with the screen's list
         if (ItemSkin* item = ref.Get()) {
             item->RefeshData();
             item->Show();
         }
     for (auto& ref : _nativeItems)
+        // native tiles go only with the screen's list
         if (auto* go = ref.Get()) go->SetActive(true);
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* direct = GoogleMobileAdsManager::instance.Get()) direct->LoadBannerAds(false);
 }
 
 void ScreenSkin::OnHide() {
     ScreenBase::OnHide();
     for (auto& ref : _nativeItems)
+        // native tiles go only with the screen's list
         if (auto* go = ref.Get()) go->SetActive(false);
 }
 
 ItemSkin* ScreenSkin::FindItem(int id) const {
     for (auto& ref : skinList)
+        // items go only with the screen's list
         if (ItemSkin* item = ref.Get(); item && item->content.id == id) return item;
     return nullptr;
 }
@@ -138,11 +147,13 @@ void ScreenSkin::OnItemSelected(ItemSkin* item) {
             return;
         case SkinItemState::ItemLockByAd: {
             Sound(AudioType::UnlockItem);
+            // no ad services in this scene (tests, tools): the game goes on without ads
             if (auto* ads = AdsManager::instance.Get()) {
                 const int id = item->content.id;
                 ads->ShowRewardVideo(
                     [entry, id] {
                         if (DataUser* user = Profile()) user->UnlockPen(id);
+                        // the tile may be gone (the shop closed) when the ad ends
                         if (ItemSkin* e = entry.Get()) e->Unlock();
                     },
                     "");
@@ -153,9 +164,11 @@ void ScreenSkin::OnItemSelected(ItemSkin* item) {
         case SkinItemState::ItemUnlock: {
             Sound(AudioType::ChoosePen);
             auto select = [self, entry] {
+                // the screen may be gone by the time this callback runs
                 ScreenSkin* s = self.Get();
                 if (s && entry) s->Select(entry.Get());
             };
+            // no ad services in this scene (tests, tools): the game goes on without ads
             if (auto* ads = AdsManager::instance.Get())
                 ads->ShowAdUnit(select, "click_pen", nullptr, false);
             else
@@ -167,6 +180,7 @@ void ScreenSkin::OnItemSelected(ItemSkin* item) {
 
 void ScreenSkin::Select(ItemSkin* item) {
     if (DataUser* user = Profile()) user->SetSelectedPen(item->content.id);
+    // no pen was selected in this visit yet
     if (ItemSkin* previous = currentItemSkinPen.Get()) previous->SetTick(false);
     currentItemSkinPen = item;
     item->SetTick(true);
@@ -176,6 +190,7 @@ void ScreenSkin::OnBackToGame() {
     Sound(AudioType::CLICK);
     engine::Ref<ScreenSkin> self(this);
     auto leave = [self] {
+        // the screen may be gone by the time this callback runs
         ScreenSkin* s = self.Get();
         if (!s) return;
         s->OnHide();
@@ -184,6 +199,7 @@ void ScreenSkin::OnBackToGame() {
         s->_onHideCallback = nullptr;
         if (callback) callback();
     };
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get())
         ads->ShowAdUnit(leave, "back_shop", nullptr, false);
     else

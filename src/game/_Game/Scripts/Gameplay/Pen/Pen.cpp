@@ -21,6 +21,7 @@ engine::Routine ColorMeshWhenReady(engine::Ref<engine::Renderer> mesh, engine::C
     // Our renderers always own their property block, so the wait ends at once; it stays
     // a wait so that a mesh created later by the skin is still coloured.
     co_await engine::WaitUntil([mesh] { return mesh.IsValid(); });
+    // the skin may replace the mesh while the routine waits
     if (engine::Renderer* r = mesh.Get()) {
         engine::MaterialPropertyBlock block;
         r->GetPropertyBlock(block);
@@ -32,13 +33,16 @@ engine::Routine ColorMeshWhenReady(engine::Ref<engine::Renderer> mesh, engine::C
 
 void Pen::SetColorPen(engine::Color color) {
     for (auto& r : changeColorElement)
+        // pens differ: parts a skin replaces are skipped
         if (auto* sr = r.Get()) sr->set_color(color);
+    // pens differ: not every pen has a mesh to tint
     if (!_meshPen) return;
     engine::Ref<Pen> self(this);
     engine::Ref<engine::Renderer> mesh = _meshPen;
     auto call = engine::Tweens::DelayedCall(
         0.05f,
         [self, mesh, color] {
+            // the pen may be gone (skin changed) when the delay ends
             if (Pen* p = self.Get()) p->StartRoutine(ColorMeshWhenReady(mesh, color));
         },
         true);
@@ -51,6 +55,7 @@ void Pen::PlayAnimationPen(DirectionState state) {
     for (const auto& c : _codes)
         if (c.State == state) code = &c;
     if (code)
+        // pens differ: not every pen has an animation
         if (PenAnimation* a = anim.Get()) a->SetAnimation(0, code->Code, false);
     _lastState = state;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void PenAnimation::SetAnimation(int track, const std::string& name, bool loop) {
 }
 
 void PenAnimation::Update() {
-    engine::Transform* b = body.Get();
+    engine::Transform* b = engine::ExpectAlive(body, "PenAnimation.body");
     if (!b || current_.empty()) return;
     time_ += engine::Time::deltaTime();
     float t =

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -31,10 +32,11 @@ void PenControl::CacheRest() {
 }
 
 void PenControl::StartMove(bool enableRotate) {
-    engine::Transform* pencil = tfPencil.Get();
+    engine::Transform* pencil = engine::ExpectAlive(tfPencil, "PenControl.tfPencil");
     if (!pencil) return;
     engine::Ref<PenControl> self(this);
     engine::Tweens::DOLocalMove(pencil, {0, 0, 0}, 0.1f)->OnComplete([self] {
+        // the pen may be gone (level left) while it moves
         if (PenControl* c = self.Get()) c->canRotate = true;
     });
     if (canRotate && enableRotate) {
@@ -45,14 +47,14 @@ void PenControl::StartMove(bool enableRotate) {
 }
 
 void PenControl::EndMove() {
-    engine::Transform* pencil = tfPencil.Get();
+    engine::Transform* pencil = engine::ExpectAlive(tfPencil, "PenControl.tfPencil");
     if (!pencil) return;
     engine::Tweens::Kill(pencil);
     engine::Tweens::DOLocalMove(pencil, cachedPosChild, 0.1f);
 }
 
 void PenControl::DragPaint() {
-    engine::Transform* pencil = tfPencil.Get();
+    engine::Transform* pencil = engine::ExpectAlive(tfPencil, "PenControl.tfPencil");
     if (!pencil) return;
     const engine::Vec3 now = transform()->position();
     const float dx = now.x - _lastPosition.x;
@@ -67,12 +69,14 @@ void PenControl::HidePen() {
 }
 
 void PenControl::SetColorPen(engine::Color c) {
+    // the pen's look comes from UpdatePen; before it, or without a template (logged there), there
+    // is none
     if (Pen* p = pen.Get()) p->SetColorPen(c);
     color = c;
 }
 
 void PenControl::UpdatePen() {
-    engine::Transform* pencil = tfPencil.Get();
+    engine::Transform* pencil = engine::ExpectAlive(tfPencil, "PenControl.tfPencil");
     if (!pencil) return;
     std::vector<engine::Transform*> old(pencil->children().begin(), pencil->children().end());
     for (engine::Transform* child : old) engine::Destroy(child->gameObject());

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/Item/ItemColor.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -11,9 +12,10 @@
 namespace game {
 
 void ItemColor::Awake() {
-    if (engine::Button* b = btnColor.Get()) {
+    if (engine::Button* b = engine::ExpectAlive(btnColor, "ItemColor.btnColor")) {
         engine::Ref<ItemColor> self(this);
         listener_ = b->onClick.Subscribe([self] {
+            // the item may be gone by the time the tap arrives
             if (ItemColor* item = self.Get()) item->OnBtnColorHandle();
         });
     }
@@ -29,10 +31,12 @@ void ItemColor::OnBtnColorHandle() {
     engine::Ref<ItemColor> self(this);
     const engine::Color color = imgColor ? imgColor->color : engine::Color::White();
     auto done = [self, color] {
+        // the item may be gone (popup closed) when the ad ends
         if (ItemColor* item = self.Get())
             if (item->action) item->action(color);
         UIManager::Instance()->HidePopup<PopupColor>();
     };
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (AdsManager* ads = AdsManager::instance.Get()) {
         ads->ShowAdUnit(done, "select", nullptr, false);
     } else {
@@ -42,7 +46,8 @@ void ItemColor::OnBtnColorHandle() {
 }
 
 void ItemColor::SetItemColor(engine::Color item) {
-    if (engine::UIImage* img = imgColor.Get()) img->color = item;
+    if (engine::UIImage* img = engine::ExpectAlive(imgColor, "ItemColor.imgColor"))
+        img->color = item;
 }
 
 void ItemColor::SetIndex(int i) {

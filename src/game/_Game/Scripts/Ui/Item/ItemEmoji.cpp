@@ -1,8 +1,10 @@
 #include "game/_Game/Scripts/Ui/Item/ItemEmoji.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
 #include "game/Framework/Data/DataManager.h"
 #include "game/_Game/Scripts/Data/CongratsAsset.h"
 
@@ -11,7 +13,7 @@ namespace game {
 ItemEmoji* ItemEmoji::SetData() {
     auto congrats = DataManager::Instance()->GetAsset<CongratsAsset>();
     if (!congrats) engine::Log::Error("ItemEmoji: no CongratsAsset; the sticker stays empty");
-    if (auto* img = imgCongrats.Get()) {
+    if (auto* img = engine::ExpectAlive(imgCongrats, "ItemEmoji.imgCongrats")) {
         if (congrats) img->sprite = congrats->GetRandom();
         engine::Vec3 s = img->transform()->localScale();
         img->transform()->set_localScale({s.x, 0, s.z});
@@ -37,7 +39,7 @@ engine::Vec2 ItemEmoji::WorldToCanvasPosition(const engine::RectTransform* canva
 }
 
 void ItemEmoji::Play() {
-    if (auto* img = imgCongrats.Get()) {
+    if (auto* img = engine::ExpectAlive(imgCongrats, "ItemEmoji.imgCongrats")) {
         engine::Transform* t = img->transform();
         engine::Tweens::Kill(t);
         auto seq = engine::Tweens::NewSequence();
@@ -55,16 +57,14 @@ void ItemEmoji::Play() {
     auto* rect = GetComponent<engine::RectTransform>();
     engine::Ref<ItemEmoji> self(this);
     auto finish = [self] {
+        // the sticker may be gone with its popup when the float ends
         if (auto* s = self.Get()) engine::Destroy(s->gameObject());
     };
     if (!rect) {
         engine::Tweens::DelayedCall(1.f, finish)->SetTarget(Id());
         return;
     }
-    engine::Tweens::ToOn<float, engine::RectTransform>(
-        rect, [](engine::RectTransform* r) { return r->anchoredPosition.y; },
-        [](engine::RectTransform* r, float v) { r->anchoredPosition.y = v; },
-        rect->anchoredPosition.y + 50.f, 1.f)
+    engine::Tweens::DOAnchorPosY(rect, rect->anchoredPosition.y + 50.f, 1.f)
         ->SetEase(engine::Ease::InQuad)
         ->OnComplete(finish);
 }

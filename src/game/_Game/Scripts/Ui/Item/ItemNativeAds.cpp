@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/Item/ItemNativeAds.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 
 namespace game {
@@ -9,8 +10,10 @@ void ItemNativeAds::SetActive(bool isActive) {
     isShowing = isActive;
     if (!isActive) return;
     hasAd = true;
-    if (engine::GameObject* l = load.Get()) l->SetActive(false);
-    if (engine::GameObject* c = content.Get()) c->SetActive(true);
+    if (engine::GameObject* l = engine::ExpectAlive(load, "ItemNativeAds.load"))
+        l->SetActive(false);
+    if (engine::GameObject* c = engine::ExpectAlive(content, "ItemNativeAds.content"))
+        c->SetActive(true);
 }
 
 void ItemNativeAds::CheckActive() {

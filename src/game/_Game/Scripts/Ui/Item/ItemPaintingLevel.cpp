@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -28,7 +29,8 @@ DataUser* Profile() {
 }
 
 void Show(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(active);
+    if (engine::GameObject* g = engine::ExpectAlive(go, "an ItemPaintingLevel part"))
+        g->SetActive(active);
 }
 
 // Screen pixels the picture is shown at: the list keeps six of them alive, and at the level's
@@ -47,16 +49,19 @@ int ShownPixels(const engine::UIImage& image) {
 ItemPaintingLevel* ItemPaintingLevel::Initialized(const PaintingPictureContent& asset, int index) {
     _asset = asset;
     index_ = index;
+    // nothing is bound yet, or the button went with its item
     if (engine::Button* old = bound_.Get()) old->onClick.RemoveListener(listener_);
     bound_.Reset();
-    if (engine::Button* b = _selectButton.Get()) {
+    if (engine::Button* b = engine::ExpectAlive(_selectButton, "ItemPaintingLevel._selectButton")) {
         engine::Ref<ItemPaintingLevel> self(this);
         listener_ = b->onClick.AddListener([self] {
+            // the item may be gone by the time this callback runs
             if (auto* item = self.Get()) item->OnSelectClicked();
         });
         bound_ = b;
     }
-    ShowText(_levelText.Get(), "album.levels", {std::to_string(index_ * 10)});
+    ShowText(engine::ExpectAlive(_levelText, "ItemPaintingLevel._levelText"), "album.levels",
+             {std::to_string(index_ * 10)});
     return this;
 }
 
@@ -71,8 +76,9 @@ ItemPaintingLevel* ItemPaintingLevel::RefreshData() {
     Show(_levelPanelObject, false);
     Show(_adsObject, false);
     Show(_notificationObject, false);
-    if (engine::Text* t = _levelText.Get()) t->gameObject()->SetActive(false);
-    engine::UIImage* image = _pictureImage.Get();
+    if (engine::Text* t = engine::ExpectAlive(_levelText, "ItemPaintingLevel._levelText"))
+        t->gameObject()->SetActive(false);
+    engine::UIImage* image = engine::ExpectAlive(_pictureImage, "ItemPaintingLevel._pictureImage");
     const int shown = image ? ShownPixels(*image) : 0;
     if (image) image->sprite = PaintingPictureTemplates::Outline(_asset, shown);
 
@@ -86,7 +92,8 @@ ItemPaintingLevel* ItemPaintingLevel::RefreshData() {
         case PaintingPictureState::ItemLockByProcess:
             Show(_lockScreenObject, true);
             Show(_lockObject, true);
-            if (engine::Text* t = _levelText.Get()) t->gameObject()->SetActive(true);
+            if (engine::Text* t = engine::ExpectAlive(_levelText, "ItemPaintingLevel._levelText"))
+                t->gameObject()->SetActive(true);
             Show(_levelPanelObject, true);
             break;
         case PaintingPictureState::ItemUnlock:
@@ -130,11 +137,13 @@ void ItemPaintingLevel::StateItem(PaintingPictureState state, const PaintingPict
         case PaintingPictureState::ItemUnlock:
         case PaintingPictureState::ItemDone: {
             auto open = [self] {
+                // the item may be gone by the time this callback runs
                 ItemPaintingLevel* item = self.Get();
                 if (!item) return;
                 item->canShowUnlockNotification = false;
                 GameManager::Instance()->LoadPictureLevel(item->_asset);
             };
+            // no ad services in this scene (tests, tools): the game goes on without ads
             if (AdsManager* ads = AdsManager::instance.Get())
                 ads->ShowAdUnit(open, "slect_album", nullptr, false);
             else
@@ -155,11 +164,13 @@ void ItemPaintingLevel::StateItem(PaintingPictureState state, const PaintingPict
 }
 
 void ItemPaintingLevel::UnlockItemByAd() {
+    // no ad services in this scene (tests, tools): the game goes on without ads
     AdsManager* ads = AdsManager::instance.Get();
     if (!ads) return;
     engine::Ref<ItemPaintingLevel> self(this);
     ads->ShowRewardVideo(
         [self] {
+            // the item may be gone by the time this callback runs
             ItemPaintingLevel* item = self.Get();
             if (!item) return;
             if (DataUser* user = Profile())
@@ -167,7 +178,9 @@ void ItemPaintingLevel::UnlockItemByAd() {
             Show(item->_lockObject, false);
             Show(item->_adsObject, false);
             Show(item->_levelPanelObject, false);
-            if (engine::Text* t = item->_levelText.Get()) t->gameObject()->SetActive(false);
+            if (engine::Text* t =
+                    engine::ExpectAlive(item->_levelText, "ItemPaintingLevel._levelText"))
+                t->gameObject()->SetActive(false);
             Show(item->_tickObject, false);
             Show(item->_lockScreenObject, false);
         },
@@ -180,7 +193,7 @@ void ItemPaintingLevel::OnShow() {
 }
 
 void ItemPaintingLevel::PlayAnimationShowUp() {
-    engine::Transform* t = _container.Get();
+    engine::Transform* t = engine::ExpectAlive(_container, "ItemPaintingLevel._container");
     if (!t) return;
     engine::Tweens::Kill(t);
     t->set_localScale({0, 0, 0});
@@ -188,18 +201,20 @@ void ItemPaintingLevel::PlayAnimationShowUp() {
 }
 
 void ItemPaintingLevel::PlayAnimSelectButton() {
-    engine::Transform* t = _container.Get();
+    engine::Transform* t = engine::ExpectAlive(_container, "ItemPaintingLevel._container");
     if (!t) return;
     engine::Tweens::Kill(t);
     t->set_localScale({1, 1, 1});
     engine::Ref<engine::Transform> ref(t);
     engine::Tweens::DOScale(t, 0.95f, 0.15f)->OnComplete([ref] {
+        // the item may be gone while it shrinks
         if (engine::Transform* c = ref.Get())
             engine::Tweens::DOScale(c, 1.f, 0.1f)->SetEase(engine::Ease::OutBack);
     });
 }
 
 void ItemPaintingLevel::OnDestroy() {
+    // the button may have gone first with the album's list
     if (engine::Button* b = bound_.Get()) b->onClick.RemoveListener(listener_);
 }
 

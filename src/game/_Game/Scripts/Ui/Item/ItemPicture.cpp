@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/Item/ItemPicture.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/Log.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Ui/PopupPictureDetail.h"
@@ -8,10 +9,12 @@ namespace game {
 
 void ItemPicture::Init(engine::SpritePtr sprite) {
     sprite_ = std::move(sprite);
-    if (auto* img = imgPicture.Get()) img->sprite = sprite_;
-    if (auto* button = btnPicture.Get()) {
+    if (auto* img = engine::ExpectAlive(imgPicture, "ItemPicture.imgPicture"))
+        img->sprite = sprite_;
+    if (auto* button = engine::ExpectAlive(btnPicture, "ItemPicture.btnPicture")) {
         engine::Ref<ItemPicture> self(this);
         listener_ = button->onClick.Subscribe([self] {
+            // the item may be gone by the time the tap arrives
             if (auto* item = self.Get()) item->OnPictureClicked();
         });
     }
@@ -24,7 +27,8 @@ void ItemPicture::OnPictureClicked() {
         engine::Log::Info("ItemPicture: PopupPictureDetail is not available in this build");
         return;
     }
-    if (auto* img = detail->imgCharacter.Get()) img->sprite = sprite_;
+    if (auto* img = engine::ExpectAlive(detail->imgCharacter, "PopupPictureDetail.imgCharacter"))
+        img->sprite = sprite_;
     detail->OnShow();
 }
 

@@ -1,5 +1,6 @@
 #include "game/_Game/Scripts/Ui/Item/ItemSkin.h"
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kConceptPixels = 256;
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (auto* g = go.Get()) g->SetActive(active);
+    if (auto* g = engine::ExpectAlive(go, "an ItemSkin part")) g->SetActive(active);
 }
 
 engine::SpritePtr ConceptOf(const SkinContent& content) {
@@ -29,7 +30,7 @@ engine::SpritePtr ConceptOf(const SkinContent& content) {
 }  // namespace
 
 void ItemSkin::Init() {
-    if (auto* img = skinPenImage.Get()) {
+    if (auto* img = engine::ExpectAlive(skinPenImage, "ItemSkin.skinPenImage")) {
         img->sprite = ConceptOf(content);
         if (!img->sprite)
             engine::Log::Warning("ItemSkin: pen " + std::to_string(content.id) +
@@ -39,10 +40,11 @@ void ItemSkin::Init() {
             rt->pivot = img->sprite->pivot;
     }
     RefeshData();
-    if (auto* b = btnSelect.Get()) {
+    if (auto* b = engine::ExpectAlive(btnSelect, "ItemSkin.btnSelect")) {
         b->onClick.RemoveAllListeners();
         engine::Ref<ItemSkin> self(this);
         selectListener_ = b->onClick.Subscribe([self] {
+            // the item may be gone by the time this callback runs
             if (auto* s = self.Get()) s->OnSelectItem();
         });
     }
@@ -54,7 +56,8 @@ void ItemSkin::RefeshData() {
     if (unlocked) {
         SetActive(lockScreenGo, false);
         SetActive(lockGo, false);
-        if (auto* t = percentUnlockTmp.Get()) t->gameObject()->SetActive(false);
+        if (auto* t = engine::ExpectAlive(percentUnlockTmp, "ItemSkin.percentUnlockTmp"))
+            t->gameObject()->SetActive(false);
         SetActive(_panelLevelGameObject, false);
         SetActive(_getAdsGameObject, false);
         SetTick(user->GetSelectedPen() == content.id);
@@ -65,12 +68,13 @@ void ItemSkin::RefeshData() {
     SetTick(false);
     const bool byAd = content.unlockMethod == GameUnlockMethod::Ads;
     SetActive(_panelLevelGameObject, !byAd);
-    if (auto* t = percentUnlockTmp.Get()) t->gameObject()->SetActive(!byAd);
+    if (auto* t = engine::ExpectAlive(percentUnlockTmp, "ItemSkin.percentUnlockTmp"))
+        t->gameObject()->SetActive(!byAd);
     SetActive(_getAdsGameObject, byAd);
 }
 
 void ItemSkin::Show() {
-    engine::Transform* t = container.Get();
+    engine::Transform* t = engine::ExpectAlive(container, "ItemSkin.container");
     if (!t) return;
     engine::Tweens::Kill(t);
     t->set_localScale({0, 0, 0});
@@ -80,20 +84,24 @@ void ItemSkin::Show() {
 void ItemSkin::Unlock() {
     SetActive(lockGo, false);
     SetActive(lockScreenGo, false);
-    if (auto* t = percentUnlockTmp.Get()) t->gameObject()->SetActive(false);
+    if (auto* t = engine::ExpectAlive(percentUnlockTmp, "ItemSkin.percentUnlockTmp"))
+        t->gameObject()->SetActive(false);
     SetActive(_panelLevelGameObject, false);
     SetActive(_getAdsGameObject, false);
-    if (auto* fx = _magicDustParticleSystem.Get()) fx->Play();
+    if (auto* fx =
+            engine::ExpectAlive(_magicDustParticleSystem, "ItemSkin._magicDustParticleSystem"))
+        fx->Play();
 }
 
 void ItemSkin::OnSelectItem() {
     if (onItemSelected) onItemSelected(this);
-    engine::Transform* t = container.Get();
+    engine::Transform* t = engine::ExpectAlive(container, "ItemSkin.container");
     if (!t) return;
     engine::Tweens::Kill(t);
     t->set_localScale({1, 1, 1});
     engine::Ref<engine::Transform> ref(t);
     engine::Tweens::DOScale(t, 0.95f, kPressDownSeconds)->OnComplete([ref] {
+        // the item may be gone while it shrinks
         if (auto* tr = ref.Get())
             engine::Tweens::DOScale(tr, 1.f, kPressUpSeconds)->SetEase(engine::Ease::OutBack);
     });

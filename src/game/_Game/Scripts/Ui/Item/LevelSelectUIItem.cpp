@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,7 +41,8 @@ engine::SpritePtr SketchOf(const LevelContent& content) {
 }
 
 void Show(const engine::Ref<engine::UIImage>& image, bool visible) {
-    if (auto* img = image.Get()) img->gameObject()->SetActive(visible);
+    if (auto* img = engine::ExpectAlive(image, "a LevelSelectUIItem image"))
+        img->gameObject()->SetActive(visible);
 }
 
 }  // namespace
@@ -60,19 +62,22 @@ void LevelSelectUIItem::BindButtons() {
     auto bind = [](Binding& binding, const engine::Ref<engine::Button>& button, auto handler) {
         if (binding.button.Get() == button.Get()) return;
         binding = {};
-        if (auto* b = button.Get()) {
+        if (auto* b = engine::ExpectAlive(button, "a LevelSelectUIItem button")) {
             b->onClick.RemoveAllListeners();
             binding.button = button;
             binding.id = b->onClick.Subscribe(handler);
         }
     };
     bind(play_, _btnPlay, [self] {
+        // the item may be gone by the time this callback runs
         if (auto* s = self.Get()) s->ClickPlay();
     });
     bind(unlock_, _btnUnlock, [self] {
+        // the item may be gone by the time this callback runs
         if (auto* s = self.Get()) s->ClickUnlock();
     });
     bind(watch_, _btnWatch, [self] {
+        // the item may be gone by the time this callback runs
         if (auto* s = self.Get()) s->ClickWatch();
     });
 }
@@ -97,7 +102,7 @@ void LevelSelectUIItem::SetData(const game::ModeContent* modeContent, int index,
 
     DataLevel* progress = Progress();
     const ModeType mode = modeContent->modeType;
-    if (auto* lock = _goLock.Get())
+    if (auto* lock = engine::ExpectAlive(_goLock, "LevelSelectUIItem._goLock"))
         lock->SetActive(!(progress && progress->IsLevelUnlocked(mode, index)));
 
     Show(_imgSketch, false);
@@ -108,9 +113,10 @@ void LevelSelectUIItem::SetData(const game::ModeContent* modeContent, int index,
     } else {
         LoadSketchImage();
     }
-    if (auto* watch = _btnWatch.Get())
+    if (auto* watch = engine::ExpectAlive(_btnWatch, "LevelSelectUIItem._btnWatch"))
         watch->gameObject()->SetActive(cleared && LapseStore::Exists(mode, index));
-    if (auto* number = _txtLevelNumber.Get()) number->set_text(std::to_string(index));
+    if (auto* number = engine::ExpectAlive(_txtLevelNumber, "LevelSelectUIItem._txtLevelNumber"))
+        number->set_text(std::to_string(index));
 }
 
 void LevelSelectUIItem::LoadImageFromSavePath() {
@@ -123,7 +129,7 @@ void LevelSelectUIItem::LoadImageFromSavePath() {
         texture = sprite ? sprite->texture : nullptr;
     }
     if (picture && sprite) {
-        if (auto* img = _imgUserPaint.Get()) {
+        if (auto* img = engine::ExpectAlive(_imgUserPaint, "LevelSelectUIItem._imgUserPaint")) {
             img->sprite = sprite;
             img->gameObject()->SetActive(true);
         }
@@ -147,7 +153,7 @@ void LevelSelectUIItem::LoadSketchImage() {
         Show(_imgSketch, false);
         return;
     }
-    if (auto* img = _imgSketch.Get()) {
+    if (auto* img = engine::ExpectAlive(_imgSketch, "LevelSelectUIItem._imgSketch")) {
         img->sprite = sketch;
         img->gameObject()->SetActive(true);
     }
@@ -158,6 +164,7 @@ void LevelSelectUIItem::ClickPlay() {
     if (!_modeContent || _modeContent->modeType == ModeType::COMINGSOON) return;
     engine::Ref<LevelSelectUIItem> self(this);
     auto play = [self] {
+        // the item may be gone by the time this callback runs
         LevelSelectUIItem* s = self.Get();
         if (!s || !s->_modeContent) return;
         if (DataLevel* progress = Progress())
@@ -165,6 +172,7 @@ void LevelSelectUIItem::ClickPlay() {
         if (auto* screen = UIManager::Instance()->GetScreen<ScreenSelectLevel>())
             screen->PlayMode(*s->_modeContent);
     };
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get())
         ads->ShowAdUnit(play, "click_level_item", nullptr, false);
     else
@@ -179,10 +187,12 @@ void LevelSelectUIItem::ClickUnlock() {
         engine::Log::Error("LevelSelectUIItem: PopupUnlockLevel is not registered; the lock stays");
         return;
     }
+    // no ad services in this scene (tests, tools): the game goes on without ads
     if (auto* ads = AdsManager::instance.Get()) ads->RaisePopupShow(true);
     UIManager::Instance()->ShowPopup<PopupUnlockLevel>();
     engine::Ref<LevelSelectUIItem> self(this);
     popup->SetCallbackAction([self] {
+        // the item may be gone by the time this callback runs
         LevelSelectUIItem* s = self.Get();
         if (!s || !s->_modeContent) return;
         s->HandleUnlock();
@@ -196,7 +206,8 @@ void LevelSelectUIItem::ClickUnlock() {
 void LevelSelectUIItem::HandleUnlock() {
     if (!_modeContent) return;
     if (DataLevel* progress = Progress()) progress->UnlockLevel(_modeContent->modeType, _index);
-    if (auto* lock = _goLock.Get()) lock->SetActive(false);
+    if (auto* lock = engine::ExpectAlive(_goLock, "LevelSelectUIItem._goLock"))
+        lock->SetActive(false);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/core/ExpectAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -47,10 +48,12 @@ void NativeAdsLoadOnce::RequestNativeAd() {
     engine::Ref<NativeAdsLoadOnce> self(this);
     auto& platform = engine::Platform::Get();
     platform.dispatcher().Enqueue([self, &platform] {
+        // the tile may be gone before the network's reply is delivered
         NativeAdsLoadOnce* loader = self.Get();
         if (!loader) return;
         auto onMain = [self, &platform](std::function<void(NativeAdsLoadOnce&)> fn) {
             platform.dispatcher().Enqueue([self, fn] {
+                // the tile may be gone before the network's reply is delivered
                 if (NativeAdsLoadOnce* l = self.Get()) fn(*l);
             });
         };
@@ -83,6 +86,7 @@ void NativeAdsLoadOnce::RequestNativeAd() {
 
 void NativeAdsLoadOnce::Update() {
     if (!nativeLoaded) return;
+    // a tile without a fade group is shown at once
     engine::CanvasGroup* group = canvasGroup.Get();
     if (group && group->alpha != 1.f) return;  // still fading in: the next frame
     nativeLoaded = false;
@@ -95,19 +99,23 @@ void NativeAdsLoadOnce::Update() {
 }
 
 void NativeAdsLoadOnce::Fill() {
-    ItemNativeAds* item = itemNativeAds.Get();
+    ItemNativeAds* item = engine::ExpectAlive(itemNativeAds, "NativeAdsLoadOnce.itemNativeAds");
     if (!item) return;
-    engine::GameObject* placeholder = item->load.Get();
+    engine::GameObject* placeholder = engine::ExpectAlive(item->load, "ItemNativeAds.load");
     if (!placeholder || !placeholder->activeSelf()) return;  // hidden by other means: dropped
     auto& source = engine::Platform::Get().nativeAds();
     const auto ad = source.Content(adNative);
     if (!ad) throw std::runtime_error("the native ad is gone");
-    if (engine::UIImage* icon = item->bigIcon.Get()) icon->color = TintFor(ad->advertiser);
-    if (engine::Text* letter = item->iconLetter.Get())
+    if (engine::UIImage* icon = engine::ExpectAlive(item->bigIcon, "ItemNativeAds.bigIcon"))
+        icon->color = TintFor(ad->advertiser);
+    if (engine::Text* letter = engine::ExpectAlive(item->iconLetter, "ItemNativeAds.iconLetter"))
         letter->set_text(ad->headline.empty() ? "?" : ad->headline.substr(0, 1));
-    if (engine::Text* t = item->headline.Get()) t->set_text(ad->headline);
-    if (engine::Text* t = item->advertiser.Get()) t->set_text(ad->advertiser);
-    if (engine::Text* t = item->cta.Get()) t->set_text(ad->callToAction);
+    if (engine::Text* t = engine::ExpectAlive(item->headline, "ItemNativeAds.headline"))
+        t->set_text(ad->headline);
+    if (engine::Text* t = engine::ExpectAlive(item->advertiser, "ItemNativeAds.advertiser"))
+        t->set_text(ad->advertiser);
+    if (engine::Text* t = engine::ExpectAlive(item->cta, "ItemNativeAds.cta"))
+        t->set_text(ad->callToAction);
     // The views are registered by showing them: the network counts the impression.
     source.ShowNativeAd(adNative);
     item->SetActive(true);
