@@ -249,6 +249,9 @@ game::PopupSetting* BuildSettings(engine::Transform* canvas) {
     popup->_iconLeftHanded = leftHanded.icon;
     popup->_btnColorSymbols = symbols.button;
     popup->_iconColorSymbols = symbols.icon;
+    const SettingsRow zoom = AddSettingsRow(rowsGo->transform(), "RowZoom", "settings.zoom");
+    popup->_btnZoom = zoom.button;
+    popup->_iconZoom = zoom.icon;
     const LanguageRow language = AddLanguageRow(rowsGo->transform());
     popup->_btnLanguage = language.button;
     popup->_txtLanguage = language.choice;

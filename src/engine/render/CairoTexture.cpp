@@ -1,6 +1,7 @@
 #include "engine/render/CairoTexture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/CairoSurface.h"
 
@@ -16,13 +17,26 @@ size_t Bytes(cairo_surface_t* s) {
              : 0;
 }
 bool Scaled(int kind) {
-    return kind == 2 || kind == 3;
+    return kind == 2 || kind == 3 || kind == 4;
 }
 // When the camera stops, every sprite in view asks for its copy in the same frame; building
 // them all at once made that frame the slowest of the stop. About one frame's worth of pixels
 // is resampled per frame, the rest follow in the next frames (drawn from the store meanwhile).
 constexpr long long kPrescalePixelsPerFrame = 2'500'000;
 long long g_prescaleFrame = -1, g_prescaledPixels = 0;
+// Whether a copy of `pixels` may be built in `frame`, within the byte budget and the pixels
+// resampled per frame; counts it when so.
+bool MayBuildCopy(long long pixels, long long frame) {
+    if (g_scaledBytes + static_cast<size_t>(pixels) * 4 > CairoTexture::kScaledCopyBudget)
+        return false;
+    if (frame != g_prescaleFrame) {
+        g_prescaleFrame = frame;
+        g_prescaledPixels = 0;
+    }
+    if (g_prescaledPixels > 0 && g_prescaledPixels + pixels > kPrescalePixelsPerFrame) return false;
+    g_prescaledPixels += pixels;
+    return true;
+}
 // A new w x h copy of `src` (sw x sh), flipped as asked. These copies are built once and
 // kept, so the better (box-filtered when shrinking) filter is affordable here.
 cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, bool flipX,
@@ -154,6 +168,13 @@ cairo_surface_t* CairoTexture::Tinted(uint32_t rgb) {
     return t;
 }
 
+bool CairoTexture::SteadyTint(uint32_t rgb) {
+    if (Find(1, rgb, 0, 0, false, false, 0)) return true;
+    const bool again = lastTintAsked_ == rgb;
+    lastTintAsked_ = rgb;
+    return again;
+}
+
 cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY,
                                          long long frame) {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
@@ -166,19 +187,69 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
     d->lastUsed = frame;
     if (d->surface) return d->surface;
     if (++d->requests < 2) return nullptr;
-    if (g_scaledBytes + static_cast<size_t>(w) * h * 4 > kScaledCopyBudget) return nullptr;
-    if (frame != g_prescaleFrame) {
-        g_prescaleFrame = frame;
-        g_prescaledPixels = 0;
-    }
-    if (g_prescaledPixels > 0 &&
-        g_prescaledPixels + static_cast<long long>(w) * h > kPrescalePixelsPerFrame)
-        return nullptr;
-    g_prescaledPixels += static_cast<long long>(w) * h;
+    if (!MayBuildCopy(static_cast<long long>(w) * h, frame)) return nullptr;
     cairo_surface_t* src = Tinted(rgb);
     d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
     d->surface = Resampled(src, sw_, sh_, w, h, flipX, flipY);
     g_scaledBytes += Bytes(d->surface);
+    return d->surface;
+}
+
+cairo_surface_t* CairoTexture::Pretransformed(uint32_t rgb, const cairo_matrix_t& m,
+                                              long long frame, double& originX, double& originY) {
+    const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+    Derived* d = nullptr;
+    for (auto& e : derived_)
+        if (e.kind == 4 && e.rgb == rgb && std::equal(linear, linear + 4, e.linear)) d = &e;
+    if (!d) {
+        // Remember the request; a turn that is asked for again is worth a copy.
+        derived_.push_back({rgb, 0, 0, false, false, 0, 4, nullptr, frame, 1});
+        std::copy(linear, linear + 4, derived_.back().linear);
+        // A sprite that turns every frame leaves one request per frame: keep the latest few.
+        auto pending = [](const Derived& e) { return e.kind == 4 && !e.surface; };
+        if (std::count_if(derived_.begin(), derived_.end(), pending) > 4)
+            derived_.erase(std::find_if(derived_.begin(), derived_.end(), pending));
+        return nullptr;
+    }
+    d->lastUsed = frame;
+    if (!d->surface) {
+        if (++d->requests < 2) return nullptr;
+        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+        for (double cx : {0.0, static_cast<double>(sw_)})
+            for (double cy : {0.0, static_cast<double>(sh_)}) {
+                const double x = m.xx * cx + m.xy * cy, y = m.yx * cx + m.yy * cy;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        // One transparent pixel around what the filter reaches.
+        const double shiftX = 2 - std::floor(x0), shiftY = 2 - std::floor(y0);
+        const int w = static_cast<int>(std::ceil(x1) + shiftX) + 2;
+        const int h = static_cast<int>(std::ceil(y1) + shiftY) + 2;
+        if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
+        if (!MayBuildCopy(static_cast<long long>(w) * h, frame)) return nullptr;
+        cairo_surface_t* src = Tinted(rgb);
+        for (auto& e : derived_)  // Tinted may have grown the vector
+            if (e.kind == 4 && e.rgb == rgb && std::equal(linear, linear + 4, e.linear)) d = &e;
+        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_matrix_t toCopy = m;
+        toCopy.x0 = shiftX;
+        toCopy.y0 = shiftY;
+        cairo_set_matrix(cr, &toCopy);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        d->surface = s;
+        d->shiftX = shiftX;
+        d->shiftY = shiftY;
+        g_scaledBytes += Bytes(s);
+    }
+    originX = m.x0 - d->shiftX;
+    originY = m.y0 - d->shiftY;
     return d->surface;
 }
 

@@ -40,9 +40,20 @@ class CairoTexture : public Texture {
     cairo_surface_t* AlphaMask(float cutoff);
     // Colours multiplied by `rgb` (alpha kept); `rgb` is 0xRRGGBB.
     cairo_surface_t* Tinted(uint32_t rgb);
+    // Whether tinting a white texture by `rgb` should go through a tinted copy: resampling a
+    // tinted copy is several times cheaper than resampling the alpha as a mask, but a tint that
+    // changes every frame would build a copy every frame. True once the copy exists or when
+    // the same tint was asked for the time before.
+    bool SteadyTint(uint32_t rgb);
     // The stored pixels (tinted by `rgb`) resampled to w x h, flipped as asked. Returns null
     // the first time a size is asked for, so animated sizes do not build copies every frame.
     cairo_surface_t* Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY, long long frame);
+    // The stored pixels (tinted by `rgb`) drawn through the linear part of `storedToDevice`
+    // (a rotation: what cannot be pre-scaled), with (originX, originY) where the copy's pixel
+    // (0, 0) goes in device pixels for that matrix's translation. Null the first time a linear
+    // part is asked for, like Prescaled(): a sprite turning every frame keeps being resampled.
+    cairo_surface_t* Pretransformed(uint32_t rgb, const cairo_matrix_t& storedToDevice,
+                                    long long frame, double& originX, double& originY);
     // The stored pixels (tinted by `rgb`, or untinted when `rgb` is 0xFFFFFF) halved `level`
     // times (level >= 1), each level box-filtered from the one above, so that a sprite drawn
     // smaller than its store samples a nearby resolution. Null when the level would be under
@@ -65,16 +76,19 @@ class CairoTexture : public Texture {
         int w, h;
         bool fx, fy;
         float cutoff;
-        int kind;  // 0 mask, 1 tint, 2 prescaled, 3 mip level (w)
+        int kind;  // 0 mask, 1 tint, 2 prescaled, 3 mip level (w), 4 pretransformed
         cairo_surface_t* surface;
         long long lastUsed;
         int requests;
+        double linear[4] = {};          // pretransformed: the matrix's linear part
+        double shiftX = 0, shiftY = 0;  // pretransformed: the copy's translation
     };
     Derived* Find(int kind, uint32_t rgb, int w, int h, bool fx, bool fy, float cutoff);
 
     cairo_surface_t* surface_;
     int ox_, oy_, sw_, sh_, logicalW_, logicalH_;
     bool white_ = false;
+    uint32_t lastTintAsked_ = 0xFFFFFF;
     std::vector<Derived> derived_;
 };
 

@@ -177,6 +177,15 @@ struct SpriteLayer {
     }
 };
 
+// Sprites drawn one after the other on one texel grid (the parts of a skin sharing a
+// transform: body, tinted part, outline) composed once at their own resolution, so that each
+// frame resamples them through their transform once instead of once per part.
+struct StackLayer {
+    std::shared_ptr<CairoTexture> texture;
+    std::vector<std::tuple<const void*, uint32_t, float>> content;  // texture, tint, alpha
+    long long pass = 0;  // the pass that last saw `content`
+};
+
 uint64_t K(ObjectId id) {
     return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
@@ -280,8 +289,10 @@ struct SceneRenderer::Impl {
     std::map<LayerKey, std::unique_ptr<LineLayer>> layers;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<SpriteLayer>> spriteLayers;
     std::map<uint64_t, SpriteHistory> spriteHistory;
+    std::map<uint64_t, StackLayer> stacks;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     bool exactView = false;                        // the camera being drawn never counts as moving
+    bool zoomingOut = false;  // the camera being drawn shows more than in the previous frame
     CanvasRenderer canvas;
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
@@ -292,6 +303,8 @@ struct SceneRenderer::Impl {
     int hook = 0;
     void DrawCamera(cairo_t* cr, Camera* cam, int w, int h);
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
+    void DrawItems(cairo_t* cr, const View& v, const Item* first, const Item* last);
+    bool DrawStack(cairo_t* cr, const View& v, const Item* first, const Item* last);
     cairo_pattern_t* MaskPattern(cairo_t* cr, const View& v, const std::vector<SpriteMask*>& masks);
     void DrawGroup(cairo_t* cr, const View& v, const Item* first, const Item* last);
     // True: the layer (holding the first `cached` renderers) is the source, to be painted by
@@ -420,7 +433,7 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
         Affine local = sr->transform()->LocalToWorldMatrix() * flip * SpriteTexelToLocal(*sprite);
         cairo_matrix_t lm = cairo::ToCairo(local), dev;
         cairo_matrix_multiply(&dev, &lm, &v.m);
-        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass);
+        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass, !exactView);
         return;
     }
     if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
@@ -458,6 +471,139 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
             }
         }
     }
+}
+
+namespace {
+// A sprite renderer's texel grid in world units, when its sprite shows its whole texture.
+bool WholeSpriteGrid(const Item& it, Affine& grid) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(it.r);
+    if (!sr || !sr->sprite() || !CairoTextureOf(sr->sprite().get())) return false;
+    const Sprite& sp = *sr->sprite();
+    const Texture& t = *sp.texture;
+    if (sp.rect.x != 0 || sp.rect.y != 0 || sp.rect.width != t.width() ||
+        sp.rect.height != t.height())
+        return false;
+    Affine flip{sr->flipX ? -1.f : 1.f, 0, 0, sr->flipY ? -1.f : 1.f, 0, 0};
+    grid = sr->transform()->LocalToWorldMatrix() * flip * SpriteTexelToLocal(sp);
+    return true;
+}
+bool SameAffine(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+// The stored pixels of a stack's textures, in texel coordinates of their common grid.
+struct StoredBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    void Add(const CairoTexture& t) {
+        x0 = std::min(x0, t.offsetX());
+        y0 = std::min(y0, t.offsetY());
+        x1 = std::max(x1, t.offsetX() + t.storedWidth());
+        y1 = std::max(y1, t.offsetY() + t.storedHeight());
+    }
+    long long area() const { return static_cast<long long>(x1 - x0) * (y1 - y0); }
+};
+CairoTexture& TextureOf(const Item& it) {
+    return *CairoTextureOf(static_cast<SpriteRenderer*>(it.r)->sprite().get());
+}
+// Composing costs a stack's pixels whenever a part changes, and they are kept: stacks are for
+// small things drawn in several parts (a skin: 512 x 512), not for picture-sized layers, which
+// the still-sprite runs take care of.
+constexpr long long kMaxStackPixels = 640 * 640;
+
+// The end of the stack of sprites starting at `first`: those after it, masked as it is,
+// showing whole textures of its size on its texel grid, within kMaxStackPixels together.
+// `first + 1` when there is none.
+const Item* StackEnd(const Item* first, const Item* last) {
+    Affine grid, next;
+    const Item* end = first + 1;
+    if (!WholeSpriteGrid(*first, grid)) return end;
+    auto size = [](const Item& i) {
+        const Texture& t = *static_cast<SpriteRenderer*>(i.r)->sprite()->texture;
+        return std::make_pair(t.width(), t.height());
+    };
+    StoredBox box;
+    box.Add(TextureOf(*first));
+    while (end != last && end->interaction == first->interaction && end->masks == first->masks &&
+           WholeSpriteGrid(*end, next) && SameAffine(grid, next) && size(*end) == size(*first)) {
+        StoredBox grown = box;
+        grown.Add(TextureOf(*end));
+        if (grown.area() > kMaxStackPixels) break;
+        box = grown;
+        ++end;
+    }
+    return end;
+}
+}  // namespace
+
+void SceneRenderer::Impl::DrawItems(cairo_t* cr, const View& v, const Item* first,
+                                    const Item* last) {
+    for (const Item* it = first; it != last;) {
+        const Item* end = StackEnd(it, last);
+        if (end - it < 2 || !DrawStack(cr, v, it, end))
+            for (const Item* part = it; part != end; ++part) DrawItem(cr, v, *part);
+        it = end;
+    }
+}
+
+// Draws a stack of sprites on one texel grid as one composed texture. A stack whose parts
+// changed since the previous pass (a tint animating) is drawn part by part instead, so that an
+// animation does not compose every frame.
+bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* first,
+                                    const Item* last) {
+    std::vector<std::tuple<const void*, uint32_t, float>> content;
+    StoredBox box;
+    for (const Item* it = first; it != last; ++it) {
+        const Color c = static_cast<SpriteRenderer*>(it->r)->EffectiveColor();
+        content.emplace_back(&TextureOf(*it), PackRgb(c), c.a);
+        box.Add(TextureOf(*it));
+    }
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    auto [slot, fresh] = stacks.try_emplace(K(first->r->Id()));
+    StackLayer& S = slot->second;
+    const bool changed = !fresh && S.content != content;
+    const bool animating = changed && S.pass == pass - 1;
+    if (S.pass != pass) S.pass = pass;
+    if (animating) {
+        S.content = std::move(content);
+        S.texture.reset();
+        return false;
+    }
+    if (changed || !S.texture) {
+        cairo_surface_t* sfc = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        cairo_t* lc = cairo_create(sfc);
+        for (const Item* it = first; it != last; ++it) {
+            auto* sr = static_cast<SpriteRenderer*>(it->r);
+            CairoTexture* tex = CairoTextureOf(sr->sprite().get());
+            const Color tint = sr->EffectiveColor();
+            if (tint.a <= 0.001f) continue;
+            const uint32_t rgb = PackRgb(tint);
+            const double dx = tex->offsetX() - x0, dy = tex->offsetY() - y0;
+            if (tex->isWhite() && rgb != 0xFFFFFF) {
+                cairo_set_source_rgba(lc, tint.r, tint.g, tint.b, tint.a);
+                cairo_mask_surface(lc, tex->surface(), dx, dy);
+            } else {
+                cairo_set_source_surface(lc, tex->Tinted(rgb), dx, dy);
+                cairo_paint_with_alpha(lc, tint.a);
+            }
+        }
+        cairo_destroy(lc);
+        cairo_surface_flush(sfc);
+        auto* sr = static_cast<SpriteRenderer*>(first->r);
+        const Texture& t = *sr->sprite()->texture;
+        S.texture = std::make_shared<CairoTexture>(sfc, x0, y0, t.width(), t.height());
+        S.content = std::move(content);
+    }
+    stats.renderers += static_cast<int>(last - first);
+    ++stats.spriteStacks;
+    Affine grid;
+    WholeSpriteGrid(*first, grid);
+    cairo_matrix_t lm = cairo::ToCairo(grid), dev;
+    cairo_matrix_multiply(&dev, &lm, &v.m);
+    const Texture& t = *S.texture;
+    PaintTexture(cr, S.texture.get(),
+                 {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())}, dev,
+                 Color::White(), pass, !exactView);
+    return true;
 }
 
 bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerKey& key, IRect rect,
@@ -737,7 +883,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
                 DrawLive(cr, v, first + cached, last, nullptr);
             }
         } else {
-            for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
+            DrawItems(cr, v, first, last);
         }
         cairo_restore(cr);
         return;
@@ -758,7 +904,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
         }
     } else {
         cairo_push_group(cr);
-        for (const Item* it = first; it != last; ++it) DrawItem(cr, v, *it);
+        DrawItems(cr, v, first, last);
         if (inter == SpriteMaskInteraction::VisibleOutsideMask) {
             cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
             cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -792,6 +938,9 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
     exactView = cam->targetTexture != nullptr;
     auto [lastView, firstView] = lastViews.try_emplace(K(v.camera), v.m);
     const bool moving = !exactView && !firstView && !SameMatrix(lastView->second, v.m);
+    const cairo_matrix_t& was = lastView->second;
+    zoomingOut = moving && std::fabs(v.m.xx * v.m.yy - v.m.xy * v.m.yx) <
+                               std::fabs(was.xx * was.yy - was.xy * was.yx);
     lastView->second = v.m;
     std::vector<Item> visible;
     visible.reserve(items.size());
@@ -805,6 +954,10 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
         if (!Overlaps(copy.bounds, v.world)) continue;
         visible.push_back(std::move(copy));
     }
+    // Every sprite's history is kept up to date, also of those drawn inside another's group,
+    // so that one holding still is known as still in the next pass.
+    for (const Item& it : visible)
+        if (!it.isLine) IsStillSprite(it);
     size_t i = 0;
     while (i < visible.size()) {
         size_t j = i + 1;
@@ -825,7 +978,11 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
                 i = j;
                 continue;
             }
+            j = i + 1;
         }
+        if (j == i + 1 && visible[i].interaction == SpriteMaskInteraction::None)
+            j = static_cast<size_t>(StackEnd(&visible[i], visible.data() + visible.size()) -
+                                    visible.data());
         DrawGroup(cr, v, &visible[i], &visible[j]);
         i = j;
     }
@@ -881,7 +1038,10 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         if (unitsPerTexel > 0) density = std::max(density, 1.0 / unitsPerTexel);
     }
     const double viewPpu = v.ppu;
-    double ppu = std::min(density, 2 * viewPpu);
+    // Zooming in, the layer is built at twice the view's resolution; zooming out at the view's,
+    // so that either way it lasts until the view's scale has halved or doubled. (Built at twice
+    // while zooming out, it would fall below half the next frame and be rebuilt every frame.)
+    double ppu = std::min(density, (zoomingOut ? 1 : 2) * viewPpu);
     constexpr double kMaxSide = 2048;
     ppu = std::min(ppu, kMaxSide / std::max<double>({world.width, world.height, 1e-6}));
     if (ppu <= 0 || world.width <= 0 || world.height <= 0) {
@@ -895,6 +1055,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
                                      }) ||
                          viewPpu < 0.5 * L.ppu || L.ppu < std::min(density, viewPpu) * 0.5;
     if (rebuild) {
+        ++stats.spriteLayersBuilt;
         if (L.surface) cairo_surface_destroy(L.surface);
         // One transparent pixel around the content, so that a padded source stays clear.
         const int w = static_cast<int>(std::ceil(world.width * ppu)) + 2;
@@ -909,7 +1070,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         lv.ppu = ppu;
         lv.viewport = {0, 0, w, h};
         cairo_t* lc = cairo_create(L.surface);
-        for (const Item* it = first; it != last; ++it) DrawItem(lc, lv, *it);
+        DrawItems(lc, lv, first, last);
         cairo_destroy(lc);
         cairo_surface_flush(L.surface);
     } else {
@@ -948,10 +1109,13 @@ void SceneRenderer::Impl::Trim() {
             ++it;
     std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
     std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
+    std::erase_if(stacks, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     if (pass % 60 == 0) {
         for (auto& it : items)
             if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r))
                 if (auto* t = CairoTextureOf(sr->sprite().get())) t->Trim(pass, 120);
+        for (auto& [key, stack] : stacks)
+            if (stack.texture) stack.texture->Trim(pass, 120);
     }
 }
 
@@ -974,6 +1138,7 @@ const RenderStats& SceneRenderer::stats() const {
 void SceneRenderer::ClearCaches() {
     impl_->layers.clear();
     impl_->spriteLayers.clear();
+    impl_->stacks.clear();
     impl_->canvas.Clear();
 }
 

@@ -20,6 +20,8 @@ struct RenderStats {
     int segmentsDrawn = 0;        // line segments rasterised this frame
     int segmentsCached = 0;       // line segments shown from a cached layer
     int spriteRunsFlattened = 0;  // runs of still sprites composited as one layer
+    int spriteLayersBuilt = 0;    // of which (re)built this frame
+    int spriteStacks = 0;         // sprites on one texel grid drawn as one composed texture
     int graphics = 0;             // interface images and texts drawn
     int textsRasterised = 0;
 };

@@ -17,8 +17,18 @@ Affine SpriteTexelToLocal(const Sprite& s) {
     return {inv, 0, 0, -inv, lb.x - s.rect.x * inv, lb.y + lb.height + s.rect.y * inv};
 }
 
+namespace {
+// The source as it is set, faded by `alpha`; opaque draws take pixman's plain blend.
+void PaintWithAlpha(cairo_t* cr, float alpha) {
+    if (alpha >= 0.999f)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+}
+}  // namespace
+
 void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t& m, Color tint,
-                  long long frame) {
+                  long long frame, bool turnedCopies) {
     if (!tex || tint.a <= 0.001f) return;
     // The stored part of the texture inside the source rectangle.
     float sx0 = std::max(src.x, static_cast<float>(tex->offsetX()));
@@ -48,11 +58,59 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         if (cairo_surface_t* pre = tex->Prescaled(rgb, w, h, m.xx < 0, m.yy < 0, frame)) {
             double dx = std::round(std::min(x0, x1)), dy = std::round(std::min(y0, y1));
             cairo_set_source_surface(cr, pre, dx, dy);
-            if (tint.a >= 0.999f)
-                cairo_paint(cr);
-            else
-                cairo_paint_with_alpha(cr, tint.a);
+            PaintWithAlpha(cr, tint.a);
             return;
+        }
+    }
+    if (whole && !axisAligned && turnedCopies) {
+        // Turned (a leaning pen): a copy with the turn baked in, placed at the nearest device
+        // pixel as pre-scaled copies are, while the turn holds.
+        double ox = 0, oy = 0;
+        if (cairo_surface_t* pre = tex->Pretransformed(rgb, stored, frame, ox, oy)) {
+            cairo_set_source_surface(cr, pre, std::round(ox), std::round(oy));
+            PaintWithAlpha(cr, tint.a);
+            return;
+        }
+        // A zooming camera changes the scale every frame but not the turn: a copy turned at
+        // the texture's own resolution (the turn with the scale divided out) is drawn through
+        // a plain scale, which pixman resamples several times faster than a turn.
+        const double scale = std::sqrt(std::fabs(stored.xx * stored.yy - stored.xy * stored.yx));
+        cairo_matrix_t turn = stored;
+        if (scale > 0) {
+            turn.xx /= scale;
+            turn.yx /= scale;
+            turn.xy /= scale;
+            turn.yy /= scale;
+            turn.x0 = turn.y0 = 0;
+            if (cairo_surface_t* turned = tex->Pretransformed(rgb, turn, frame, ox, oy)) {
+                // turned pixel u <- texel p: u = turn p - origin; device = scale u + t + scale
+                // origin
+                cairo_matrix_t toDevice;
+                cairo_matrix_init(&toDevice, scale, 0, 0, scale, stored.x0 + scale * ox,
+                                  stored.y0 + scale * oy);
+                cairo_matrix_t inv = toDevice;
+                if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS) {
+                    // Whole pixels (the copy has a transparent border): a clip without
+                    // coverage keeps pixman on its fast path.
+                    const double x0 = std::floor(toDevice.x0), y0 = std::floor(toDevice.y0);
+                    const double x1 =
+                        std::ceil(toDevice.x0 + scale * cairo_image_surface_get_width(turned));
+                    const double y1 =
+                        std::ceil(toDevice.y0 + scale * cairo_image_surface_get_height(turned));
+                    cairo_save(cr);
+                    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+                    cairo_clip(cr);
+                    cairo_pattern_t* pat = cairo_pattern_create_for_surface(turned);
+                    cairo_pattern_set_matrix(pat, &inv);
+                    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+                    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+                    cairo_set_source(cr, pat);
+                    PaintWithAlpha(cr, tint.a);
+                    cairo_pattern_destroy(pat);
+                    cairo_restore(cr);
+                    return;
+                }
+            }
         }
     }
     cairo_save(cr);
@@ -61,6 +119,12 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         cairo_rectangle(cr, sx0, sy0, sx1 - sx0, sy1 - sy0);
         cairo_identity_matrix(cr);
         cairo_clip(cr);
+    }
+    // Resampled, a white texture is tinted through a tinted copy rather than masked (pixman's
+    // transformed masks take the slow general path) unless its tint animates.
+    if (maskTint && tex->SteadyTint(rgb)) {
+        maskTint = false;
+        key = rgb;
     }
     // An animated size (a zooming camera): bilinear sampling of a store shrunk by more than
     // half skips texels (aliasing) and walks memory far apart; a halved copy per octave keeps
@@ -101,10 +165,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         cairo_mask(cr, pat);
     } else {
         cairo_set_source(cr, pat);
-        if (tint.a >= 0.999f)
-            cairo_paint(cr);
-        else
-            cairo_paint_with_alpha(cr, tint.a);
+        PaintWithAlpha(cr, tint.a);
     }
     cairo_pattern_destroy(pat);
     cairo_restore(cr);

@@ -144,35 +144,54 @@ void Window::HandleEvent(const SDL_Event& e) {
             closeRequested_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT)
                 Input::FeedPointerDown(fromMouse(e.button.x, e.button.y));
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                Input::FeedSecondaryDown(fromMouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT)
                 Input::FeedPointerUp(fromMouse(e.button.x, e.button.y));
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                Input::FeedSecondaryUp(fromMouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 Input::FeedPointerMove(fromMouse(e.motion.x, e.motion.y));
             break;
-        case SDL_FINGERDOWN:
-            // One finger drives the game; others are ignored until it lifts.
+        case SDL_FINGERDOWN: {
+            // One finger drives the pointer; the others are further touches (for gestures)
+            // until it lifts.
+            const auto id = static_cast<long long>(e.tfinger.fingerId);
             if (!fingerDown_) {
                 fingerDown_ = true;
-                fingerId_ = static_cast<long long>(e.tfinger.fingerId);
+                fingerId_ = id;
                 Input::FeedPointerDown(fromFinger(e.tfinger.x, e.tfinger.y), PointerKind::Touch);
+            } else {
+                Input::FeedTouchDown(id, fromFinger(e.tfinger.x, e.tfinger.y));
             }
             break;
-        case SDL_FINGERMOTION:
-            if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == fingerId_)
+        }
+        case SDL_FINGERMOTION: {
+            const auto id = static_cast<long long>(e.tfinger.fingerId);
+            if (fingerDown_ && id == fingerId_)
                 Input::FeedPointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
+            else
+                Input::FeedTouchMove(id, fromFinger(e.tfinger.x, e.tfinger.y));
             break;
-        case SDL_FINGERUP:
-            if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == fingerId_) {
+        }
+        case SDL_FINGERUP: {
+            const auto id = static_cast<long long>(e.tfinger.fingerId);
+            if (fingerDown_ && id == fingerId_) {
                 fingerDown_ = false;
                 Input::FeedPointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
+            } else {
+                Input::FeedTouchUp(id);
             }
             break;
+        }
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID)
                 Input::FeedScroll(static_cast<float>(

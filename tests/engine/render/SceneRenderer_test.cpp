@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "RenderTestSupport.h"
+#include "engine/render/CairoTexture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderTexture.h"
 
@@ -50,6 +51,78 @@ TEST_F(SceneRendererTest, PropertyBlockTintsOneRendererWithoutTouchingTheSharedS
     Draw();
     Draw();  // second frame takes the pre-scaled path
     EXPECT_TRUE(Near(At({0, -3}), Color32(128, 0, 0), 4));
+}
+
+// A resampled white sprite (part of its texture, so never pre-scaled) is tinted through its
+// alpha while its tint changes every frame and through a tinted copy once the tint holds: the
+// same picture within rounding.
+TEST_F(SceneRendererTest, ASteadyTintDrawsTheSameThroughATintedCopy) {
+    Image img(30, 30, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if ((x - 15) * (x - 15) + (y - 15) * (y - 15) < 150)
+                img.SetPixel(x, y, Color32(255, 255, 255, static_cast<uint8_t>(120 + 4 * x)));
+    auto part = std::make_shared<Sprite>(*SpriteLoader::FromImage(img, 4.f));
+    part->rect = {0, 0, 29, 30};
+    SpriteRenderer* r =
+        AddSprite("white", {0.3f, -0.2f}, std::move(part), Color(0.1f, 0.5f, 0.8f, 0.7f));
+    r->transform()->set_rotation(23);
+    const CairoTexture* tex = CairoTextureOf(r->sprite().get());
+    ASSERT_TRUE(tex && tex->isWhite());
+    Draw();  // first sight of the tint: masked
+    const Image masked = fb_->ToImage();
+    Draw();  // the same tint again: a tinted copy
+    const Image copied = fb_->ToImage();
+    int worst = 0, changed = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Color32 p = masked.At(x, y), q = copied.At(x, y);
+            worst =
+                std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            changed += !(p == Color32(255, 255, 255, 255));
+        }
+    EXPECT_GT(changed, 300);
+    EXPECT_LE(worst, 2);
+}
+
+// A turned sprite whose turn and size hold (a leaning pen gliding) is blitted from a copy with
+// the turn baked in, placed at the nearest pixel: within half a pixel's shift of resampling it.
+TEST_F(SceneRendererTest, AHeldTurnIsDrawnFromAPretransformedCopy) {
+    Image img(40, 40, Color32(0, 0, 0, 0));
+    for (int y = 4; y < 36; ++y)
+        for (int x = 10; x < 30; ++x) img.SetPixel(x, y, Color32(40, 90, 200, 255));
+    SpriteRenderer* r =
+        AddSprite("pen", {0.33f, -0.21f}, SpriteLoader::FromImage(img, 8.f), Color::White());
+    r->transform()->set_rotation(17);
+    const size_t before = CairoTexture::ScaledCopyBytes();
+    Draw();  // first sight of the turn: resampled
+    const Image resampled = fb_->ToImage();
+    EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
+    Draw();  // asked again: copied
+    EXPECT_GT(CairoTexture::ScaledCopyBytes(), before);
+    int off = 0, covered = 0;
+    const Image copied = fb_->ToImage();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Color32 p = resampled.At(x, y), q = copied.At(x, y);
+            off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 40;
+            covered += !(p == Color32(255, 255, 255, 255));
+        }
+    EXPECT_GT(covered, 1000);
+    EXPECT_LT(off, covered / 10);  // edge pixels only
+    EXPECT_EQ(copied.At(50, 50), resampled.At(50, 50));
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+    // Zooming, the turn holds but the scale does not: a copy turned at the texture's own
+    // resolution is scaled instead; softer, within a band of edge pixels of the full redraw.
+    for (int step = 1; step <= 3; ++step) {
+        const size_t held = CairoTexture::ScaledCopyBytes();
+        camera_->orthographicSize = 5 + 0.4f * step;
+        Draw();
+        if (step == 1) {
+            EXPECT_GT(CairoTexture::ScaledCopyBytes(), held) << "the turned copy";
+        }
+        EXPECT_LT(DifferingFromFullRedraw(40), covered / 10) << "zoom step " << step;
+    }
 }
 
 TEST_F(SceneRendererTest, StrokeOutsideItsMaskIsNotDrawn) {
@@ -210,6 +283,7 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     Draw();
     Draw();
     ASSERT_EQ(DifferingFromFullRedraw(0), 0);
+    int layersBuilt = 0;
     for (int step = 1; step <= 8; ++step) {
         camera_->orthographicSize = 5 + step * 0.75f;  // zooms out: the picture drops below half
         camera_->transform()->set_position({step * 0.1f, step * -0.05f, 0});
@@ -221,9 +295,92 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
         if (step > 1) {
             EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
         }
+        layersBuilt += renderer_->stats().spriteLayersBuilt;
     }
+    // The zoom-out is under a factor of two after the first moving frame: one layer lasts it.
+    EXPECT_EQ(layersBuilt, 1);
     pen->transform()->set_position({1, 1, 0});
     Draw();  // the camera holds still
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
+// The parts of a skin sharing one transform (opaque body, white part tinted through its
+// alpha, translucent outline) are composed once and resampled once per frame: within a few
+// levels of drawing them one by one, at every pose; a part whose tint animates is drawn on its
+// own until it holds still.
+TEST_F(SceneRendererTest, SpritesOnOneTexelGridDrawAsOneComposedTexture) {
+    Image body(40, 40, Color32(0, 0, 0, 0)), tint(40, 40, Color32(0, 0, 0, 0)),
+        outline(40, 40, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (x >= 6 && x < 34 && y >= 4 && y < 36)
+                body.SetPixel(x, y, Color32(200, 150, 60, 255));
+            if (x >= 12 && x < 28 && y >= 10 && y < 22)
+                tint.SetPixel(x, y, Color32(255, 255, 255, 255));
+            if ((x + y) % 7 == 0) outline.SetPixel(x, y, Color32(20, 20, 90, 180));
+        }
+    GameObject* pen = GameObject::Create("pen");
+    std::vector<SpriteRenderer*> parts;
+    for (const Image* img : {&body, &tint, &outline}) {
+        auto* r = GameObject::Create("part", pen->transform())->AddComponent<SpriteRenderer>();
+        r->set_sprite(SpriteLoader::FromImage(*img, 6.f));
+        r->sortingOrder = static_cast<int>(parts.size());
+        parts.push_back(r);
+    }
+    parts[1]->set_color(Color(0.2f, 0.8f, 0.3f, 1));
+    parts[2]->set_color(Color(1, 1, 1, 0.7f));
+    // Reference: the same parts, each one split from the next by a sprite elsewhere, so that
+    // no two of them follow each other on one grid.
+    auto drawnOneByOne = [&] {
+        std::vector<GameObject*> splitters;
+        for (int k = 0; k < 2; ++k) {
+            SpriteRenderer* s = AddSprite("split", {-4.5f, -4.5f}, Square(0.5f), Color::White());
+            s->sortingOrder = k;
+            splitters.push_back(s->gameObject());
+        }
+        FrameBuffer fb(100, 100);
+        SceneRenderer fresh;
+        engine_->Frame(1.f / 60.f);
+        fresh.Render(fb);
+        EXPECT_EQ(fresh.stats().spriteStacks, 0);
+        for (GameObject* g : splitters) DestroyImmediate(g);
+        return fb.ToImage();
+    };
+    const struct {
+        Vec2 pos;
+        float rotation, scale;
+    } poses[] = {{{0, 0}, 0, 1}, {{0.3f, -0.7f}, 17, 1.3f}, {{-1.2f, 0.4f}, -8, 0.6f}};
+    for (const auto& pose : poses) {
+        pen->transform()->set_position({pose.pos.x, pose.pos.y, 0});
+        pen->transform()->set_rotation(pose.rotation);
+        pen->transform()->set_localScale({pose.scale, pose.scale, 1});
+        Draw();
+        EXPECT_EQ(renderer_->stats().spriteStacks, 1);
+        const Image stacked = fb_->ToImage();
+        const Image reference = drawnOneByOne();
+        // Composing before resampling differs from resampling each part only where a
+        // translucent part's edge crosses another's: a few levels on edge pixels.
+        int worst = 0, over = 0, covered = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (x < 10 && y > 90) continue;  // the splitters' corner
+                Color32 p = stacked.At(x, y), q = reference.At(x, y);
+                int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                worst = std::max(worst, d);
+                over += d > 2;
+                covered += !(q == Color32(255, 255, 255, 255));
+            }
+        EXPECT_GT(covered, 1000);
+        EXPECT_LE(worst, 24) << "rotation " << pose.rotation;
+        EXPECT_LT(over, covered / 15) << "rotation " << pose.rotation;
+    }
+    for (int k = 0; k < 3; ++k) {
+        parts[1]->set_color(Color(0.4f + 0.2f * k, 0.8f, 0.3f, 1));
+        Draw();
+        EXPECT_EQ(renderer_->stats().spriteStacks, 0) << "animating tint, frame " << k;
+    }
+    Draw();
+    EXPECT_EQ(renderer_->stats().spriteStacks, 1);
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 

@@ -67,26 +67,28 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     auto* tex = CairoTextureOf(small.get());
     ASSERT_TRUE(tex);
     const size_t before = CairoTexture::ScaledCopyBytes();
+    // Frame numbers no other test's renderer has used: the per-frame allowance is shared.
+    constexpr long long f = 1'000'000;
     // A size is copied the second time it is asked for.
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, 1), nullptr);
-    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, 2);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 1), nullptr);
+    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 2);
     ASSERT_NE(first, nullptr);
     EXPECT_GE(CairoTexture::ScaledCopyBytes(), before + 3000u * 3000u * 4u);
     // A second copy this big would pass the budget.
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 3), nullptr);
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, 4), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 3), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 4), nullptr);
     EXPECT_LE(CairoTexture::ScaledCopyBytes(), CairoTexture::kScaledCopyBudget);
     // Trimmed copies give their bytes back.
-    tex->Trim(1000, 10);
+    tex->Trim(f + 1000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, 1001), first);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, f + 1001), first);
     // About one frame's worth of pixels is resampled per frame; the rest waits a frame.
     for (int w : {1200, 1201})
-        EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, 1200, false, false, 2000), nullptr);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1200, 1200, false, false, 2001), nullptr);
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, 2001), nullptr);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, 2002), nullptr);
-    tex->Trim(5000, 10);
+        EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, 1200, false, false, f + 2000), nullptr);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1200, 1200, false, false, f + 2001), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2001), nullptr);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2002), nullptr);
+    tex->Trim(f + 5000, 10);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {

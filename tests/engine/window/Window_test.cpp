@@ -66,6 +66,70 @@ TEST_F(WindowTest, FrameMatchesTheDrawableAndMouseBecomesThePointer) {
     EXPECT_TRUE(Input::GetMouseButton(0));
 }
 
+// The right button is button 1 and never presses the pointer; a second finger is a further
+// touch (for gestures) while the first keeps driving the pointer.
+TEST_F(WindowTest, RightButtonAndFurtherFingersStayApartFromThePointer) {
+    SDL_Event r{};
+    r.type = SDL_MOUSEBUTTONDOWN;
+    r.button.button = SDL_BUTTON_RIGHT;
+    r.button.x = 20;
+    r.button.y = 40;
+    window_->HandleEvent(r);
+    engine_->Frame(0.016f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 0);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 60;
+    m.motion.y = 40;
+    window_->HandleEvent(m);
+    engine_->Frame(0.016f);
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    const float sx = static_cast<float>(Screen::width()) / 200.f;
+    EXPECT_NEAR(Input::mousePosition().x, 60 * sx, 1e-3) << "a right drag moves the pointer";
+    r.type = SDL_MOUSEBUTTONUP;
+    window_->HandleEvent(r);
+    engine_->Frame(0.016f);
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 1;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.5f;
+    window_->HandleEvent(f);
+    f.tfinger.fingerId = 2;
+    f.tfinger.x = 0.75f;
+    window_->HandleEvent(f);
+    engine_->Frame(0.016f);
+    EXPECT_EQ(Input::touchCount(), 2);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "one press, by the first finger";
+    EXPECT_NEAR(Input::GetTouchPosition(0).x, Screen::width() * 0.25f, 1.f);
+    EXPECT_NEAR(Input::GetTouchPosition(1).x, Screen::width() * 0.75f, 1.f);
+    f.type = SDL_FINGERMOTION;
+    f.tfinger.x = 0.5f;
+    window_->HandleEvent(f);
+    engine_->Frame(0.016f);
+    EXPECT_NEAR(Input::GetTouchPosition(1).x, Screen::width() * 0.5f, 1.f);
+    EXPECT_NEAR(Input::mousePosition().x, Screen::width() * 0.25f, 1.f) << "the pointer stays";
+    f.type = SDL_FINGERUP;
+    f.tfinger.fingerId = 1;
+    window_->HandleEvent(f);
+    engine_->Frame(0.016f);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_NEAR(Input::GetTouchPosition(0).x, Screen::width() * 0.5f, 1.f);
+    f.tfinger.fingerId = 2;
+    window_->HandleEvent(f);
+    engine_->Frame(0.016f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouchPosition(0), (Vec2{})) << "out of range";
+    Input::Reset();
+}
+
 TEST_F(WindowTest, BackKeysFocusAndCloseReachTheEngine) {
     SDL_Event k{};
     k.type = SDL_KEYDOWN;

@@ -1,7 +1,8 @@
 // The help switches of the settings popup in the real game, booted headless: they sit below
 // sound and music, a first run stores nothing for them, a switch stores its own key (and
 // touches no other block) and comes back after a restart; with colour symbols on, the palette
-// drawn shows a black-and-white symbol inside every swatch, and none with it off.
+// drawn shows a black-and-white symbol inside every swatch, and none with it off. The zoom
+// switch is the fifth row, appended to the same block.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,27 +54,31 @@ TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
         << "a first run stores nothing for switches nobody touched";
     game::PopupSetting* popup = OpenSettings();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->_btnLeftHanded && popup->_btnColorSymbols);
+    ASSERT_TRUE(popup->_btnLeftHanded && popup->_btnColorSymbols && popup->_btnZoom);
     const engine::Transform* rows = popup->_btnSound->transform()->parent()->parent();
-    ASSERT_EQ(rows->children().size(), 5u);  // the language row last
+    ASSERT_EQ(rows->children().size(), 6u);  // the language row last
     EXPECT_EQ(rows->children()[0]->gameObject()->name(), "RowSound");
     EXPECT_EQ(rows->children()[1]->gameObject()->name(), "RowMusic");
     EXPECT_EQ(rows->children()[2]->gameObject()->name(), "RowLeftHanded");
     EXPECT_EQ(rows->children()[3]->gameObject()->name(), "RowColorSymbols");
+    EXPECT_EQ(rows->children()[4]->gameObject()->name(), "RowZoom");
     EXPECT_EQ(popup->_iconLeftHanded->sprite, popup->_switchOffSprite);
     EXPECT_EQ(popup->_iconColorSymbols->sprite, popup->_switchOffSprite);
+    EXPECT_EQ(popup->_iconZoom->sprite, popup->_switchOffSprite);
 
     const std::string user = Stored("DataUser"), level = Stored("DataLevel");
     popup->_btnLeftHanded->onClick.Invoke();
     popup->_btnColorSymbols->onClick.Invoke();
     popup->_btnColorSymbols->onClick.Invoke();
+    popup->_btnZoom->onClick.Invoke();
     EXPECT_EQ(popup->_iconLeftHanded->sprite, popup->_switchOnSprite);
+    EXPECT_EQ(popup->_iconZoom->sprite, popup->_switchOnSprite);
     EXPECT_EQ(popup->_iconColorSymbols->sprite, popup->_switchOffSprite);
     EXPECT_EQ(Stored("DataUser"), user) << "the profile block is not touched";
     EXPECT_EQ(Stored("DataLevel"), level);
     const game::DecodeResult stored = game::DecodeStoredText(Stored("DataAccessibility"));
     ASSERT_TRUE(stored.ok) << stored.reason;
-    EXPECT_EQ(stored.json.dump(), R"({"isLeftHanded":true,"isColorSymbols":false})");
+    EXPECT_EQ(stored.json.dump(), R"({"isLeftHanded":true,"isColorSymbols":false,"isZoom":true})");
     if (const char* shots = std::getenv("COLORGAME_SCREENSHOT_DIR")) {
         engine::SceneRenderer renderer;
         renderer.Render(display->frame());
@@ -85,11 +90,28 @@ TEST_F(HelpSwitches, SitBelowSoundAndMusicStoreTheirOwnKeyAndSurviveARestart) {
     ASSERT_NE(game::DataAccessibility::Current(), nullptr);
     EXPECT_TRUE(game::DataAccessibility::Current()->IsLeftHanded());
     EXPECT_FALSE(game::DataAccessibility::Current()->HasColorSymbols());
+    EXPECT_TRUE(game::DataAccessibility::Current()->HasZoom());
     popup = OpenSettings();
     EXPECT_EQ(popup->_iconLeftHanded->sprite, popup->_switchOnSprite);
+    EXPECT_EQ(popup->_iconZoom->sprite, popup->_switchOnSprite);
     // Sound and music are as before: their rows still drive the profile.
     popup->_btnSound->onClick.Invoke();
     EXPECT_FALSE(game::DataManager::Instance()->GetData<game::DataUser>()->HasSound());
+}
+
+// A block stored before the zoom switch existed keeps its two switches and reads zoom as off;
+// the block written now still reads in a build that knows only the first two.
+TEST(HelpSwitchesStored, ABlockWithoutTheZoomSwitchReadsAsBefore) {
+    game::AccessibilitySave old;
+    nlohmann::ordered_json::parse(R"({"isLeftHanded":true,"isColorSymbols":true})").get_to(old);
+    EXPECT_TRUE(old.isLeftHanded);
+    EXPECT_TRUE(old.isColorSymbols);
+    EXPECT_FALSE(old.isZoom);
+    game::AccessibilitySave now;
+    now.isZoom = true;
+    const nlohmann::ordered_json written = now;
+    EXPECT_EQ(written.dump(), R"({"isLeftHanded":false,"isColorSymbols":false,"isZoom":true})")
+        << "the earlier members keep their names and places";
 }
 
 // Near-black pixels inside the middle half of each swatch of the open palette (no palette

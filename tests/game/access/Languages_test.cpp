@@ -202,7 +202,7 @@ TEST_F(Languages, TheChoiceIsStoredOnItsOwnAndOutlivesARestart) {
     game::PopupSetting* popup = OpenSettings();
     ASSERT_NE(popup, nullptr);
     const engine::Transform* rows = popup->_btnSound->transform()->parent()->parent();
-    ASSERT_EQ(rows->children().size(), 5u);
+    ASSERT_EQ(rows->children().size(), 6u);
     EXPECT_EQ(rows->children().back()->gameObject()->name(), "RowLanguage");
     EXPECT_EQ(popup->_txtLanguage->text(), "跟随系统");
     EXPECT_FALSE(game::DataManager::HasData("DataLanguage")) << "nothing stored untouched";

@@ -6,6 +6,7 @@
 // pointer input and a fixed dt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,51 @@ class ColouringFixture : public ::testing::Test {
     std::shared_ptr<const game::LevelDefinition> definition;
     game::Level* level = nullptr;
     game::PaintController* paint = nullptr;
+};
+
+// Rubbing a region with injected pointer input, as the pen mapping and zoom tests do.
+class RubbingFixture : public ColouringFixture {
+  protected:
+    // Colouring open on region k with its first colour, the pen resting at its centre and the
+    // cameras done framing the region (1 s).
+    void OpenRegion(int k = 0) {
+        game::GamePrefs::Store().SetInt("TutorialShowed", 1);
+        paint->StartGame();
+        if (k != 0) {
+            paint->index = k;
+            paint->ShowColorPanel();
+        }
+        Pick(0);
+        Run(1.1f);
+        pen0 = Pen();
+    }
+    engine::Vec2 Pen() const { return Region(paint->index)->pen->position().xy(); }
+    static engine::Vec2 PieceCentre(const engine::PolygonCollider2D* piece) {
+        engine::Vec2 mean{};
+        for (const engine::Vec2& p : piece->points())
+            mean += p / static_cast<float>(piece->points().size());
+        return piece->transform()->TransformPoint({mean.x, mean.y, 0}).xy();
+    }
+    void Press(engine::Vec2 world, engine::PointerKind kind) {
+        engine::Input::FeedPointerDown(ScreenOf(world), kind);
+        Frames(1);
+        at = world;
+    }
+    void DragTo(engine::Vec2 to) {
+        const int steps = std::max(1, static_cast<int>(engine::Vec2::Distance(at, to) / 0.1f));
+        for (int s = 1; s <= steps; ++s) {
+            engine::Input::FeedPointerMove(ScreenOf(engine::Vec2::Lerp(at, to, float(s) / steps)));
+            Frames(1);
+        }
+        at = to;
+        Frames(10);  // the move point closes in (98 % a frame)
+    }
+    void Release() {
+        engine::Input::FeedPointerUp(ScreenOf(at));
+        Frames(2);
+    }
+
+    engine::Vec2 pen0{}, at{};
 };
 
 }  // namespace colouringtest

@@ -13,29 +13,14 @@
 
 namespace {
 
-using colouringtest::ColouringFixture;
 using engine::Input;
 using engine::PointerKind;
 using engine::Vec2;
 
 constexpr float kNear = 0.06f;
 
-class PenMapping : public ColouringFixture {
+class PenMapping : public colouringtest::RubbingFixture {
   protected:
-    // Colouring open on region k with its first colour, the pen resting at its centre and the
-    // cameras done framing the region (1 s).
-    void OpenRegion(int k = 0) {
-        game::GamePrefs::Store().SetInt("TutorialShowed", 1);
-        paint->StartGame();
-        if (k != 0) {
-            paint->index = k;
-            paint->ShowColorPanel();
-        }
-        Pick(0);
-        Run(1.1f);
-        pen0 = Pen();
-    }
-    Vec2 Pen() const { return Region(paint->index)->pen->position().xy(); }
     // A point of region 0 at least `away` from the pen, inside one of its pieces.
     Vec2 PointOfRegionAwayFromPen(float away) const {
         const game::PolygonControl* pc = Region(0)->polygonControl.Get();
@@ -46,32 +31,6 @@ class PenMapping : public ColouringFixture {
         ADD_FAILURE() << "region 0 has no piece " << away << " units from the pen";
         return pen0;
     }
-    static Vec2 PieceCentre(const engine::PolygonCollider2D* piece) {
-        Vec2 mean{};
-        for (const Vec2& p : piece->points())
-            mean += p / static_cast<float>(piece->points().size());
-        return piece->transform()->TransformPoint({mean.x, mean.y, 0}).xy();
-    }
-    void Press(Vec2 world, PointerKind kind) {
-        Input::FeedPointerDown(ScreenOf(world), kind);
-        Frames(1);
-        at = world;
-    }
-    void DragTo(Vec2 to) {
-        const int steps = std::max(1, static_cast<int>(Vec2::Distance(at, to) / 0.1f));
-        for (int s = 1; s <= steps; ++s) {
-            Input::FeedPointerMove(ScreenOf(Vec2::Lerp(at, to, float(s) / steps)));
-            Frames(1);
-        }
-        at = to;
-        Frames(10);  // the move point closes in (98 % a frame)
-    }
-    void Release() {
-        Input::FeedPointerUp(ScreenOf(at));
-        Frames(2);
-    }
-
-    Vec2 pen0{}, at{};
 };
 
 struct Case {

@@ -11,6 +11,9 @@ struct AccessibilitySave {
     bool isLeftHanded = false;
     // A black-and-white symbol per palette colour, for players who cannot tell colours apart.
     bool isColorSymbols = false;
+    // Pinch / wheel zoom and two-finger / right-button pan while a region is coloured.
+    // Appended: a stored block without it reads as off.
+    bool isZoom = false;
 };
 
 void to_json(nlohmann::ordered_json& j, const AccessibilitySave& v);

@@ -29,6 +29,12 @@ void DataAccessibility::SetColorSymbols(bool isOn) {
     OnChanged.Invoke();
 }
 
+void DataAccessibility::SetZoom(bool isOn) {
+    dataSave.isZoom = isOn;
+    SaveData();
+    OnChanged.Invoke();
+}
+
 DataAccessibility* DataAccessibility::Current() {
     return DataManager::HasInstance() ? DataManager::Instance()->GetData<DataAccessibility>()
                                       : nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // DataAccessibility: the help switches of the settings popup (left-handed layout, colour
-// symbols), stored under their own key "DataAccessibility" so the older blocks keep their
-// stored format. A first run stores nothing: with every switch off the preference store holds
-// exactly what it held before the switches existed. A Set* stores the block at once and then
-// raises OnChanged, so the screens that show a switch's effect follow it while shown.
+// symbols, zoom while colouring), stored under their own key "DataAccessibility" so the older
+// blocks keep their stored format. A first run stores nothing: with every switch off the preference
+// store holds exactly what it held before the switches existed. A Set* stores the block at once and
+// then raises OnChanged, so the screens that show a switch's effect follow it while shown.
 // Lifetime: a component of the home scene, listed in DataManager::gameDatasList.
 #include "engine/core/Event.h"
 #include "game/Framework/Data/AccessibilitySave.h"
@@ -23,6 +23,8 @@ class DataAccessibility : public GameData {
     void SetLeftHanded(bool isOn);
     bool HasColorSymbols() const { return dataSave.isColorSymbols; }
     void SetColorSymbols(bool isOn);
+    bool HasZoom() const { return dataSave.isZoom; }
+    void SetZoom(bool isOn);
 
     // The block of the running home scene, or nullptr (tests, other scenes).
     static DataAccessibility* Current();

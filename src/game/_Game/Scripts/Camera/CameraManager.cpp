@@ -32,6 +32,7 @@ engine::Camera* CameraManager::MainCamera() const {
 
 CameraManager* CameraManager::SetPositionTwoCam(engine::Vec3 position, float duration,
                                                 std::function<void()> onCompleted) {
+    ResetUserZoom();
     engine::Camera* main = MainCamera();
     engine::Camera* ui = _cameraUi.Get();
     if (duration != 0) {
@@ -49,6 +50,7 @@ CameraManager* CameraManager::SetPositionTwoCam(engine::Vec3 position, float dur
 
 CameraManager* CameraManager::SetOrthographicSizeTwoCam(float size, float duration,
                                                         std::function<void()> onCompleted) {
+    ResetUserZoom();
     engine::Camera* main = MainCamera();
     engine::Camera* ui = _cameraUi.Get();
     if (duration != 0) {
@@ -70,6 +72,56 @@ void CameraManager::ActiveLevelCamera(bool active) {
 void CameraManager::SetViewportTwoCam(engine::Rect viewport) {
     if (engine::Camera* main = MainCamera()) main->viewportRect = viewport;
     if (engine::Camera* ui = _cameraUi.Get()) ui->viewportRect = viewport;
+}
+
+void CameraManager::WriteView(CameraView view) {
+    for (engine::Camera* cam : {MainCamera(), _cameraUi.Get()}) {
+        if (!cam) continue;
+        const float z = cam->transform()->position().z;
+        cam->transform()->set_position({view.centre.x, view.centre.y, z});
+        cam->orthographicSize = view.size;
+    }
+}
+
+void CameraManager::ApplyUserZoom() {
+    engine::Camera* main = MainCamera();
+    if (!main) return;
+    const CameraView now{main->transform()->position().xy(), main->orthographicSize};
+    if (!zoomWritten_ || !(now == written_)) framing_ = now;
+    userZoom_.Frame(framing_, main->aspect(), zoomArea_);
+    if (!userZoom_.IsActive()) {
+        // Zoomed out by the player: the cameras go back to the framing they were given.
+        if (zoomWritten_) WriteView(framing_);
+        zoomWritten_ = false;
+        return;
+    }
+    written_ = userZoom_.View();
+    WriteView(written_);
+    zoomWritten_ = true;
+}
+
+void CameraManager::ZoomAtScreen(engine::Vec2 screen, float change) {
+    engine::Camera* main = MainCamera();
+    if (!main || !(change > 0)) return;
+    ApplyUserZoom();
+    const engine::Vec3 anchor = main->ScreenToWorldPoint({screen.x, screen.y, 0});
+    userZoom_.ZoomAbout(anchor.xy(), userZoom_.factor() * change);
+    ApplyUserZoom();
+}
+
+void CameraManager::PanByScreen(engine::Vec2 screenDelta) {
+    engine::Camera* main = MainCamera();
+    if (!main) return;
+    ApplyUserZoom();
+    const float worldPerPixel = 2.f * main->orthographicSize / float(main->pixelHeight());
+    userZoom_.Pan(-screenDelta * worldPerPixel);
+    ApplyUserZoom();
+}
+
+void CameraManager::ResetUserZoom() {
+    if (!userZoom_.IsActive() && !zoomWritten_) return;
+    userZoom_.Reset();
+    ApplyUserZoom();
 }
 
 }  // namespace game

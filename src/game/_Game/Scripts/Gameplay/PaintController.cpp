@@ -17,6 +17,7 @@
 #include "game/Framework/Data/DataUser.h"
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Camera/CameraManager.h"
 #include "game/_Game/Scripts/Gameplay/InputExtension.h"
 #include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
@@ -66,6 +67,7 @@ void PaintController::StartGame() {
 }
 
 void PaintController::ShowColorPanel() {
+    ResetZoom();
     PaintContent* region = Current();
     if (region) region->ZoomIn();
     isCommandAdded = false;
@@ -106,6 +108,7 @@ void PaintController::SetColor(engine::Color color) {
 
 void PaintController::NextStep() {
     isBlock = true;
+    ResetZoom();
     Level* l = level.Get();
     if (l) l->SetColorBlueprint(index, currentColor);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundRandom(AudioType::EndLine);
@@ -161,23 +164,34 @@ engine::Vec3 MarkerWorldPosition(engine::RectTransform* marker, engine::Vec3 rep
 
 }  // namespace
 
-void PaintController::WidenToRegions(engine::Vec3& min, engine::Vec3& max) const {
-    // The markers bound the pen to the screen area between the side buttons as the whole
-    // picture shows. A picture drawn out to its edges has regions beyond that area; clamped
-    // to it, the pen could never cover them and their region could never be finished. So the
-    // range also takes in every region's outline.
-    if (min.x > max.x || min.y > max.y) return;  // a layout fault: left as it is
+engine::Rect PaintController::PictureBounds() const {
+    bool any = false;
+    engine::Vec2 min, max;
     for (const auto& ref : paintContents) {
         const PaintContent* region = ref.Get();
         const PolygonControl* pc = region ? region->polygonControl.Get() : nullptr;
         const engine::Collider2D* outline = pc ? pc->parentPolygonCollider.Get() : nullptr;
         if (!outline) continue;
         const engine::Rect b = outline->bounds();
-        min.x = std::min(min.x, b.x);
-        min.y = std::min(min.y, b.y);
-        max.x = std::max(max.x, b.x + b.width);
-        max.y = std::max(max.y, b.y + b.height);
+        min = any ? engine::Vec2{std::min(min.x, b.x), std::min(min.y, b.y)} : b.Min();
+        max = any ? engine::Vec2{std::max(max.x, b.Max().x), std::max(max.y, b.Max().y)} : b.Max();
+        any = true;
     }
+    return any ? engine::Rect::MinMax(min, max) : engine::Rect{};
+}
+
+void PaintController::WidenToRegions(engine::Vec3& min, engine::Vec3& max) const {
+    // The markers bound the pen to the screen area between the side buttons as the whole
+    // picture shows. A picture drawn out to its edges has regions beyond that area; clamped
+    // to it, the pen could never cover them and their region could never be finished. So the
+    // range also takes in every region's outline.
+    if (min.x > max.x || min.y > max.y) return;  // a layout fault: left as it is
+    const engine::Rect b = PictureBounds();
+    if (b.width <= 0 && b.height <= 0) return;
+    min.x = std::min(min.x, b.x);
+    min.y = std::min(min.y, b.y);
+    max.x = std::max(max.x, b.Max().x);
+    max.y = std::max(max.y, b.Max().y);
 }
 
 std::optional<std::pair<engine::Vec3, engine::Vec3>> PaintController::PaintAreaInWorld() {
@@ -204,6 +218,13 @@ void PaintController::CalcucaltedMinMaxRange() {
         min = {-1e6f, -1e6f, 0};
         max = {1e6f, 1e6f, 0};
     }
+    // Zoomed in by the player, the pen stays in the part of that range the view shows.
+    if (CameraManager::HasInstance())
+        if (const UserZoom& zoom = CameraManager::Instance()->userZoom(); zoom.IsActive()) {
+            const engine::Rect view = zoom.ViewRect();
+            min = {std::max(min.x, view.x), std::max(min.y, view.y), 0};
+            max = {std::min(max.x, view.Max().x), std::min(max.y, view.Max().y), 0};
+        }
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->SetMinMaxPositionPen(min, max);
 }
@@ -229,9 +250,18 @@ void PaintController::EnableSoundPainting(bool isEnable) {
 
 void PaintController::Update() {
     if (isBlock) return;
+    if (CameraManager::HasInstance() || PaintZoomGesture::Enabled())
+        CameraManager::Instance()->SetUserZoomArea(PictureBounds());
+    const bool gesture = zoomGesture_.Update(PaintZoomGesture::Enabled());
+    FitPenToZoom();
     // The cameras zoom on each region: the pen's rectangle is the area seen now, not the one
     // seen when colouring began.
     CalcucaltedMinMaxRange();
+    if (gesture) {
+        // Two fingers zoom: the first one's painting ends where the second one landed.
+        if (isDown) OnRelease();
+        return;
+    }
     if (engine::Input::GetMouseButtonDown(0)) {
         if (InputExtension::IsPointerOverUIElement()) return;
         OnPress();
@@ -270,6 +300,25 @@ void PaintController::OnRelease() {
     if (Level* l = level.Get()) LevelResume::FingerLifted(*l);
 }
 
+void PaintController::ResetZoom() {
+    zoomGesture_.Cancel();
+    PaintZoomGesture::ResetView();
+    FitPenToZoom();
+}
+
+void PaintController::FitPenToZoom() {
+    // Zoomed in, the pen keeps the size it has at the game's framing: three times larger it
+    // would hide the small parts it is there to rub.
+    PenControl* p = pen.Get();
+    if (!p) return;
+    const float factor =
+        CameraManager::HasInstance() ? CameraManager::Instance()->userZoom().factor() : 1.f;
+    if (factor == 1.f && !penFitted_) return;
+    const float s = 1.f / factor;
+    p->transform()->set_localScale({s, s, s});
+    penFitted_ = factor != 1.f;
+}
+
 void PaintController::Disable() {
     EnableSoundPainting(false);
     isDown = false;
@@ -295,6 +344,7 @@ engine::Routine PaintController::WaitToShow() {
 }
 
 void PaintController::Clear() {
+    ResetZoom();
     for (auto& ref : paintContents)
         if (PaintContent* region = ref.Get()) region->Clear();
 }
@@ -337,6 +387,7 @@ void PaintController::ResumeAt(const std::vector<engine::Color>& done, const eng
 }
 
 void PaintController::OnDestroy() {
+    PaintZoomGesture::ResetView();
     // The source was handed to this controller by the audio manager; nobody else ends it.
     if (engine::AudioSource* source = _paintingSource.Get()) {
         if (!source->transform()->IsChildOf(transform())) engine::Destroy(source->gameObject());

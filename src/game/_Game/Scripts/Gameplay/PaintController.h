@@ -15,6 +15,11 @@
 // after each confirm, until a colour is picked. A looping painting sound plays while the
 // finger is down (only when the player's sound setting is on).
 //
+// With the zoom switch on, the player may zoom and pan while a region is coloured
+// (PaintZoomGesture); the view returns to the game's framing when the palette opens, when a
+// region is confirmed and when the level is put away or taken down. The pen's rectangle follows the
+// view.
+//
 // Lifetime: a component of the level's object tree, set up by Level::OnInit; `level`, `pen`
 // and the regions are objects of that same tree. Main thread only.
 #include <optional>
@@ -27,6 +32,7 @@
 #include "engine/routine/Routine.h"
 #include "game/_Game/Scripts/Gameplay/ColorContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintContent.h"
+#include "game/_Game/Scripts/Gameplay/PaintZoomGesture.h"
 #include "game/_Game/Scripts/Level/IPaintHandle.h"
 
 namespace game {
@@ -65,6 +71,8 @@ class PaintController : public engine::Component, public IPaintHandle {
     void SetActiveHightlight(bool isActice);
     // Grows [min, max] to take in every region's outline (a picture drawn to its edges).
     void WidenToRegions(engine::Vec3& min, engine::Vec3& max) const;
+    // The world rectangle of every region's outline; empty without regions.
+    engine::Rect PictureBounds() const;
     void CalcucaltedMinMaxRange();
     // The paint area in the world as the main camera shows it now: the UI manager's paint
     // markers (minPos, maxPos) seen through the main camera; nullopt when a marker is
@@ -90,11 +98,18 @@ class PaintController : public engine::Component, public IPaintHandle {
                   const std::vector<int>& covered);
 
     void Update() override;
+    // Put away (another screen over the level): back on the game's framing.
+    void OnDisable() override { ResetZoom(); }
     void OnDestroy() override;
 
   private:
     PaintContent* Current() const;
+    // Back on the game's framing: gesture forgotten, cameras and pen size restored.
+    void ResetZoom();
+    void FitPenToZoom();
     bool warnedNoMarkers_ = false;
+    PaintZoomGesture zoomGesture_;
+    bool penFitted_ = false;
 };
 
 }  // namespace game

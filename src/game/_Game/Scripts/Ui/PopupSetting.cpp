@@ -70,6 +70,7 @@ void PopupSetting::OnInit() {
     Wire(_btnMusic, &PopupSetting::OnMusicButtonClicked);
     Wire(_btnLeftHanded, &PopupSetting::OnLeftHandedClicked);
     Wire(_btnColorSymbols, &PopupSetting::OnColorSymbolsClicked);
+    Wire(_btnZoom, &PopupSetting::OnZoomClicked);
     Wire(_btnLanguage, &PopupSetting::OnLanguageClicked);
     Wire(_btnClose, &PopupSetting::OnCloseClicked);
     Wire(_closeFullButton, &PopupSetting::OnCloseClicked);
@@ -109,6 +110,7 @@ void PopupSetting::RefreshHelpSwitches() {
     const AccessibilitySave help = DataAccessibility::Settings();
     ShowSprite(_iconLeftHanded, help.isLeftHanded ? _switchOnSprite : _switchOffSprite);
     ShowSprite(_iconColorSymbols, help.isColorSymbols ? _switchOnSprite : _switchOffSprite);
+    ShowSprite(_iconZoom, help.isZoom ? _switchOnSprite : _switchOffSprite);
 }
 
 void PopupSetting::RefreshLanguage() {
@@ -171,6 +173,10 @@ void PopupSetting::OnLeftHandedClicked() {
 void PopupSetting::OnColorSymbolsClicked() {
     ToggleHelp(_btnColorSymbols, &DataAccessibility::HasColorSymbols,
                &DataAccessibility::SetColorSymbols);
+}
+
+void PopupSetting::OnZoomClicked() {
+    ToggleHelp(_btnZoom, &DataAccessibility::HasZoom, &DataAccessibility::SetZoom);
 }
 
 void PopupSetting::OnCloseClicked() {

@@ -8,8 +8,8 @@
 // manager. Hiding runs the hide callbacks once and clears them, then raises the ad manager's
 // popup notification with false, so the open screen restores its banner.
 //
-// Below them, the help switches (left-handed layout, colour symbols): each shows a tick when on
-// and writes the DataAccessibility block, never the user profile.
+// Below them, the help switches (left-handed layout, colour symbols, zoom while colouring): each
+// shows a tick when on and writes the DataAccessibility block, never the user profile.
 //
 // Last, the language row: a pill naming the player's choice ("follow the system" or one
 // language, each named in its own language); a tap moves to the next choice, stores it and
@@ -41,8 +41,8 @@ class PopupSetting : public PopupBase {
     std::vector<std::function<void()>> _hideSettingCallback;
     engine::SpritePtr _soundOnSprite, _soundOffSprite, _musicOnSprite, _musicOffSprite;
     engine::Ref<engine::Transform> _panel;
-    engine::Ref<engine::Button> _btnLeftHanded, _btnColorSymbols;
-    engine::Ref<engine::UIImage> _iconLeftHanded, _iconColorSymbols;
+    engine::Ref<engine::Button> _btnLeftHanded, _btnColorSymbols, _btnZoom;
+    engine::Ref<engine::UIImage> _iconLeftHanded, _iconColorSymbols, _iconZoom;
     engine::SpritePtr _switchOnSprite, _switchOffSprite;
     engine::Ref<engine::Button> _btnLanguage;
     engine::Ref<engine::Text> _txtLanguage;
@@ -61,6 +61,7 @@ class PopupSetting : public PopupBase {
     void OnMusicButtonClicked();
     void OnLeftHandedClicked();
     void OnColorSymbolsClicked();
+    void OnZoomClicked();
     void OnLanguageClicked();
     // The close button and the full-screen area.
     void OnCloseClicked();
