@@ -65,6 +65,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # System libraries' process-lifetime caches (fontconfig, libxml2 under librsvg), as in the tests.
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
 
+# A whole level costs up to ~2.5 s under the sanitizers (its collider split); on a loaded
+# machine that passed the default 10 s and, as each job stops at its first finding, cost jobs.
+timeout_of() {
+  case "$1" in
+    level_svg) echo 30 ;;
+    *) echo 10 ;;
+  esac
+}
+
 # Rasterising is slow; the render harness gets documents of icon size.
 max_len_of() {
   case "$1" in
@@ -80,12 +89,13 @@ run_one() {
   mkdir -p "$work/corpus"
   echo "== fuzz_$h: ${SECONDS_EACH}s x $JOBS job(s) (findings in $work)"
   # The first directory is the one libFuzzer adds new inputs to; the seeds stay untouched.
-  (cd "$work" && "$bin" -max_total_time="$SECONDS_EACH" -max_len="$(max_len_of "$h")" -timeout=10 \
+  (cd "$work" && "$bin" -max_total_time="$SECONDS_EACH" -max_len="$(max_len_of "$h")" \
+    -timeout="$(timeout_of "$h")" \
     -rss_limit_mb=2048 -print_final_stats=1 -dict="$ROOT/fuzz/dict/$(dict_of "$h").dict" \
     "${parallel[@]}" corpus "$ROOT/fuzz/corpus/$h" >"$work/run.log" 2>&1) || true
   # Several jobs grow one corpus; keep the inputs that add coverage, seeds included.
   rm -rf "$work/corpus.merged" && mkdir -p "$work/corpus.merged"
-  (cd "$work" && "$bin" -merge=1 -timeout=10 corpus.merged corpus "$ROOT/fuzz/corpus/$h" \
+  (cd "$work" && "$bin" -merge=1 -timeout="$(timeout_of "$h")" corpus.merged corpus "$ROOT/fuzz/corpus/$h" \
     >"$work/merge.log" 2>&1) &&
     rm -rf "$work/corpus" && mv "$work/corpus.merged" "$work/corpus"
   local stats
