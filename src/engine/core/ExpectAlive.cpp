@@ -24,15 +24,15 @@ std::string_view BaseName(std::string_view path) {
 }
 }  // namespace
 
-void ReportMissingObject(ObjectId id, std::string_view what, const std::source_location& where) {
-    const std::string_view file = BaseName(where.file_name());
+void ReportMissingObject(ObjectId id, std::string_view what, CallSite where) {
+    const std::string_view file = BaseName(where.file);
     {
         auto& r = Reported();
         std::lock_guard lock(r.mutex);
-        if (!r.sites.emplace(where.file_name(), where.line()).second) return;
+        if (!r.sites.emplace(where.file, where.line).second) return;
     }
     Log::Warning(std::string(what) + " is missing (" + (id.IsNull() ? "never set" : "destroyed") +
-                 ", needed at " + std::string(file) + ":" + std::to_string(where.line()) + ")");
+                 ", needed at " + std::string(file) + ":" + std::to_string(where.line) + ")");
 }
 
 }  // namespace engine
