@@ -37,7 +37,12 @@ cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int heig
         if (mem != MAP_FAILED) {
             cairo_surface_t* s = cairo_image_surface_create_for_data(
                 static_cast<unsigned char*>(mem), format, width, height, stride);
-            cairo_surface_set_user_data(s, &kBufferKey, new Mapping{mem, bytes}, Unmap);
+            auto* mapping = new Mapping{mem, bytes};
+            // An error surface (a side past Cairo's limit) keeps no user data: the pages would
+            // outlive it.
+            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+                cairo_surface_set_user_data(s, &kBufferKey, mapping, Unmap) != CAIRO_STATUS_SUCCESS)
+                Unmap(mapping);
             return s;
         }
     }
@@ -46,7 +51,9 @@ cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int heig
     std::memset(mem, 0, bytes);
     cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(mem),
                                                              format, width, height, stride);
-    cairo_surface_set_user_data(s, &kBufferKey, mem, std::free);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kBufferKey, mem, std::free) != CAIRO_STATUS_SUCCESS)
+        std::free(mem);
     return s;
 }
 

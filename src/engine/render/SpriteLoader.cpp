@@ -250,7 +250,9 @@ RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docK
     }
     if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
     double scale = pixelWidth / doc->width;
-    int fullW = pixelWidth, fullH = std::max(1, static_cast<int>(std::lround(doc->height * scale)));
+    // Kept within int; anything near the bound is refused below as too large to hold.
+    int fullW = pixelWidth,
+        fullH = std::max(1, static_cast<int>(std::lround(std::min(doc->height * scale, 1e9))));
     RsvgRectangle viewport{0, 0, static_cast<double>(fullW), static_cast<double>(fullH)};
     std::string id = NormaliseId(elementId);
     out->name = name + id;
@@ -278,6 +280,15 @@ RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docK
             out->Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
         x0 = y0 = 0;
         x1 = y1 = 1;
+    }
+    // Cairo's image surfaces end at 32767 pixels a side; a taller ink box (a document far
+    // taller than wide, asked for at its width) cannot be held.
+    constexpr int kMaxSurfaceSide = 32767;
+    if (x1 - x0 > kMaxSurfaceSide || y1 - y0 > kMaxSurfaceSide) {
+        out->Error("SpriteLoader: " + (id.empty() ? "SVG " : id + " of ") + name + " would be " +
+                   std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) +
+                   " pixels, more than an image can hold");
+        return out;
     }
     cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     cairo_t* cr = cairo_create(s);

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/image/Image.h"
+#include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
 
 namespace engine {
@@ -102,6 +104,24 @@ TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {
     EXPECT_EQ(SpriteLoader::FromPng("/nonexistent/file.png"), nullptr);
     EXPECT_EQ(SpriteLoader::FromSvg("/nonexistent/file.svg", 100, 100.f), nullptr);
     EXPECT_GE(logs.Entries().size(), 3u);
+}
+
+// A document far taller than wide, asked for at its width, inks more rows than an image
+// surface can have: refused by name, and the pixels asked for are not kept (LeakSanitizer).
+TEST(SpriteLoaderTest, APictureTooTallForAnImageIsRefused) {
+    LogCapture logs;
+    const char* tall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1000"
+      viewBox="0 0 1 1000"><rect width="1" height="1000" fill="#00ff00"/></svg>)";
+    EXPECT_EQ(SpriteLoader::FromSvgText(tall, "tall", 64, 100.f), nullptr);
+    EXPECT_TRUE(logs.Contains(
+        LogLevel::Error,
+        "SpriteLoader: SVG tall would be 64x64000 pixels, more than an image can hold"));
+    // Both ways a surface gets its pixels: mapped pages (large) and the heap (small).
+    for (const auto& [w, h] : {std::pair{64, 40000}, std::pair{40000, 1}}) {
+        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        EXPECT_NE(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << w << "x" << h;
+        cairo_surface_destroy(s);
+    }
 }
 
 // Stored pixels and placement of a sprite, for comparing two loads of one picture.
