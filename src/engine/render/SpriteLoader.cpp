@@ -271,10 +271,15 @@ RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docK
         if (err) g_error_free(err);
         return out;
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 1);
-    int y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 1);
-    int x1 = std::min(fullW, static_cast<int>(std::ceil(ink.x + ink.width)) + 1);
-    int y1 = std::min(fullH, static_cast<int>(std::ceil(ink.y + ink.height)) + 1);
+    // The ink box of a hostile document can lie anywhere (or be NaN): clamped to the frame in
+    // double before it becomes pixels.
+    const auto pixel = [](double v, int hi) {
+        return !(v > 0) ? 0 : v >= hi ? hi : static_cast<int>(v);
+    };
+    int x0 = pixel(std::floor(ink.x) - 1, fullW);
+    int y0 = pixel(std::floor(ink.y) - 1, fullH);
+    int x1 = pixel(std::ceil(ink.x + ink.width) + 1, fullW);
+    int y1 = pixel(std::ceil(ink.y + ink.height) + 1, fullH);
     if (x1 <= x0 || y1 <= y0) {
         if (!id.empty())
             out->Warning("SpriteLoader: element " + id + " of " + name + " draws nothing");
