@@ -61,6 +61,15 @@ class ColouringZoom : public colouringtest::RubbingFixture {
         Input::FeedScroll(notches);
         Frames(1);
     }
+    // Right button down at `world`, moved by `by` screen pixels, released: one frame each.
+    void RightDragFrom(Vec2 world, Vec2 by) {
+        Input::FeedSecondaryDown(ScreenOf(world));
+        Frames(1);
+        Input::FeedPointerMove(ScreenOf(world) + by);
+        Frames(1);
+        Input::FeedSecondaryUp(ScreenOf(world) + by);
+        Frames(1);
+    }
     // The region with the smallest outline (a cloud of the rainbow).
     int SmallestRegion() const {
         int best = 0;
@@ -209,12 +218,7 @@ TEST_F(ColouringZoom, TheViewReturnsToTheGamesFramingOnConfirmAndWhenThePaletteO
     OpenRegion(0);
     const game::CameraView framing = CameraNow();
     WheelAt(pen0, 3);
-    Input::FeedSecondaryDown(ScreenOf(pen0));
-    Frames(1);
-    Input::FeedPointerMove(ScreenOf(pen0) + Vec2{80, 40});
-    Frames(1);
-    Input::FeedSecondaryUp(ScreenOf(pen0) + Vec2{80, 40});
-    Frames(1);
+    RightDragFrom(pen0, {80, 40});
     ASSERT_TRUE(Zoom().IsActive());
     ASSERT_NE(CameraNow().centre, framing.centre) << "the right drag moved the view";
     ASSERT_FALSE(PaletteShown());
@@ -254,12 +258,7 @@ TEST_F(ColouringZoom, SwitchedOffTheWheelAndARightDragChangeNothing) {
     OpenRegion(0);
     const game::CameraView framing = CameraNow();
     WheelAt(pen0, 3);
-    Input::FeedSecondaryDown(ScreenOf(pen0));
-    Frames(1);
-    Input::FeedPointerMove(ScreenOf(pen0) + Vec2{80, 40});
-    Frames(1);
-    Input::FeedSecondaryUp(ScreenOf(pen0) + Vec2{80, 40});
-    Frames(1);
+    RightDragFrom(pen0, {80, 40});
     EXPECT_EQ(CameraNow(), framing);
     EXPECT_FALSE(Zoom().IsActive());
 
