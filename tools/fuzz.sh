@@ -12,6 +12,8 @@
 #   FUZZ_BUILD_DIR build directory (default build-fuzz)
 #   FUZZ_OUT       findings and grown corpora (default $FUZZ_BUILD_DIR/out)
 #   FUZZ_NO_BUILD  1: run the harnesses as they are built (another build is using the directory)
+#   FUZZ_SEED      libFuzzer's random seed (default: a new one per run). CI fixes it so that a
+#                  red smoke run is one anybody can repeat; long runs explore with fresh seeds.
 # The shipped seeds in fuzz/corpus/<harness>/ are read, never written. Each harness's grown
 # corpus ($FUZZ_OUT/<harness>/corpus) is merged (minimised, seeds included) after the run, so
 # the next run starts from it. Findings land in $FUZZ_OUT/<harness>/ as crash-*/leak-*/
@@ -86,6 +88,7 @@ run_one() {
   local h="$1" work="$OUT/$1" bin="$BUILD/fuzz/fuzz_$1"
   local parallel=()
   [ "$JOBS" -gt 1 ] && parallel=(-jobs="$JOBS" -workers="$JOBS")
+  [ -n "${FUZZ_SEED:-}" ] && parallel+=(-seed="$FUZZ_SEED")
   mkdir -p "$work/corpus"
   echo "== fuzz_$h: ${SECONDS_EACH}s x $JOBS job(s) (findings in $work)"
   # The first directory is the one libFuzzer adds new inputs to; the seeds stay untouched.

@@ -166,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                        R"(fill="#FF0000" data-palette="#FF0000"/></g><g id="strokes">)" +
                        kStroke + "</g></svg>",
                    "region 1 (id \"r1\") has 2048 outline points, more than 1024"},
+        // Finite coordinates whose distances overflow a float: the level loaded with an
+        // infinite stroke length (found by the level fuzz harness).
+        BrokenCase{"StrokeTooLongToMeasure",
+                   Svg(kRegion, R"(<path id="s1" d="M -1e25 0 L 1e25 1e25"/>)"),
+                   "stroke 1 (id \"s1\") is too long to trace"},
         BrokenCase{"TooManyRegionPointsInAll", ManyRegions(9, 1000),
                    "the regions have 9000 outline points in all, more than 8192"},
         BrokenCase{"NotXml", "<svg viewBox=\"0 0 10 10\"><g id=\"strokes\">", "XML error"}),

@@ -231,9 +231,10 @@ class Builder {
                         Member(row["penAsset"], "progress", s.penAsset.progressPath);
                     }
                     // Each path is checked, so that every one outside is reported.
-                    const bool inside = Inside(s.penPath) & Inside(s.penAsset.conceptPath) &
-                                        Inside(s.penAsset.progressPath);
-                    if (!inside) continue;
+                    const bool penInside = Inside(s.penPath);
+                    const bool conceptInside = Inside(s.penAsset.conceptPath);
+                    const bool progressInside = Inside(s.penAsset.progressPath);
+                    if (!penInside || !conceptInside || !progressInside) continue;
                     if (s.penPath.empty() || s.penAsset.conceptPath.empty() ||
                         s.penAsset.progressPath.empty()) {
                         CatalogueProblem(where +

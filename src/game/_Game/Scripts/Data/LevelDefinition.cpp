@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/FileSystem.h"
@@ -193,6 +194,13 @@ LevelLoadResult LevelDefinition::Parse(std::string_view svgText, const std::stri
             stroke.curve = engine::Spline(e.outlines[0]);
             if (stroke.curve.Empty() || stroke.curve.Length() < kSamePoint) {
                 result.problems.push_back(name + " is empty (no length to trace)");
+                continue;
+            }
+            // Coordinates near the float limit are finite one by one but their distances are
+            // not; the pen's progress along such a curve would be NaN.
+            if (!std::isfinite(stroke.curve.Length())) {
+                result.problems.push_back(name +
+                                          " is too long to trace (coordinates out of range)");
                 continue;
             }
             stroke.bounds = stroke.curve.Bounds();
