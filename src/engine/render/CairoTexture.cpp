@@ -1,6 +1,7 @@
 #include "engine/render/CairoTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -12,6 +13,8 @@ namespace {
 // for a copy of every sprite at its zoomed size; past the budget a sprite is drawn from its
 // store instead (slower, not bigger).
 size_t g_scaledBytes = 0;
+// Textures are made on the loading worker too.
+std::atomic<uint64_t> g_textureSerial{0};
 // Textures holding such copies, so that copies age out even when nothing draws their sprite
 // any more (a hidden screen, the last level's pictures kept for a replay): they would sit in
 // the budget and leave none for what is drawn now.
@@ -88,6 +91,7 @@ CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, i
 CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
                            int logicalHeight, bool white)
     : surface_(surface),
+      serial_(++g_textureSerial),
       ox_(offsetX),
       oy_(offsetY),
       sw_(cairo_image_surface_get_width(surface)),

@@ -33,6 +33,8 @@ class CairoTexture : public Texture {
     float AlphaAt(int x, int y) const override;
 
     cairo_surface_t* surface() const { return surface_; }
+    // Distinct for every texture made in this process (an address can be reused).
+    uint64_t serial() const { return serial_; }
     int offsetX() const { return ox_; }
     int offsetY() const { return oy_; }
     int storedWidth() const { return sw_; }
@@ -96,6 +98,7 @@ class CairoTexture : public Texture {
     Derived* Find(int kind, uint32_t rgb, int w, int h, bool fx, bool fy, float cutoff);
 
     cairo_surface_t* surface_;
+    uint64_t serial_;
     int ox_, oy_, sw_, sh_, logicalW_, logicalH_;
     bool white_ = false;
     uint32_t lastTintAsked_ = 0xFFFFFF;
