@@ -861,7 +861,19 @@ void SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
 void SceneRenderer::Impl::DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
                                    cairo_pattern_t* mask) {
     if (first == last) return;
-    if (mask) cairo_push_group(cr);
+    if (mask) {
+        // The group (and the mask through it) spans only what the live lines may touch: a
+        // renderer that just joined a run is a few segments, its mask a whole region.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        for (const Item* it = first; it != last; ++it) {
+            const IRect b = DeviceBounds(v.m, it->bounds);
+            cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+    }
     for (const Item* it = first; it != last; ++it) {
         auto* l = static_cast<LineRenderer*>(it->r);
         DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
@@ -870,6 +882,7 @@ void SceneRenderer::Impl::DrawLive(cairo_t* cr, const View& v, const Item* first
     if (mask) {
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, mask);
+        cairo_restore(cr);
     }
 }
 
