@@ -1307,6 +1307,12 @@ cairo_region_t* SceneRenderer::Impl::PlanDamage(cairo_surface_t* target, int w, 
         moved || lastFrameMoved || !stamp || stamp->renderer != serial || stamp->pass != pass - 1;
     lastFrameMoved = moved;
     cameraStates = std::move(states);
+    // While a camera moves nothing is compared: the frame after a move is whole, and it
+    // records what the next one compares with.
+    if (moved) {
+        stats.pixelsRedrawn = static_cast<long long>(w) * h;
+        return nullptr;
+    }
 
     cairo_region_t* region = cairo_region_create();
     const IRect frame{0, 0, w, h};
