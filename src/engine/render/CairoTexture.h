@@ -81,6 +81,11 @@ class CairoTexture : public Texture {
 
     // Wraps a surface; crops away fully transparent borders when `crop` is set.
     static std::shared_ptr<CairoTexture> FromSurface(cairo_surface_t* surface, bool crop);
+    // The box of the pixels of `surface` (ARGB32) that are not fully transparent, inclusive;
+    // false when there are none.
+    static bool InkBox(cairo_surface_t* surface, int& x0, int& y0, int& x1, int& y1);
+    // A new aligned ARGB32 surface holding w x h pixels of `surface` from (x, y).
+    static cairo_surface_t* CopyPart(cairo_surface_t* surface, int x, int y, int w, int h);
 
   private:
     struct Derived {

@@ -633,9 +633,29 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
         }
         cairo_destroy(lc);
         cairo_surface_flush(sfc);
+        // Parts stored with transparent borders (a skin's body and outline keep their whole
+        // frame) would make every turned draw resample them: the composed store keeps the ink
+        // with a transparent pixel around it (sampled as the borders were), on a grid of 8 so
+        // that halved copies fall on the same texels.
+        int ox = 0, oy = 0;
+        int ix0, iy0, ix1, iy1;
+        const int sw = x1 - x0, sh = y1 - y0;
+        if (CairoTexture::InkBox(sfc, ix0, iy0, ix1, iy1)) {
+            const int cx0 = std::max(0, (ix0 - 1) / 8 * 8), cy0 = std::max(0, (iy0 - 1) / 8 * 8);
+            const int cx1 = std::min(sw, (ix1 + 2 + 7) / 8 * 8);
+            const int cy1 = std::min(sh, (iy1 + 2 + 7) / 8 * 8);
+            if (static_cast<long long>(cx1 - cx0) * (cy1 - cy0) <
+                static_cast<long long>(sw) * sh * 9 / 10) {
+                cairo_surface_t* part = CairoTexture::CopyPart(sfc, cx0, cy0, cx1 - cx0, cy1 - cy0);
+                cairo_surface_destroy(sfc);
+                sfc = part;
+                ox = cx0;
+                oy = cy0;
+            }
+        }
         auto* sr = static_cast<SpriteRenderer*>(first->r);
         const Texture& t = *sr->sprite()->texture;
-        S.texture = std::make_shared<CairoTexture>(sfc, x0, y0, t.width(), t.height());
+        S.texture = std::make_shared<CairoTexture>(sfc, x0 + ox, y0 + oy, t.width(), t.height());
         S.content = std::move(content);
     }
     stats.renderers += static_cast<int>(last - first);

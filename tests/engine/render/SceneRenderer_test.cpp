@@ -312,15 +312,18 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
 // levels of drawing them one by one, at every pose; a part whose tint animates is drawn on its
 // own until it holds still.
 TEST_F(SceneRendererTest, SpritesOnOneTexelGridDrawAsOneComposedTexture) {
-    Image body(40, 40, Color32(0, 0, 0, 0)), tint(40, 40, Color32(0, 0, 0, 0)),
-        outline(40, 40, Color32(0, 0, 0, 0));
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
+    // Transparent borders around the parts, as a skin's pictures keep their frame: the composed
+    // texture keeps only the ink.
+    Image body(64, 64, Color32(0, 0, 0, 0)), tint(64, 64, Color32(0, 0, 0, 0)),
+        outline(64, 64, Color32(0, 0, 0, 0));
+    for (int py = 12; py < 52; ++py)
+        for (int px = 12; px < 52; ++px) {
+            const int x = px - 12, y = py - 12;
             if (x >= 6 && x < 34 && y >= 4 && y < 36)
-                body.SetPixel(x, y, Color32(200, 150, 60, 255));
+                body.SetPixel(px, py, Color32(200, 150, 60, 255));
             if (x >= 12 && x < 28 && y >= 10 && y < 22)
-                tint.SetPixel(x, y, Color32(255, 255, 255, 255));
-            if ((x + y) % 7 == 0) outline.SetPixel(x, y, Color32(20, 20, 90, 180));
+                tint.SetPixel(px, py, Color32(255, 255, 255, 255));
+            if ((x + y) % 7 == 0) outline.SetPixel(px, py, Color32(20, 20, 90, 180));
         }
     GameObject* pen = GameObject::Create("pen");
     std::vector<SpriteRenderer*> parts;
