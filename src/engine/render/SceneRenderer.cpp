@@ -1229,6 +1229,28 @@ IRect ParticleBox(const ParticleSystem& ps, const cairo_matrix_t& view) {
     return DeviceBounds(view, Rect::MinMax(mn, mx));
 }
 
+// Device pixels a sprite may touch: those of its texture's stored part (a region's fill or
+// highlight keeps the picture's frame as its size but stores only its own ink).
+IRect SpriteInkBox(const SpriteRenderer& sr, const cairo_matrix_t& view) {
+    const auto sp = sr.sprite();
+    const CairoTexture* tex = sp ? CairoTextureOf(sp.get()) : nullptr;
+    if (!tex) return DeviceBounds(view, sr.bounds());
+    const double x0 = std::max<double>(sp->rect.x, tex->offsetX());
+    const double y0 = std::max<double>(sp->rect.y, tex->offsetY());
+    const double x1 =
+        std::min<double>(sp->rect.x + sp->rect.width, tex->offsetX() + tex->storedWidth());
+    const double y1 =
+        std::min<double>(sp->rect.y + sp->rect.height, tex->offsetY() + tex->storedHeight());
+    if (x1 <= x0 || y1 <= y0) return {};
+    Affine flip{sr.flipX ? -1.f : 1.f, 0, 0, sr.flipY ? -1.f : 1.f, 0, 0};
+    cairo_matrix_t lm = cairo::ToCairo(sr.transform()->LocalToWorldMatrix() * flip *
+                                       SpriteTexelToLocal(*sp)),
+                   dev;
+    cairo_matrix_multiply(&dev, &lm, &view);
+    return DeviceBounds(dev, Rect{static_cast<float>(x0), static_cast<float>(y0),
+                                  static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)});
+}
+
 // What decides a renderer's pixels in a camera that holds still (a line's segment count
 // aside: new segments only touch their own box).
 uint64_t StateOf(const Item& it, size_t& segments) {
@@ -1353,9 +1375,11 @@ cairo_region_t* SceneRenderer::Impl::PlanDamage(cairo_surface_t* target, int w, 
             size_t segments = 0;
             const uint64_t state = StateOf(it, segments);
             auto* ps = dynamic_cast<ParticleSystem*>(it.r);
-            const IRect box =
-                Intersect(ps ? ParticleBox(*ps, fc.view.m) : DeviceBounds(fc.view.m, it.bounds),
-                          fc.view.viewport);
+            auto* sr = dynamic_cast<SpriteRenderer*>(it.r);
+            const IRect box = Intersect(ps   ? ParticleBox(*ps, fc.view.m)
+                                        : sr ? SpriteInkBox(*sr, fc.view.m)
+                                             : DeviceBounds(fc.view.m, it.bounds),
+                                        fc.view.viewport);
             auto [slot, fresh] = drawn.try_emplace({cam, key});
             Drawn& d = slot->second;
             if (fresh || d.state != state) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "RenderTestSupport.h"
+#include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -407,7 +408,16 @@ TEST_F(SceneRendererTest, ClippedStillFramesEqualWholeRedraws) {
     colouring->clipMask = mask;
     colouring->sortingOrder = 1;
     colouring->AddLine({{0, 2, 0}, {2, 2.5f, 0}, 0.35f});
-    SpriteRenderer* overlay = AddSprite("overlay", {1, 1}, Square(5), Color(1, 1, 1, 0.3f), 2);
+    // A highlight kept in the picture's frame: 5 units a side, ink in the middle 2.5.
+    Image hatch(20, 20, Color32(0, 0, 0, 0));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            if ((x + y) % 4 < 2) hatch.SetPixel(x, y, Color32(255, 255, 255, 255));
+    auto hatchSprite = std::make_shared<Sprite>(*SpriteLoader::FromImage(hatch, 4.f));
+    cairo_surface_t* hatchPixels = cairo::ImageToSurface(hatch);
+    hatchSprite->texture = CairoTexture::FromSurface(hatchPixels, true);  // stores the ink only
+    cairo_surface_destroy(hatchPixels);
+    SpriteRenderer* overlay = AddSprite("overlay", {1, 1}, hatchSprite, Color(1, 1, 1, 0.3f), 2);
     auto* traced = GameObject::Create("traced")->AddComponent<LineRenderer>();
     traced->useWorldSpace = true;
     traced->color = Color(0, 0, 0, 1);
@@ -480,6 +490,10 @@ TEST_F(SceneRendererTest, ClippedStillFramesEqualWholeRedraws) {
             // rounding-level differences, as in a whole frame.
             EXPECT_EQ(DifferingFromFullRedraw(2, &fx, &fy), 0)
                 << step.what << ", frame " << f << ": pixel " << fx << "," << fy;
+            if (step.what == std::string("highlight pulses") && f == 4) {
+                // Its ink's box, not its frame's (50 x 50 pixels).
+                EXPECT_LT(st.pixelsRedrawn, 40 * 40);
+            }
             if (step.clipped) {
                 EXPECT_TRUE(st.clipped) << step.what << ", frame " << f;
                 EXPECT_LT(st.pixelsRedrawn, 100 * 100 * 6 / 10) << step.what << ", frame " << f;
