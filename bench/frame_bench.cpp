@@ -124,6 +124,7 @@ class Game {
         double update = 0, render = 0;  // ms
         double updateCpu = 0;           // ms of this thread's CPU time in the update
         int segmentsDrawn = 0;          // line segments rasterised in the frame
+        double redrawn = 0;             // share of the frame's pixels drawn again
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
@@ -137,6 +138,8 @@ class Game {
         if (render) {
             renderer_->Render(*frame_);
             t.segmentsDrawn = renderer_->stats().segmentsDrawn;
+            t.redrawn = static_cast<double>(renderer_->stats().pixelsRedrawn) /
+                        (static_cast<double>(frame_->width()) * frame_->height());
         }
         auto c = std::chrono::steady_clock::now();
         t.update = std::chrono::duration<double, std::milli>(b - a).count();
@@ -184,7 +187,7 @@ void GameFrame(benchmark::State& state) {
     }
     if (render) game.Warm();
     std::vector<double> still, moving, renderStill, renderMoving;
-    double segStill = 0, segMoving = 0;
+    double segStill = 0, segMoving = 0, redrawnStill = 0;
     for (auto _ : state) {
         const Game::Timing t = game.Step(render);
         const double total = t.update + t.render;
@@ -192,6 +195,7 @@ void GameFrame(benchmark::State& state) {
         (t.cameraMoved ? moving : still).push_back(total);
         if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
         (t.cameraMoved ? segMoving : segStill) += t.segmentsDrawn;
+        if (!t.cameraMoved) redrawnStill += t.redrawn;
     }
     Report(state, "still", still);
     Report(state, "camMoving", moving);
@@ -200,6 +204,9 @@ void GameFrame(benchmark::State& state) {
         Report(state, "renderMoving", renderMoving);
         // Segments rasterised per frame: what the line caches could not spare.
         if (!renderStill.empty()) state.counters["segmentsStill"] = segStill / renderStill.size();
+        // A still frame redraws only what changed: the mean share of the frame it drew.
+        if (!renderStill.empty())
+            state.counters["redrawnStill_pct"] = 100 * redrawnStill / renderStill.size();
         if (!renderMoving.empty())
             state.counters["segmentsMoving"] = segMoving / renderMoving.size();
     }
