@@ -39,6 +39,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -224,8 +225,9 @@ BENCHMARK(GameFrame)
 
 // What blocks the main thread when the next level loads: every frame's update (no render)
 // over 100 s of autoplay, which passes level ends and loads. A load spans the frames from the
-// one in which the level preview begins (the level is built) to the one in which tracing
-// begins (the level starts); per load it reports the main thread's CPU time beyond an
+// one in which the level preview begins (its build begins) to the one in which tracing has
+// begun (the level started) and the level controller reports nothing pending; per load it
+// reports the main thread's CPU time beyond an
 // ordinary frame's (the median), summed over that span, the longest frame in it (wall) and
 // the most main-thread CPU one of its frames took (wall is inflated when other processes
 // share the core; the CPU time is what the game itself asked of the frame). Also:
@@ -240,7 +242,7 @@ void LevelLoadFrames(benchmark::State& state) {
     }
     std::vector<double> ms, cpu;
     struct Load {
-        size_t first = 0, last = 0;  // frame indices
+        size_t first = 0, started = 0, last = 0;  // frame indices
         bool open = true;
     };
     std::vector<Load> loads;
@@ -268,8 +270,14 @@ void LevelLoadFrames(benchmark::State& state) {
             std::snprintf(frame, sizeof frame, "%.0f ms (cpu %.1f) @", t.update, t.updateCpu);
             blocked += frame + std::to_string(ms.size()) + " (" + last + " -> " + now + ") ";
         }
-        if (now == "preview" && last != "preview") loads.push_back({ms.size() - 1, 0, true});
-        if (!loads.empty() && loads.back().open && now == "tracing") {
+        if (now == "preview" && last != "preview") loads.push_back({ms.size() - 1, 0, 0, true});
+        if (!loads.empty() && loads.back().open && !loads.back().started && now == "tracing")
+            loads.back().started = ms.size() - 1;
+        // A load ends once tracing has begun and the level controller has nothing of it left
+        // to do (a build spread over frames, the old level's pictures to free).
+        const bool pending = game::LevelController::HasInstance() &&
+                             game::LevelController::Instance()->IsLoadPending();
+        if (!loads.empty() && loads.back().open && now == "tracing" && !pending) {
             loads.back().last = ms.size() - 1;
             loads.back().open = false;
         }
@@ -297,7 +305,7 @@ void LevelLoadFrames(benchmark::State& state) {
         std::snprintf(figures, sizeof figures,
                       " cpu %.1f ms (build frame %.1f, start frame %.1f), longest frame %.1f ms, "
                       "most cpu in a frame %.1f ms",
-                      extra, cpu[l.first], cpu[l.last], longest, mostCpu);
+                      extra, cpu[l.first], cpu[l.started], longest, mostCpu);
         perLoad +=
             "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + figures + "] ";
     }
