@@ -150,7 +150,8 @@ Built Build(engine::Engine& engine, const game::LevelDefinition& def, Path path)
     return out;
 }
 
-TEST(LevelWorkerBuild, TheWorkerPathBuildsTheSameLevelAsTheSynchronousBuild) {
+// The level built by `path` against the one-call build without the worker, for two levels.
+void ExpectTheOneCallLevel(Path path) {
     for (const char* file : {"RAINTBOW/01.svg", "SPRUNKI/01.svg"}) {
         SCOPED_TRACE(file);
         engine::Engine engine;
@@ -158,44 +159,33 @@ TEST(LevelWorkerBuild, TheWorkerPathBuildsTheSameLevelAsTheSynchronousBuild) {
         auto loaded = game::LevelDefinition::Load(gametest::ShippedLevel(file));
         ASSERT_TRUE(loaded.ok()) << loaded.Describe();
         const Built direct = Build(engine, *loaded.level, Path::OneCall);
-        const Built worker = Build(engine, *loaded.level, Path::OnWorker);
+        const Built other = Build(engine, *loaded.level, path);
         // Every picture of the level, the masks included, and at least one region's pieces.
         ASSERT_GE(direct.pictures.size(), 2 * loaded.level->Regions().size() + 1);
         ASSERT_FALSE(direct.pieces.empty());
         ASSERT_FALSE(direct.pieces.front().empty());
-        ASSERT_EQ(worker.pictures.size(), direct.pictures.size());
+        ASSERT_EQ(other.pictures.size(), direct.pictures.size());
         for (size_t i = 0; i < direct.pictures.size(); ++i)
-            EXPECT_TRUE(worker.pictures[i] == direct.pictures[i])
+            EXPECT_TRUE(other.pictures[i] == direct.pictures[i])
                 << "picture " << i << " (" << direct.pictures[i].owner << ") differs";
-        EXPECT_EQ(worker.pieces, direct.pieces);
-        EXPECT_EQ(worker.tree, direct.tree);
+        EXPECT_EQ(other.pieces, direct.pieces);
+        ASSERT_FALSE(direct.tree.empty());
+        EXPECT_EQ(other.tree, direct.tree);
+        EXPECT_EQ(direct.paths, loaded.level->Strokes().size());
+        EXPECT_EQ(other.paths, direct.paths);
+        EXPECT_EQ(other.strokeTemplates, direct.strokeTemplates);
+        EXPECT_EQ(other.regionTemplates, direct.regionTemplates);
+        EXPECT_EQ(other.colours, direct.colours);
         game::GamePrefs::Close();
     }
 }
 
+TEST(LevelWorkerBuild, TheWorkerPathBuildsTheSameLevelAsTheSynchronousBuild) {
+    ExpectTheOneCallLevel(Path::OnWorker);
+}
+
 TEST(LevelWorkerBuild, ABuildSpreadOverFramesMakesTheSameLevelAsOneCall) {
-    for (const char* file : {"RAINTBOW/01.svg", "SPRUNKI/01.svg"}) {
-        SCOPED_TRACE(file);
-        engine::Engine engine;
-        game::GamePrefs::OpenInMemory();
-        auto loaded = game::LevelDefinition::Load(gametest::ShippedLevel(file));
-        ASSERT_TRUE(loaded.ok()) << loaded.Describe();
-        const Built direct = Build(engine, *loaded.level, Path::OneCall);
-        const Built sliced = Build(engine, *loaded.level, Path::OverFrames);
-        ASSERT_FALSE(direct.tree.empty());
-        EXPECT_EQ(sliced.tree, direct.tree);
-        EXPECT_EQ(sliced.paths, loaded.level->Strokes().size());
-        EXPECT_EQ(sliced.paths, direct.paths);
-        EXPECT_EQ(sliced.strokeTemplates, direct.strokeTemplates);
-        EXPECT_EQ(sliced.regionTemplates, direct.regionTemplates);
-        EXPECT_EQ(sliced.colours, direct.colours);
-        ASSERT_EQ(sliced.pictures.size(), direct.pictures.size());
-        for (size_t i = 0; i < direct.pictures.size(); ++i)
-            EXPECT_TRUE(sliced.pictures[i] == direct.pictures[i])
-                << "picture " << i << " (" << direct.pictures[i].owner << ") differs";
-        EXPECT_EQ(sliced.pieces, direct.pieces);
-        game::GamePrefs::Close();
-    }
+    ExpectTheOneCallLevel(Path::OverFrames);
 }
 
 // The level controller loading shipped levels over frames, with the worker held back by a
