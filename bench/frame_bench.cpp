@@ -86,6 +86,8 @@ class Game {
         scenes::AutoplayOptions ao;
         ao.levels = 1000;
         ao.seed = 3;
+        // The benchmark paces frames itself (or not, on purpose).
+        ao.giveWorkerTime = false;
         player_ = std::make_unique<scenes::Autoplay>(ao, sink_, sink_);
         frame_ = std::make_unique<engine::FrameBuffer>(width, height);
         renderer_ = std::make_unique<engine::SceneRenderer>();

@@ -119,6 +119,7 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
         pending_ = building_->root()->GetComponent<Level>();
         buildTemplate_ = prefab;
         pictureShown_ = false;
+        enableWhenBuilt_ = false;
         // Its first slice runs now, in this frame.
         buildRoutine_ = StartRoutine(BuildOverFrames());
         // Until the build has made the preview's picture the screen shows none, not the last
@@ -191,6 +192,8 @@ void LevelController::CompleteBuild() {
         buildTemplate_, root, engine::Vec3{0, 0, 0}, 0.f, tfLevelContainer.Get());
     if (!spawnedAt) engine::Destroy(root);
     if (!TakeSpawned(spawnedAt, buildTemplate_.name)) return;
+    // The in-game screen shows the level under its preview when it is shown itself.
+    if (enableWhenBuilt_) EnableCurrentLevel(true);
     // The preview may show the regions' colour symbols: now there are regions to show.
     if (UIManager::HasInstance())
         if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>())
@@ -232,6 +235,8 @@ bool LevelController::IsLoadPending() const {
 }
 
 void LevelController::EnableCurrentLevel(bool isEnable) {
+    // A level still being built is shown (or not) as asked once it is complete.
+    if (building_) enableWhenBuilt_ = isEnable;
     // the in-game screen can be shown before a level has been loaded
     Level* live = level.Get();
     if (!live) return;
@@ -240,6 +245,7 @@ void LevelController::EnableCurrentLevel(bool isEnable) {
 }
 
 void LevelController::SetActiveLevel(bool) {
+    enableWhenBuilt_ = false;
     // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) live->gameObject()->SetActive(false);
 }

@@ -14,8 +14,9 @@
 // Loads of levels made by the level template are spread over frames: the level is built in
 // small steps (LevelBuild) under an inactive root while the preview plays, a few milliseconds
 // per frame, a step waiting a frame when the worker has not finished its pictures; it is
-// handed out by the scene pool, kept inactive and given to `level` when complete. The screen
-// gets the level's data at the load and its picture as soon as the build has made it. A
+// handed out by the scene pool, kept inactive and given to `level` when complete (and shown
+// then if EnableCurrentLevel asked for it meanwhile, as the in-game screen does when it shows). The
+// screen gets the level's data at the load and its picture as soon as the build has made it. A
 // preview that ends before the build does finishes it there and then (waiting for the worker),
 // so the level starts on time. Loading again or destroying the level mid-build destroys the
 // half-built one. The destroyed level's pictures are kept until the next level has started (its
@@ -75,6 +76,13 @@ class LevelController : public MonoSingleton<LevelController> {
     void PrefetchLevel(int levelId, ModeType modeType);
     // The loaded level; nullptr while a load is still building it.
     Level* GetCurrentLevel() const { return level.Get(); }
+    // The level of the last load: the loaded level, or the object its build is still making
+    // (hidden; only its identity is of use: it becomes the loaded level when complete).
+    Level* GetLoadedOrBuildingLevel() const {
+        return level.IsValid() ? level.Get() : pending_.Get();
+    }
+    // A load is still building its level.
+    bool IsBuilding() const { return building_ != nullptr; }
     // A level is loaded or being built.
     bool IsExistLevel() const { return level.IsValid() || building_ != nullptr; }
     // A load is still building its level, or the pictures of a destroyed level wait to be freed.
@@ -128,6 +136,8 @@ class LevelController : public MonoSingleton<LevelController> {
     engine::RoutineHandle buildRoutine_;
     engine::Prefab buildTemplate_;
     bool pictureShown_ = false;
+    // What EnableCurrentLevel last asked for while the build ran.
+    bool enableWhenBuilt_ = false;
     // From a load until the preview has ended (or the level was destroyed).
     bool awaitingStart_ = false;
     // Pictures of destroyed levels, until ReleaseRetiredSprites frees them.
