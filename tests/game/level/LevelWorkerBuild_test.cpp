@@ -25,6 +25,7 @@
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/Framework/Level/LevelAsset.h"
 #include "game/Framework/Level/LevelController.h"
+#include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
@@ -34,6 +35,7 @@
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
+#include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/support/GameTestSupport.h"
 
 namespace {
@@ -208,6 +210,13 @@ class LevelLoadOverFrames : public ::testing::Test {
                 std::string("sliced/") + file, c.definition);
             asset->levelsList.push_back(c);
         }
+        // The in-game screen the load hands the level's data and picture to.
+        engine::GameObject* canvas = engine::CreateUIObject("Canvas", nullptr);
+        canvas->AddComponent<engine::Canvas>();
+        ui = engine::GameObject::Create("UI")->AddComponent<game::UIManager>();
+        screen = engine::CreateUIObject("ScreenInGame", canvas->transform())
+                     ->AddComponent<game::ScreenInGame>();
+        ui->arrScreens = {screen};
         container = engine::GameObject::Create("Levels")->transform();
         controller =
             engine::GameObject::Create("Controller")->AddComponent<game::LevelController>();
@@ -243,6 +252,8 @@ class LevelLoadOverFrames : public ::testing::Test {
     engine::Engine engine;
     engine::Transform* container = nullptr;
     game::LevelController* controller = nullptr;
+    game::UIManager* ui = nullptr;
+    game::ScreenInGame* screen = nullptr;
     std::shared_ptr<std::promise<void>> gate;
 };
 
@@ -273,6 +284,29 @@ TEST_F(LevelLoadOverFrames, ALoadAdvancedMidBuildLeavesOnlyTheNextLevelWhole) {
     EXPECT_FALSE(live->gameObject()->activeSelf()) << "held back until the preview ends";
     Frames(10);
     EXPECT_EQ(LevelsInScene(), 1u) << "nothing of the first build came back";
+}
+
+TEST_F(LevelLoadOverFrames, TheScreenShowsThePictureOfTheLevelBeingLoaded) {
+    // Spread one step per frame, or done within the load's own call.
+    for (double slice : {0.0, 1e9}) {
+        SCOPED_TRACE(slice);
+        controller->buildSliceMs = slice;
+        engine::SpriteLoader::ClearCache();
+        game::LevelTemplateBuilder::Prefetch(Definition(0));
+        while (!engine::SpriteLoader::PrefetchDone())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        controller->OnLevelLoad(0, game::ModeType::RAINTBOW);
+        game::Level* loading = controller->GetLoadedOrBuildingLevel();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(controller->GetCurrentLevel() != nullptr, slice > 0);
+        ASSERT_NE(screen->spriteReview, nullptr) << "the picture is made by the first step";
+        EXPECT_EQ(screen->spriteReview, loading->Icon->sprite());
+        for (int i = 0; i < 1000 && !controller->GetCurrentLevel(); ++i) Frames(1);
+        EXPECT_EQ(controller->GetCurrentLevel(), loading) << "the object built is the level";
+        EXPECT_EQ(screen->spriteReview, loading->Icon->sprite());
+        controller->DestroyCurrentLevel();
+        Frames(1);
+    }
 }
 
 TEST_F(LevelLoadOverFrames, LeavingMidBuildLeavesNoLevel) {

@@ -124,8 +124,9 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
         buildRoutine_ = StartRoutine(BuildOverFrames());
         // Until the build has made the preview's picture the screen shows none, not the last
         // level's.
+        // (The first slice may have completed the build: the level is then the loaded one.)
         engine::SpritePtr icon;
-        if (Level* l = pending_.Get())
+        if (Level* l = GetLoadedOrBuildingLevel())
             if (auto* renderer = l->Icon.Get()) icon = renderer->sprite();
         if (screen) screen->SetData(icon, modeType, content.description);
         return;
@@ -158,7 +159,7 @@ Level* LevelController::TakeSpawned(engine::Transform* spawnedAt, const std::str
 
 engine::Routine LevelController::BuildOverFrames() {
     while (LevelBuild* build = building_.get()) {
-        const bool done = build->Advance(kBuildSliceMs);
+        const bool done = build->Advance(buildSliceMs);
         // The first step makes the preview's picture.
         if (!pictureShown_ && build->StepsRun() > 0) {
             pictureShown_ = true;

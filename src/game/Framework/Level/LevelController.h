@@ -66,6 +66,9 @@ class LevelController : public MonoSingleton<LevelController> {
     // One catalogue per mode; the first entry of a mode is its catalogue.
     std::vector<std::shared_ptr<const LevelAsset>> levelAssets;
 
+    // Main-thread time a load's build may take per frame (kBuildSliceMs; 0: one step).
+    double buildSliceMs = kBuildSliceMs;
+
     void Initiate() override;
     void Start() override;
     void OnDestroy() override;
