@@ -1,8 +1,8 @@
-// A level whose pictures were rasterised and whose coverage pieces were cut on the engine's
-// worker (the load path of the game), and a level built in steps over frames, are the level the
-// synchronous build gives: the same objects, the same pixels in every sprite and mask, the same
-// pieces. A load that is left (loading again, destroying the level, the controller going)
-// while its level is half built leaves nothing of it behind.
+// A level or album picture whose pictures were rasterised and whose coverage pieces were cut
+// on the engine's worker (the load path of the game), and a level built in steps over frames,
+// are the one the synchronous build gives: the same objects, the same pixels in every sprite and
+// mask, the same pieces. A load that is left (loading again, destroying the level, the controller
+// going) while its level is half built leaves nothing of it behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +27,9 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
+#include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
 #include "game/_Game/Scripts/Gameplay/LevelBuild.h"
@@ -69,6 +72,16 @@ Picture PictureOf(const std::string& owner, const engine::SpritePtr& sprite) {
         p.pixels.insert(p.pixels.end(), row, row + p.w);
     }
     return p;
+}
+
+// Every sprite and mask picture of the objects under `root`, in hierarchy order.
+std::vector<Picture> PicturesUnder(const engine::Component& root) {
+    std::vector<Picture> out;
+    for (auto* sr : root.GetComponentsInChildren<engine::SpriteRenderer>(true))
+        out.push_back(PictureOf(sr->gameObject()->name(), sr->sprite()));
+    for (auto* mask : root.GetComponentsInChildren<engine::SpriteMask>(true))
+        out.push_back(PictureOf("mask " + mask->gameObject()->name(), mask->sprite));
+    return out;
 }
 
 struct Built {
@@ -138,10 +151,7 @@ Built Build(engine::Engine& engine, const game::LevelDefinition& def, Path path)
     out.strokeTemplates = level->blueprint->drawTemplates.size();
     out.regionTemplates = level->blueprint->paintTemplates.size();
     out.colours = level->paint->levelColor.size();
-    for (auto* sr : level->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        out.pictures.push_back(PictureOf(sr->gameObject()->name(), sr->sprite()));
-    for (auto* mask : level->GetComponentsInChildren<engine::SpriteMask>(true))
-        out.pictures.push_back(PictureOf("mask " + mask->gameObject()->name(), mask->sprite));
+    out.pictures = PicturesUnder(*level);
     for (auto& ref : level->paint->paintContents) {
         game::PolygonControl* control = ref->polygonControl.Get();
         control->GenCollider();
@@ -150,6 +160,14 @@ Built Build(engine::Engine& engine, const game::LevelDefinition& def, Path path)
     engine::DestroyImmediate(level->gameObject());
     engine::SpriteLoader::ClearCache();
     return out;
+}
+
+void ExpectSamePicturesAndPieces(const Built& other, const Built& direct) {
+    ASSERT_EQ(other.pictures.size(), direct.pictures.size());
+    for (size_t i = 0; i < direct.pictures.size(); ++i)
+        EXPECT_TRUE(other.pictures[i] == direct.pictures[i])
+            << "picture " << i << " (" << direct.pictures[i].owner << ") differs";
+    EXPECT_EQ(other.pieces, direct.pieces);
 }
 
 // The level built by `path` against the one-call build without the worker, for two levels.
@@ -166,11 +184,7 @@ void ExpectTheOneCallLevel(Path path) {
         ASSERT_GE(direct.pictures.size(), 2 * loaded.level->Regions().size() + 1);
         ASSERT_FALSE(direct.pieces.empty());
         ASSERT_FALSE(direct.pieces.front().empty());
-        ASSERT_EQ(other.pictures.size(), direct.pictures.size());
-        for (size_t i = 0; i < direct.pictures.size(); ++i)
-            EXPECT_TRUE(other.pictures[i] == direct.pictures[i])
-                << "picture " << i << " (" << direct.pictures[i].owner << ") differs";
-        EXPECT_EQ(other.pieces, direct.pieces);
+        ExpectSamePicturesAndPieces(other, direct);
         ASSERT_FALSE(direct.tree.empty());
         EXPECT_EQ(other.tree, direct.tree);
         EXPECT_EQ(direct.paths, loaded.level->Strokes().size());
@@ -188,6 +202,46 @@ TEST(LevelWorkerBuild, TheWorkerPathBuildsTheSameLevelAsTheSynchronousBuild) {
 
 TEST(LevelWorkerBuild, ABuildSpreadOverFramesMakesTheSameLevelAsOneCall) {
     ExpectTheOneCallLevel(Path::OverFrames);
+}
+
+// An album picture opened after its preparation (the album's path) against one built cold.
+Built BuildPicture(const game::PaintingPictureContent& content, bool prepared) {
+    engine::SpriteLoader::ClearCache();
+    game::PaintingPictureTemplates::Preparation preparation;
+    if (prepared) {
+        preparation = game::PaintingPictureTemplates::Prepare(content);
+        EXPECT_FALSE(preparation.pieces.empty());
+        EXPECT_GT(engine::SpriteLoader::PrefetchedCount(), 0u);
+    }
+    game::PaintingPictureLevel* level = nullptr;
+    {
+        engine::ConstructionScope scope;
+        level = game::PaintingPictureTemplates::Build(content.file, nullptr);
+    }
+    EXPECT_EQ(engine::SpriteLoader::PrefetchedCount(), 0u);
+    if (prepared) game::PaintingPictureTemplates::UsePieces(*level, preparation);
+    Built out;
+    out.pictures = PicturesUnder(*level);
+    for (auto* control : level->GetComponentsInChildren<game::PolygonControl>(true)) {
+        control->GenCollider();
+        out.pieces.push_back(control->physicsShape);
+    }
+    engine::DestroyImmediate(level->gameObject());
+    engine::SpriteLoader::ClearCache();
+    return out;
+}
+
+TEST(LevelWorkerBuild, APreparedAlbumPictureIsThePictureTheColdBuildGives) {
+    engine::Engine engine;
+    game::GamePrefs::OpenInMemory();
+    game::PaintingPictureContent content;
+    content.file = gametest::AssetDir() + "/album/01.svg";
+    const Built direct = BuildPicture(content, false);
+    const Built prepared = BuildPicture(content, true);
+    ASSERT_GE(direct.pictures.size(), 3u);
+    ASSERT_FALSE(direct.pieces.empty());
+    ExpectSamePicturesAndPieces(prepared, direct);
+    game::GamePrefs::Close();
 }
 
 // The level controller loading shipped levels over frames, with the worker held back by a
