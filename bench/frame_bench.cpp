@@ -126,6 +126,8 @@ class Game {
         double updateCpu = 0;           // ms of this thread's CPU time in the update
         double renderCpu = 0;           // and in the render
         int segmentsDrawn = 0;          // line segments rasterised in the frame
+        int textsRasterised = 0;        // interface texts laid out and rasterised
+        int spriteLayersBuilt = 0;      // flattened sprite runs (re)built
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
@@ -139,6 +141,8 @@ class Game {
         if (render) {
             renderer_->Render(*frame_);
             t.segmentsDrawn = renderer_->stats().segmentsDrawn;
+            t.textsRasterised = renderer_->stats().textsRasterised;
+            t.spriteLayersBuilt = renderer_->stats().spriteLayersBuilt;
         }
         auto c = std::chrono::steady_clock::now();
         t.renderCpu = ThreadCpuMs() - cpu0 - t.updateCpu;
@@ -356,9 +360,13 @@ void LevelCompleteFrames(benchmark::State& state) {
             if (now == "preview") {
                 e.open = false;
             } else if (t.update > 8.0) {
-                char one[96];
-                std::snprintf(one, sizeof one, "%.0f/%.0f %s; ", t.updateCpu, t.update,
-                              now.c_str());
+                // cpu/wall ms, the phase, and what the render made anew (line segments,
+                // texts, sprite layers).
+                char one[160];
+                std::snprintf(one, sizeof one, "%.0f/%.0f %s (%.0f+%.0f cpu, s%d t%d l%d); ",
+                              t.updateCpu, t.update, now.c_str(), t.updateCpu - t.renderCpu,
+                              t.renderCpu, t.segmentsDrawn, t.textsRasterised,
+                              t.spriteLayersBuilt);
                 e.over8 += one;
             }
             if (e.open && t.updateCpu > e.cpu) {
