@@ -365,8 +365,7 @@ void LevelCompleteFrames(benchmark::State& state) {
                 char one[160];
                 std::snprintf(one, sizeof one, "%.0f/%.0f %s (%.0f+%.0f cpu, s%d t%d l%d); ",
                               t.updateCpu, t.update, now.c_str(), t.updateCpu - t.renderCpu,
-                              t.renderCpu, t.segmentsDrawn, t.textsRasterised,
-                              t.spriteLayersBuilt);
+                              t.renderCpu, t.segmentsDrawn, t.textsRasterised, t.spriteLayersBuilt);
                 e.over8 += one;
             }
             if (e.open && t.updateCpu > e.cpu) {
