@@ -128,6 +128,7 @@ class Game {
         int segmentsDrawn = 0;          // line segments rasterised in the frame
         int textsRasterised = 0;        // interface texts laid out and rasterised
         int spriteLayersBuilt = 0;      // flattened sprite runs (re)built
+        double redrawn = 0;             // share of the frame's pixels drawn again
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
@@ -143,6 +144,8 @@ class Game {
             t.segmentsDrawn = renderer_->stats().segmentsDrawn;
             t.textsRasterised = renderer_->stats().textsRasterised;
             t.spriteLayersBuilt = renderer_->stats().spriteLayersBuilt;
+            t.redrawn = static_cast<double>(renderer_->stats().pixelsRedrawn) /
+                        (static_cast<double>(frame_->width()) * frame_->height());
         }
         auto c = std::chrono::steady_clock::now();
         t.renderCpu = ThreadCpuMs() - cpu0 - t.updateCpu;
@@ -191,7 +194,7 @@ void GameFrame(benchmark::State& state) {
     }
     if (render) game.Warm();
     std::vector<double> still, moving, renderStill, renderMoving;
-    double segStill = 0, segMoving = 0;
+    double segStill = 0, segMoving = 0, redrawnStill = 0;
     for (auto _ : state) {
         const Game::Timing t = game.Step(render);
         const double total = t.update + t.render;
@@ -199,6 +202,7 @@ void GameFrame(benchmark::State& state) {
         (t.cameraMoved ? moving : still).push_back(total);
         if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
         (t.cameraMoved ? segMoving : segStill) += t.segmentsDrawn;
+        if (!t.cameraMoved) redrawnStill += t.redrawn;
     }
     Report(state, "still", still);
     Report(state, "camMoving", moving);
@@ -207,6 +211,9 @@ void GameFrame(benchmark::State& state) {
         Report(state, "renderMoving", renderMoving);
         // Segments rasterised per frame: what the line caches could not spare.
         if (!renderStill.empty()) state.counters["segmentsStill"] = segStill / renderStill.size();
+        // A still frame redraws only what changed: the mean share of the frame it drew.
+        if (!renderStill.empty())
+            state.counters["redrawnStill_pct"] = 100 * redrawnStill / renderStill.size();
         if (!renderMoving.empty())
             state.counters["segmentsMoving"] = segMoving / renderMoving.size();
     }
