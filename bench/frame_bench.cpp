@@ -42,6 +42,7 @@
 #include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
+#include "game/_Game/Scripts/Gameplay/TextEffect.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "scenes/Autoplay.h"
 #include "scenes/GameScenes.h"
@@ -126,7 +127,10 @@ class Game {
     struct Timing {
         double update = 0, render = 0;  // ms
         double updateCpu = 0;           // ms of this thread's CPU time in the update
+        double renderCpu = 0;           // and in the render
         int segmentsDrawn = 0;          // line segments rasterised in the frame
+        int textsRasterised = 0;        // interface texts laid out and rasterised
+        int spriteLayersBuilt = 0;      // flattened sprite runs (re)built
         double redrawn = 0;             // share of the frame's pixels drawn again
         bool cameraMoved = false;
     };
@@ -141,10 +145,13 @@ class Game {
         if (render) {
             renderer_->Render(*frame_);
             t.segmentsDrawn = renderer_->stats().segmentsDrawn;
+            t.textsRasterised = renderer_->stats().textsRasterised;
+            t.spriteLayersBuilt = renderer_->stats().spriteLayersBuilt;
             t.redrawn = static_cast<double>(renderer_->stats().pixelsRedrawn) /
                         (static_cast<double>(frame_->width()) * frame_->height());
         }
         auto c = std::chrono::steady_clock::now();
+        t.renderCpu = ThreadCpuMs() - cpu0 - t.updateCpu;
         t.update = std::chrono::duration<double, std::milli>(b - a).count();
         t.render = std::chrono::duration<double, std::milli>(c - b).count();
         t.cameraMoved = !(Pose() == before);
@@ -336,6 +343,95 @@ void LevelLoadFrames(benchmark::State& state) {
     state.SetLabel(perLoad + blocked);
 }
 BENCHMARK(LevelLoadFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The level end as the player sees it, paced at 60 Hz like vsync, over 100 s of autoplay:
+// from the frame after the last confirm (the picture is finished) to the one in which the next
+// level's preview begins, which spans the completion popup (the capture of the finished
+// picture, the grade, the stars), the new-pen screen and the level advance. Per level end: the
+// longest frame's main-thread CPU and wall time and the phase it fell in, and every frame over
+// 8 ms (label). Also the first praise effect of the session (the frame in which the first
+// TextEffect appears at a stroke's end). range(0): 0 update only (headless: the capture draws
+// the level camera cold), 1 update and the frame's render at 720 x 1280 (a window: the level
+// camera draws into its texture every frame once the level sits under it).
+void LevelCompleteFrames(benchmark::State& state) {
+    const bool render = state.range(0) == 1;
+    Game game(720, 1280);
+    if (!game.UntilPhase("tracing")) {
+        state.SkipWithError("the autoplay never reached the phase");
+        return;
+    }
+    struct End {
+        double cpu = 0, ms = 0;
+        std::string where, over8;  // over8: every frame over 8 ms (wall), cpu/wall and phase
+        bool open = true;
+    };
+    std::vector<End> ends;
+    double praiseCpu = -1, praiseMs = -1;
+    std::string last = game.phase();
+    auto next = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+        Game::Timing t = game.Step(render);
+        // One frame: its update and its render.
+        t.update += t.render;
+        t.updateCpu += t.renderCpu;
+        state.SetIterationTime(t.update / 1000.0);
+        const std::string now = game.phase();
+        if (last == "confirm" && now != "confirm") ends.push_back({});
+        if (!ends.empty() && ends.back().open) {
+            End& e = ends.back();
+            if (now == "preview") {
+                e.open = false;
+            } else if (t.update > 8.0) {
+                // cpu/wall ms, the phase, and what the render made anew (line segments,
+                // texts, sprite layers).
+                char one[160];
+                std::snprintf(one, sizeof one, "%.0f/%.0f %s (%.0f+%.0f cpu, s%d t%d l%d); ",
+                              t.updateCpu, t.update, now.c_str(), t.updateCpu - t.renderCpu,
+                              t.renderCpu, t.segmentsDrawn, t.textsRasterised, t.spriteLayersBuilt);
+                e.over8 += one;
+            }
+            if (e.open && t.updateCpu > e.cpu) {
+                e.cpu = t.updateCpu;
+                e.ms = t.update;
+                e.where = last + " -> " + now;
+            }
+        }
+        if (praiseCpu < 0 && !engine::FindObjectsOfType<game::TextEffect>().empty()) {
+            praiseCpu = t.updateCpu;
+            praiseMs = t.update;
+        }
+        last = now;
+    }
+    std::vector<double> cpu, wall;
+    std::string label;
+    for (const End& e : ends) {
+        if (e.open) continue;
+        cpu.push_back(e.cpu);
+        wall.push_back(e.ms);
+        char one[128];
+        std::snprintf(one, sizeof one,
+                      "[end: longest %.1f ms cpu / %.1f wall in %s; over 8: ", e.cpu, e.ms,
+                      e.where.c_str());
+        label += one + e.over8 + "] ";
+    }
+    if (!cpu.empty()) {
+        state.counters["endLongestCpu_max_ms"] = *std::max_element(cpu.begin(), cpu.end());
+        state.counters["endLongestCpu_median_ms"] = benchreport::Quantile(cpu, 0.5);
+        state.counters["endLongestWall_max_ms"] = *std::max_element(wall.begin(), wall.end());
+    }
+    state.counters["levelEnds"] = static_cast<double>(cpu.size());
+    state.counters["firstPraiseCpu_ms"] = praiseCpu;
+    state.counters["firstPraiseWall_ms"] = praiseMs;
+    state.SetLabel(label);
+}
+BENCHMARK(LevelCompleteFrames)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(6000)

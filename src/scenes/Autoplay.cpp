@@ -465,6 +465,7 @@ struct Autoplay::Impl {
         std::string copied = "none";
         if (!captureName.empty()) {
             const std::string from = CaptureDirectory() + captureName + ".jpg";
+            game::CaptureHelper::WaitForCapture(from);
             std::error_code ec;
             if (!std::filesystem::exists(from, ec)) {
                 copied = "missing";

@@ -71,10 +71,13 @@ cairo_surface_t* CopyToAligned(cairo_surface_t* src) {
 
 Image SurfaceToImage(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
-    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return PixelsToImage(
+        cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
+}
+
+Image PixelsToImage(const unsigned char* data, int w, int h, int stride, bool hasAlpha) {
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);

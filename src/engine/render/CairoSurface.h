@@ -15,6 +15,8 @@ cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int heig
 cairo_surface_t* CopyToAligned(cairo_surface_t* src);
 // Straight-alpha RGBA8 of an ARGB32 or RGB24 surface (top-left origin).
 Image SurfaceToImage(cairo_surface_t* surface);
+// The same of pixels laid out as a Cairo ARGB32 (`hasAlpha`) or RGB24 image surface's.
+Image PixelsToImage(const unsigned char* data, int w, int h, int stride, bool hasAlpha);
 // A premultiplied ARGB32 aligned surface with the pixels of `image`.
 cairo_surface_t* ImageToSurface(const Image& image);
 

@@ -1,7 +1,10 @@
 #pragma once
 // An offscreen target a camera draws into; its pixels can be read back as 8-bit RGB.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/image/Image.h"
 
@@ -9,12 +12,32 @@ namespace engine {
 
 class RenderTexture {
   public:
+    // The stored pixels copied as they lie (a memory copy, cheap enough for a frame), sharing
+    // nothing with the texture: another thread may turn it into the Image ReadPixels gives
+    // while the texture is drawn into again.
+    class Snapshot {
+      public:
+        // Exactly ReadPixels() of the texture at the time of the copy.
+        Image ToImage() const;
+        // The size ToImage() gives.
+        int width() const { return std::max(width_, 1); }
+        int height() const { return std::max(height_, 1); }
+
+      private:
+        friend class RenderTexture;
+        std::vector<uint8_t> bytes_;
+        int width_ = 0, height_ = 0, stride_ = 0;
+        bool alpha_ = true;
+        bool empty_ = true;  // never drawn: ReadPixels' transparent picture
+    };
+
     RenderTexture(int width, int height);
     ~RenderTexture();
     int width() const { return width_; }
     int height() const { return height_; }
     // Pixels as last drawn (RGBA8, top-left origin, alpha 255 where opaque).
     Image ReadPixels() const;
+    Snapshot CopyPixels() const;
     // Back-end storage (owned by the renderer); opaque to callers.
     void* backend() const { return backend_; }
     void set_backend(void* b, void (*deleter)(void*)) {

@@ -122,6 +122,11 @@ std::map<std::string, std::shared_future<RasterPtr>>& Pending() {
     static std::map<std::string, std::shared_future<RasterPtr>> p;
     return p;
 }
+// Pending keys started by Preload: a later Prefetch keeps them. Main thread only.
+std::set<std::string>& Lasting() {
+    static std::set<std::string> keys;
+    return keys;
+}
 double& WaitedMs() {
     static double ms = 0;
     return ms;
@@ -138,6 +143,7 @@ RasterPtr TakePending(const std::string& key) {
     }
     RasterPtr r = it->second.get();
     Pending().erase(it);
+    Lasting().erase(key);
     return r;
 }
 
@@ -524,8 +530,24 @@ size_t SpriteLoader::Prefetch(const std::vector<SvgRequest>& requests) {
     std::set<std::string> wanted;
     for (const SvgRequest& r : requests) wanted.insert(KeyOf(r));
     // Results nobody took are dropped when another set is asked for: what waits here is bounded
-    // by one set (a level's pictures).
-    std::erase_if(Pending(), [&](const auto& kv) { return !wanted.count(kv.first); });
+    // by one set (a level's pictures) and what Preload started.
+    std::erase_if(Pending(), [&](const auto& kv) {
+        return !wanted.count(kv.first) && !Lasting().count(kv.first);
+    });
+    return Start(requests);
+}
+
+size_t SpriteLoader::Preload(const std::vector<SvgRequest>& requests) {
+    if (!Engine::Exists()) return 0;
+    for (const SvgRequest& r : requests)
+        if (!Holds(KeyOf(r))) Lasting().insert(KeyOf(r));
+    const size_t started = Start(requests);
+    // Keys that started nothing (uncached text, unreadable file) have nothing to keep.
+    std::erase_if(Lasting(), [](const std::string& key) { return !Pending().count(key); });
+    return started;
+}
+
+size_t SpriteLoader::Start(const std::vector<SvgRequest>& requests) {
     std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
     size_t started = 0;
     for (const SvgRequest& r : requests) {
@@ -581,6 +603,7 @@ bool SpriteLoader::PrefetchDone() {
 void SpriteLoader::ClearCache() {
     for (auto& [key, result] : Pending()) result.wait();
     Pending().clear();
+    Lasting().clear();
     Cache().clear();
     Kept() = {};
     ClearDocs();

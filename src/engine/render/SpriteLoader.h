@@ -57,6 +57,10 @@ class SpriteLoader {
     // Whether Load(request) would return without waiting for the worker: false only while a
     // prefetch of it is still being rasterised.
     static bool Ready(const SvgRequest& request);
+    // Prefetch for pictures sure to be asked for later but not by the next set (a scene's
+    // effects, made the first time one plays): what it starts stays until a load takes it or
+    // ClearCache, and no other prefetch is dropped. Returns how many started. Main thread.
+    static size_t Preload(const std::vector<SvgRequest>& requests);
     // Started and not taken yet; whether all of those are ready.
     static size_t PrefetchedCount();
     static bool PrefetchDone();
@@ -75,6 +79,10 @@ class SpriteLoader {
     // A plain white square (tinting gives any colour).
     static SpritePtr White();
     static void ClearCache();
+
+  private:
+    // Starts the requests neither cached nor started yet; how many started.
+    static size_t Start(const std::vector<SvgRequest>& requests);
 };
 
 }  // namespace engine

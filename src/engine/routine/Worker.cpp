@@ -36,6 +36,39 @@ void Worker::Loop() {
     }
 }
 
+std::shared_future<bool> Worker::WriteFile(const std::string& path, std::function<bool()> write) {
+    auto task = std::make_shared<std::packaged_task<bool()>>(std::move(write));
+    std::shared_future<bool> result = task->get_future().share();
+    unsigned long long serial = 0;
+    {
+        // Noted before it is posted, so a reader cannot miss a write that already started.
+        std::lock_guard lock(mutex_);
+        serial = ++fileSerial_;
+        files_[path] = {serial, result};
+    }
+    Post([this, task, path, serial] {
+        (*task)();
+        std::lock_guard lock(mutex_);
+        // A later write of the same path stays noted until it has run too.
+        if (auto it = files_.find(path); it != files_.end() && it->second.serial == serial)
+            files_.erase(it);
+    });
+    return result;
+}
+
+bool Worker::WaitForFile(const std::string& path) {
+    std::shared_future<bool> pending;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(path);
+        if (it == files_.end()) return false;
+        pending = it->second.written;
+    }
+    // Jobs run in order, so the last write posted is the last to finish.
+    pending.wait();
+    return true;
+}
+
 void Worker::WaitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });

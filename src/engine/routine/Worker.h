@@ -5,12 +5,17 @@
 // (ready() to look without waiting, get() to wait). The thread starts with the first job.
 // Destroying the worker lets the posted jobs finish, so every future it handed out becomes
 // ready. Owned by the Engine (Engine::worker()).
+//
+// Files written by a job are announced with WriteFile: whoever reads such a file calls
+// WaitForFile first, so it never opens one whose write is still queued or under way.
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -31,6 +36,11 @@ class Worker {
         Post([task] { (*task)(); });
         return result;
     }
+    // Runs `write` (which writes the file at `path` and says whether it did) like Run, and
+    // notes it as the file's pending write until it has run.
+    std::shared_future<bool> WriteFile(const std::string& path, std::function<bool()> write);
+    // Waits for the writes of `path` posted so far, if any; true when one was waited for.
+    bool WaitForFile(const std::string& path);
     // Waits until every posted job has run.
     void WaitIdle();
     // Jobs posted and not finished yet.
@@ -43,6 +53,12 @@ class Worker {
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::function<void()>> jobs_;
+    struct FileWrite {
+        unsigned long long serial = 0;
+        std::shared_future<bool> written;
+    };
+    std::map<std::string, FileWrite> files_;  // the last write posted per path, until it ran
+    unsigned long long fileSerial_ = 0;
     size_t running_ = 0;
     bool stopping_ = false;
     std::thread thread_;

@@ -1,10 +1,12 @@
 // The engine's background worker: jobs run in the order posted, off the calling thread, and
-// every future handed out becomes ready, also when the worker goes away with jobs queued.
+// every future handed out becomes ready, also when the worker goes away with jobs queued; a
+// reader of a file being written waits for the last write of it.
 #include "engine/routine/Worker.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,32 @@ TEST(WorkerTest, DestroyingTheWorkerFinishesWhatWasPosted) {
         ASSERT_TRUE(IsReady(results[size_t(i)]));
         EXPECT_EQ(results[size_t(i)].get(), i);
     }
+}
+
+TEST(WorkerTest, AReaderOfAFileWaitsForItsLastWriteAndOnlyForThat) {
+    Worker worker;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> written{0};
+    // Two writes of one path queued behind a held job, then one of another path.
+    (void)worker.Run([gate] { gate.wait(); });
+    auto first = worker.WriteFile("a.jpg", [&] { return ++written == 1; });
+    auto second = worker.WriteFile("a.jpg", [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return ++written == 2;
+    });
+    EXPECT_FALSE(worker.WaitForFile("b.jpg")) << "nothing is being written there";
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        release.set_value();
+    });
+    EXPECT_TRUE(worker.WaitForFile("a.jpg"));
+    EXPECT_EQ(written.load(), 2) << "the reader waited for the last write, not the first";
+    EXPECT_TRUE(IsReady(first) && first.get());
+    EXPECT_TRUE(IsReady(second) && second.get());
+    opener.join();
+    worker.WaitIdle();
+    EXPECT_FALSE(worker.WaitForFile("a.jpg")) << "a finished write is forgotten";
 }
 
 }  // namespace

@@ -209,6 +209,20 @@ TEST(SpriteLoaderTest, PrefetchedPicturesAreTheOnesALoadWouldMake) {
     EXPECT_EQ(SpriteLoader::PrefetchedCount(), 1u);
     SpriteLoader::ClearCache();
     EXPECT_EQ(SpriteLoader::PrefetchedCount(), 0u);
+
+    // Preloaded (an effect's pictures): kept through the next sets until a load takes them,
+    // and the same pixels; other sets are dropped as before.
+    EXPECT_EQ(SpriteLoader::Preload({requests[3]}), 1u);
+    EXPECT_EQ(SpriteLoader::Prefetch({requests[0]}), 1u);
+    EXPECT_EQ(SpriteLoader::Prefetch({requests[1]}), 1u);
+    EXPECT_EQ(SpriteLoader::PrefetchedCount(), 2u) << "the preloaded one and the last set";
+    engine.worker().WaitIdle();
+    SpritePtr pill = SpriteLoader::Load(requests[3]);
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(StoredOf(pill), direct[3]);
+    EXPECT_EQ(SpriteLoader::PrefetchedCount(), 1u);
+    EXPECT_EQ(SpriteLoader::Preload({requests[3]}), 0u) << "held: nothing to start";
+    SpriteLoader::ClearCache();
     std::remove(file.c_str());
 }
 

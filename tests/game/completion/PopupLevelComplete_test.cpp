@@ -202,6 +202,7 @@ TEST_F(Completion, TheCaptureIsTheFinishedLevelAtTheRenderTextureSize) {
     EXPECT_EQ(popup->LastCaptureName(), "SPRUNKI3");
     ASSERT_TRUE(popup->LastCaptureStored());
     const std::string path = dir + "/UserPaintCapture/SPRUNKI3.jpg";
+    game::CaptureHelper::WaitForCapture(path);
     auto image = engine::JpegCodec::DecodeFile(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Width(), scenes::kCaptureTextureSize);

@@ -1,5 +1,8 @@
 #include "game/_Game/Scripts/CaptureHelper/CaptureHelper.h"
 
+#include <memory>
+
+#include "engine/core/Engine.h"
 #include "engine/core/ExpectAlive.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
@@ -55,9 +58,10 @@ bool CaptureHelper::SaveImageFile(const std::string& saveName) {
     }
     if (engine::Camera* camera = engine::ExpectAlive(_levelCamera, "CaptureHelper._levelCamera"))
         camera->Render();
-    // The read-back is the temporary picture; the encoder drops its alpha (JPEG is RGB).
-    const engine::Image pixels = texture->ReadPixels();
-    if (pixels.Width() != texture->width() || pixels.Height() != texture->height()) {
+    // A copy as it lies: the texture is drawn into again while the worker turns the copy into
+    // the picture (the encoder drops its alpha: JPEG is RGB).
+    auto pixels = std::make_shared<const engine::RenderTexture::Snapshot>(texture->CopyPixels());
+    if (pixels->width() != texture->width() || pixels->height() != texture->height()) {
         engine::Log::Error("CaptureHelper: the render texture read back at the wrong size for " +
                            saveName);
         return false;
@@ -65,18 +69,59 @@ bool CaptureHelper::SaveImageFile(const std::string& saveName) {
     // The folder may have been removed while the game runs.
     if (!EnsureDirectory()) return false;
     const std::string path = directoryPath + saveName + ".jpg";
-    if (!engine::JpegCodec::EncodeToFile(path, pixels.View(), kJpegQuality)) {
-        engine::Log::Error("CaptureHelper: could not write " + path +
+    auto write = [path, pixels] {
+        return engine::JpegCodec::EncodeToFile(path, pixels->ToImage().View(), kJpegQuality);
+    };
+    Write w{path, {}};
+    if (engine::Engine::Exists()) {
+        w.written = engine::Engine::Instance().worker().WriteFile(path, std::move(write));
+    } else {
+        std::promise<bool> done;
+        done.set_value(write());
+        w.written = done.get_future().share();
+    }
+    writes_.push_back(std::move(w));
+    return true;
+}
+
+bool CaptureHelper::Report(const Write& w) {
+    if (!w.written.get()) {
+        engine::Log::Error("CaptureHelper: could not write " + w.path +
                            "; the earlier capture (if any) is kept");
         return false;
     }
-    engine::Log::Info("RenderTexture saved to: " + path);
+    engine::Log::Info("RenderTexture saved to: " + w.path);
     return true;
+}
+
+void CaptureHelper::Update() {
+    // In order, so the log tells the writes as they were started.
+    size_t done = 0;
+    while (done < writes_.size() && engine::IsReady(writes_[done].written))
+        (void)Report(writes_[done++]);
+    writes_.erase(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+bool CaptureHelper::WaitForWrites() {
+    bool all = true;
+    for (const Write& w : writes_) all = Report(w) && all;
+    writes_.clear();
+    return all;
+}
+
+void CaptureHelper::OnDestroy() {
+    (void)WaitForWrites();
+}
+
+void CaptureHelper::WaitForCapture(const std::string& path) {
+    if (!path.empty() && engine::Engine::Exists())
+        (void)engine::Engine::Instance().worker().WaitForFile(path);
 }
 
 std::optional<engine::Image> CaptureHelper::LoadUserPaint(ModeType mode, int levelNumber) {
     const std::string path = CapturePath(mode, levelNumber);
     std::optional<engine::Image> image;
+    WaitForCapture(path);
     if (!path.empty() && engine::FileSystem::Exists(path))
         image = engine::JpegCodec::DecodeFile(path);
     if (!image)

@@ -262,6 +262,23 @@ struct LevelFactory {
     }
 };
 
+// A pill with the word: the praise picture of a TextEffect. 3.7 x 1.4 units: its word stays
+// readable at a stroke's zoom and still at the whole picture's (~13 px on a 540-pixel frame).
+engine::SvgRequest PraisePill(const std::string& text) {
+    engine::SvgRequest r;
+    r.text =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"96\" viewBox=\"0 0 "
+        "256 96\"><rect x=\"4\" y=\"8\" width=\"248\" height=\"80\" rx=\"40\" "
+        "fill=\"#FF7BAC\" stroke=\"#222222\" stroke-width=\"6\"/><text x=\"128\" y=\"62\" "
+        "text-anchor=\"middle\" font-family=\"sans-serif\" font-weight=\"bold\" "
+        "font-size=\"38\" fill=\"#FFFFFF\">" +
+        engine::XmlEscape(text) + "</text></svg>";
+    r.cacheKey = "text_effect:" + text;
+    r.pixelWidth = 512;
+    r.pixelsPerUnit = kPraisePixelsPerUnit;
+    return r;
+}
+
 }  // namespace
 
 std::unique_ptr<LevelBuild> LevelTemplateBuilder::Plan(
@@ -427,38 +444,29 @@ void LevelTemplateBuilder::RegisterTracingTemplates(const PoolAsset& pools,
                 break;
             }
             case PoolType::TextEffect: {
-                std::vector<std::string> texts = row.texts;
+                std::vector<engine::SvgRequest> pills;
+                for (const std::string& t : row.texts) pills.push_back(PraisePill(t));
+                // Rasterised on the worker now, so the first praise of a run does not stop
+                // its frame for the text (the pills are made when the first effect spawns).
+                (void)engine::SpriteLoader::Preload(pills);
                 auto sprites = std::make_shared<std::vector<engine::SpritePtr>>();
-                engine::Templates::Register(name, [texts, sprites,
-                                                   name](engine::Transform* parent) {
-                    if (sprites->empty())
-                        for (const std::string& t : texts) {
-                            // A pill with the word: the praise picture of the effect.
-                            const std::string svg =
-                                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" "
-                                "height=\"96\" viewBox=\"0 0 256 96\"><rect x=\"4\" y=\"8\" "
-                                "width=\"248\" height=\"80\" rx=\"40\" fill=\"#FF7BAC\" "
-                                "stroke=\"#222222\" stroke-width=\"6\"/><text x=\"128\" y=\"62\" "
-                                "text-anchor=\"middle\" font-family=\"sans-serif\" "
-                                "font-weight=\"bold\" font-size=\"38\" fill=\"#FFFFFF\">" +
-                                engine::XmlEscape(t) + "</text></svg>";
-                            // 3.7 x 1.4 units: its word stays readable at a stroke's zoom
-                            // and still at the whole picture's (~13 px on a 540-pixel frame).
-                            sprites->push_back(engine::SpriteLoader::FromSvgText(
-                                svg, "text_effect:" + t, 512, kPraisePixelsPerUnit));
-                        }
-                    engine::GameObject* go = engine::GameObject::Create(name, parent);
-                    go->AddComponent<PoolElement>();
-                    auto* effect = go->AddComponent<TextEffect>();
-                    engine::GameObject* floater = Child("Float", go->transform());
-                    engine::GameObject* pic = Child("Text", floater->transform());
-                    auto* sr = AddSprite(pic, sprites->empty() ? nullptr : sprites->front(),
-                                         kEffectOrder + 1);
-                    effect->_parent = floater->transform();
-                    effect->_textSpriteRenderer = sr;
-                    effect->_textSprites = *sprites;
-                    return go;
-                });
+                engine::Templates::Register(
+                    name, [pills, sprites, name](engine::Transform* parent) {
+                        if (sprites->empty())
+                            for (const engine::SvgRequest& pill : pills)
+                                sprites->push_back(engine::SpriteLoader::Load(pill));
+                        engine::GameObject* go = engine::GameObject::Create(name, parent);
+                        go->AddComponent<PoolElement>();
+                        auto* effect = go->AddComponent<TextEffect>();
+                        engine::GameObject* floater = Child("Float", go->transform());
+                        engine::GameObject* pic = Child("Text", floater->transform());
+                        auto* sr = AddSprite(pic, sprites->empty() ? nullptr : sprites->front(),
+                                             kEffectOrder + 1);
+                        effect->_parent = floater->transform();
+                        effect->_textSpriteRenderer = sr;
+                        effect->_textSprites = *sprites;
+                        return go;
+                    });
                 break;
             }
             default:
