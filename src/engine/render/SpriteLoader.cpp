@@ -20,6 +20,7 @@
 #include "engine/image/PngCodec.h"
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
+#include "engine/svg/SvgStrokeBound.h"
 
 namespace engine {
 namespace {
@@ -81,6 +82,8 @@ struct SvgDoc {
     std::string key;
     RsvgHandle* handle = nullptr;
     double width = 0, height = 0;
+    double pixelsPerUnit = 1;  // pixels of the document's own size per user unit of its root
+    double widestStroke = 0;   // in user units of its root, at most
 };
 struct DocList {
     std::list<SvgDoc> docs;
@@ -142,8 +145,11 @@ RasterPtr TakePending(const std::string& key) {
 }
 
 // The document's size in pixels: its width and height, or else its viewBox. False when neither
-// gives a positive size.
-bool DocumentSize(RsvgHandle* h, double& width, double& height) {
+// gives a positive size. `side` is the root viewport's larger side in its user units, and
+// `pixelsPerUnit` how many of the document's pixels one of those units covers (librsvg measures
+// at that size).
+bool DocumentSize(RsvgHandle* h, double& width, double& height, double& side,
+                  double& pixelsPerUnit) {
     gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
     RsvgLength lw{}, lh{};
     RsvgRectangle vb{};
@@ -152,7 +158,40 @@ bool DocumentSize(RsvgHandle* h, double& width, double& height) {
         width = vb.width;
         height = vb.height;
     }
+    const bool box = hasVb && vb.width > 0 && vb.height > 0;
+    side = box ? std::max(vb.width, vb.height) : std::max(width, height);
+    pixelsPerUnit = box ? std::max(width / vb.width, height / vb.height) : 1;
     return width > 0 && height > 0;
+}
+
+std::string Figure(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// Cairo's pen has vertices in proportion to the square root of a stroke's width in pixels: a
+// stroke 10^14 wide asks for gigabytes when librsvg measures or draws it. Nothing a picture
+// needs comes near either bound.
+constexpr double kMaxStrokePixels = 1e7;
+
+std::string StrokePixelsProblem(double pixels, const std::string& where) {
+    if (pixels <= kMaxStrokePixels) return "";
+    return "has a stroke " + Figure(pixels) + " pixels wide" + where + ", more than " +
+           Figure(kMaxStrokePixels);
+}
+
+// Why the document's strokes are too wide to draw: wider than its frame allows in its own
+// units, or in pixels at `pixelsPerUnit` (the size librsvg measures at). Empty when they are not.
+std::string StrokeProblem(const SvgStrokeBound& b, double side, double pixelsPerUnit) {
+    if (!b.read) return "";  // not XML this reader walks; librsvg decides alone
+    if (!b.complete)
+        return "has more elements and instances than can be checked for their stroke widths";
+    const double most = SvgStrokeBound::kMaxWidthPerSide * side;
+    if (!(b.width <= most))
+        return "has a stroke " + Figure(b.width) + " wide, more than " + Figure(most) + " (" +
+               Figure(SvgStrokeBound::kMaxWidthPerSide) + " times its larger side)";
+    return StrokePixelsProblem(b.width * pixelsPerUnit, "");
 }
 
 const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
@@ -171,11 +210,20 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
         return nullptr;
     }
     SvgDoc doc{key, h};
-    if (!DocumentSize(h, doc.width, doc.height)) {
+    double side = 0;
+    if (!DocumentSize(h, doc.width, doc.height, side, doc.pixelsPerUnit)) {
         problem = "SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)";
         g_object_unref(h);
         return nullptr;
     }
+    // Checked before librsvg measures anything, at the size it measures at.
+    const SvgStrokeBound bound = SvgStrokeBound::Of({reinterpret_cast<const char*>(data), size});
+    if (std::string why = StrokeProblem(bound, side, doc.pixelsPerUnit); !why.empty()) {
+        problem = "SpriteLoader: SVG " + name + " " + why;
+        g_object_unref(h);
+        return nullptr;
+    }
+    doc.widestStroke = bound.read ? bound.width : 0;
     Docs().push_front(std::move(doc));
     while (Docs().size() > 4) {
         g_object_unref(Docs().back().handle);
@@ -250,6 +298,13 @@ RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docK
     }
     if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
     double scale = pixelWidth / doc->width;
+    if (std::string why =
+            StrokePixelsProblem(doc->widestStroke * doc->pixelsPerUnit * scale,
+                                " at " + std::to_string(pixelWidth) + " pixels across");
+        !why.empty()) {
+        out->Error("SpriteLoader: SVG " + name + " " + why);
+        return out;
+    }
     // Kept within int; anything near the bound is refused below as too large to hold.
     int fullW = pixelWidth,
         fullH = std::max(1, static_cast<int>(std::lround(std::min(doc->height * scale, 1e9))));
@@ -506,10 +561,13 @@ std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
         return why;
     }
-    double w = 0, ht = 0;
-    const bool sized = DocumentSize(h, w, ht);
+    double w = 0, ht = 0, side = 0, pixelsPerUnit = 1;
+    const bool sized = DocumentSize(h, w, ht, side, pixelsPerUnit);
     g_object_unref(h);
     if (!sized) return "has no usable size (width/height/viewBox)";
+    const SvgStrokeBound bound =
+        SvgStrokeBound::Of({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    if (std::string why = StrokeProblem(bound, side, pixelsPerUnit); !why.empty()) return why;
     return std::nullopt;
 }
 

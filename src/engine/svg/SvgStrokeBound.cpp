@@ -1,0 +1,494 @@
+#include "engine/svg/SvgStrokeBound.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kPi = 3.14159265358979323846;
+// Elements visited, <use> instances and marker contents included: a document of nested
+// instances can multiply what is drawn; past this it is not worth checking further.
+constexpr size_t kMaxVisits = 200'000;
+constexpr int kMaxDepth = 512;
+constexpr int kMaxRounds = 8;
+constexpr size_t kMaxEntityText = 1 << 16;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The local name of an element or attribute ("svg:rect" is a rect to a namespace-aware reader).
+std::string_view Local(const char* name) {
+    std::string_view n(name);
+    const size_t colon = n.rfind(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+// A number too large or too small for a double: which of the two, with its sign.
+double OutOfRange(std::string_view s) {
+    const double sign = !s.empty() && s[0] == '-' ? -1 : 1;
+    // Decimal exponent of the first significant digit, saturated.
+    constexpr long kFar = 1L << 20;
+    long magnitude = -kFar, integerDigits = 0, zerosAfterPoint = 0;
+    bool point = false;
+    size_t p = 0;
+    for (; p < s.size() && s[p] != 'e' && s[p] != 'E'; ++p) {
+        if (s[p] == '.') {
+            point = true;
+        } else if (IsDigit(s[p]) && magnitude == -kFar) {
+            if (!point && (s[p] != '0' || integerDigits > 0)) ++integerDigits;
+            if (point && integerDigits == 0 && s[p] == '0') ++zerosAfterPoint;
+            if (point && integerDigits == 0 && s[p] != '0') magnitude = -(zerosAfterPoint + 1);
+        }
+    }
+    if (integerDigits > 0) magnitude = std::min(integerDigits - 1, kFar);
+    long exponent = 0;
+    if (p < s.size()) {
+        size_t q = p + 1;
+        const bool negative = q < s.size() && s[q] == '-';
+        if (q < s.size() && (s[q] == '-' || s[q] == '+')) ++q;
+        for (; q < s.size() && IsDigit(s[q]); ++q)
+            exponent = std::min(exponent * 10 + (s[q] - '0'), kFar);
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0 ? sign * kInf : 0;
+}
+
+// A number at `p` in CSS/SVG syntax, read as a double whatever its size; advances `p`.
+std::optional<double> Number(std::string_view s, size_t& p) {
+    size_t q = p;
+    if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+    const size_t digitsFrom = q;
+    while (q < s.size() && IsDigit(s[q])) ++q;
+    size_t digits = q - digitsFrom;
+    if (q < s.size() && s[q] == '.') {
+        ++q;
+        const size_t fraction = q;
+        while (q < s.size() && IsDigit(s[q])) ++q;
+        digits += q - fraction;
+    }
+    if (digits == 0) return std::nullopt;
+    if (q < s.size() && (s[q] == 'e' || s[q] == 'E')) {
+        size_t e = q + 1;
+        if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
+        if (e < s.size() && IsDigit(s[e])) {
+            while (e < s.size() && IsDigit(s[e])) ++e;
+            q = e;
+        }
+    }
+    const size_t from = s[p] == '+' ? p + 1 : p;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data() + from, s.data() + q, v);
+    p = q;
+    if (ec == std::errc::result_out_of_range) return OutOfRange(s.substr(from, q - from));
+    if (ec != std::errc() || end != s.data() + q) return std::nullopt;
+    return v;
+}
+
+std::string_view Unit(std::string_view s, size_t& p) {
+    const size_t from = p;
+    while (p < s.size() && (IsAlpha(s[p]) || s[p] == '%')) ++p;
+    return s.substr(from, p - from);
+}
+
+// What a length's units are measured against.
+struct Context {
+    double font = 16;  // font size in user units
+    double side = 0;   // the viewport's larger side in user units (percentages)
+};
+
+double UnitFactor(std::string_view unit, const Context& c) {
+    if (unit.empty() || unit == "px") return 1;
+    if (unit == "in") return 96;
+    if (unit == "cm") return 96 / 2.54;
+    if (unit == "mm") return 96 / 25.4;
+    if (unit == "q" || unit == "Q") return 96 / 101.6;
+    if (unit == "pt") return 96.0 / 72;
+    if (unit == "pc") return 16;
+    if (unit == "em" || unit == "rem") return c.font;
+    if (unit == "ex" || unit == "ch") return c.font;  // at most an em
+    if (unit == "%") return c.side / 100;
+    return 1;
+}
+
+// A length's magnitude ("12", "1e3mm", "50%"); nullopt when it is not one (a keyword).
+std::optional<double> Length(std::string_view s, const Context& c) {
+    s = Trim(s);
+    size_t p = 0;
+    auto v = Number(s, p);
+    if (!v) return std::nullopt;
+    return std::fabs(*v) * UnitFactor(Unit(s, p), c);
+}
+
+// The largest length anywhere in a value: the size inside a `font` shorthand, say.
+std::optional<double> LargestLength(std::string_view s, const Context& c) {
+    std::optional<double> best;
+    for (size_t p = 0; p < s.size();) {
+        if (IsDigit(s[p]) || s[p] == '.' || ((s[p] == '-' || s[p] == '+') && p + 1 < s.size())) {
+            if (auto v = Number(s, p)) {
+                const double len = std::fabs(*v) * UnitFactor(Unit(s, p), c);
+                best = std::max(best.value_or(0), len);
+                continue;
+            }
+        }
+        ++p;
+    }
+    return best;
+}
+
+double Tan(double v, std::string_view unit) {
+    double rad = v * kPi / 180;
+    if (unit == "rad") rad = v;
+    if (unit == "grad") rad = v * kPi / 200;
+    if (unit == "turn") rad = v * 2 * kPi;
+    return std::fabs(std::tan(rad));
+}
+
+// How much a transform list (SVG attribute or CSS property) can stretch a length, at most:
+// the product of each function's largest stretch. A list that is not one stretches nothing
+// (librsvg drops it).
+double TransformScale(std::string_view s) {
+    double k = 1;
+    size_t p = 0;
+    while (p < s.size()) {
+        while (p < s.size() && (IsSpace(s[p]) || s[p] == ',')) ++p;
+        const size_t nameFrom = p;
+        while (p < s.size() && IsAlpha(s[p])) ++p;
+        const std::string_view name = s.substr(nameFrom, p - nameFrom);
+        while (p < s.size() && IsSpace(s[p])) ++p;
+        if (name.empty() || p >= s.size() || s[p] != '(') break;
+        const size_t close = s.find(')', p);
+        if (close == std::string_view::npos) break;
+        std::vector<std::pair<double, std::string_view>> args;
+        const std::string_view inner = s.substr(p + 1, close - p - 1);
+        for (size_t q = 0; q < inner.size();) {
+            if (IsSpace(inner[q]) || inner[q] == ',') {
+                ++q;
+                continue;
+            }
+            auto v = Number(inner, q);
+            if (!v) return k;
+            args.emplace_back(*v, Unit(inner, q));
+        }
+        p = close + 1;
+        const auto arg = [&](size_t i) { return i < args.size() ? std::fabs(args[i].first) : 0; };
+        double f = 1;
+        if (name == "matrix" && args.size() >= 4) {
+            f = std::sqrt(arg(0) * arg(0) + arg(1) * arg(1) + arg(2) * arg(2) + arg(3) * arg(3));
+        } else if (name == "scale" || name == "scaleX" || name == "scaleY") {
+            f = std::max(arg(0), arg(1));
+        } else if (name == "skewX" || name == "skewY" || name == "skew") {
+            for (auto& [v, unit] : args) f *= 1 + Tan(v, unit);
+        }
+        k *= f;
+    }
+    return k;
+}
+
+// Declarations of a CSS block or style attribute: every `name: value` pair.
+template <typename F>
+void ForEachDeclaration(std::string_view css, F&& f) {
+    size_t p = 0;
+    while (p < css.size()) {
+        const size_t colon = css.find(':', p);
+        if (colon == std::string_view::npos) return;
+        size_t nameEnd = colon;
+        while (nameEnd > p && IsSpace(css[nameEnd - 1])) --nameEnd;
+        size_t nameFrom = nameEnd;
+        while (nameFrom > p && (IsAlpha(css[nameFrom - 1]) || css[nameFrom - 1] == '-')) --nameFrom;
+        size_t valueEnd = colon + 1;
+        while (valueEnd < css.size() && css[valueEnd] != ';' && css[valueEnd] != '}' &&
+               css[valueEnd] != '{')
+            ++valueEnd;
+        f(css.substr(nameFrom, nameEnd - nameFrom), css.substr(colon + 1, valueEnd - colon - 1));
+        p = valueEnd + 1;
+    }
+}
+
+// What an element may say about the three properties that size a stroke. Each holds every
+// value given (presentation attribute, style attribute, style sheet), as the cascade is not
+// worked out: the widest counts.
+struct Declared {
+    std::vector<std::string> strokeWidth, fontSize, font, transform;
+    void Add(std::string_view name, std::string_view value) {
+        if (name == "stroke-width") strokeWidth.emplace_back(value);
+        if (name == "font-size") fontSize.emplace_back(value);
+        if (name == "font") font.emplace_back(value);
+        if (name == "transform") transform.emplace_back(value);
+    }
+};
+
+struct State {
+    double scale = 1;   // element user units -> root user units, at most
+    double stroke = 1;  // stroke width in user units
+    Context ctx;
+};
+
+class Walker {
+  public:
+    explicit Walker(const pugi::xml_document& xml) {
+        for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_doctype) ReadEntities(n.value());
+        Index(xml.document_element());
+    }
+
+    SvgStrokeBound Run(const pugi::xml_node& svg) {
+        SvgStrokeBound out;
+        out.read = true;
+        State root;
+        Viewport(svg, root, Attr(svg, "width"), Attr(svg, "height"), true);
+        out.rootSide = root.ctx.side;
+        Visit(svg, root, 0);
+        // Markers are drawn in the space of the path that carries them, scaled by its stroke
+        // width; patterns, masks and clips in the space of the element that uses them. Their
+        // own ancestors' transforms do not apply, so they are weighed once everything else is.
+        for (int round = 0; round < kMaxRounds && !deferred_.empty(); ++round) {
+            const double base = std::max(widestScale_, widest_);
+            std::vector<std::pair<pugi::xml_node, State>> now;
+            now.swap(deferred_);
+            for (auto& [n, s] : now) {
+                s.scale = base;
+                Referenced(n, s, 0);
+            }
+        }
+        out.complete = visits_ <= kMaxVisits && deferred_.empty();
+        out.width = out.complete ? widest_ : kInf;
+        return out;
+    }
+
+  private:
+    void ReadEntities(std::string_view dtd) {
+        for (size_t p = dtd.find("<!ENTITY"); p != std::string_view::npos;
+             p = dtd.find("<!ENTITY", p + 1)) {
+            size_t q = p + 8;
+            while (q < dtd.size() && IsSpace(dtd[q])) ++q;
+            if (q >= dtd.size() || dtd[q] == '%') continue;  // parameter entity
+            const size_t nameFrom = q;
+            while (q < dtd.size() && !IsSpace(dtd[q]) && dtd[q] != '"' && dtd[q] != '\'') ++q;
+            const std::string name(dtd.substr(nameFrom, q - nameFrom));
+            while (q < dtd.size() && IsSpace(dtd[q])) ++q;
+            if (q >= dtd.size() || (dtd[q] != '"' && dtd[q] != '\'')) continue;  // external
+            const size_t close = dtd.find(dtd[q], q + 1);
+            if (close == std::string_view::npos) continue;
+            entities_.emplace(name, std::string(dtd.substr(q + 1, close - q - 1)));
+        }
+    }
+
+    // An attribute value with the document's own entities expanded, as libxml2 does for librsvg.
+    std::string Expand(std::string_view v, int depth = 0) const {
+        if (entities_.empty() || v.find('&') == std::string_view::npos) return std::string(v);
+        std::string out;
+        for (size_t p = 0; p < v.size() && out.size() < kMaxEntityText;) {
+            const size_t semi = v[p] == '&' ? v.find(';', p) : std::string_view::npos;
+            if (semi != std::string_view::npos && depth < 8) {
+                auto it = entities_.find(std::string(v.substr(p + 1, semi - p - 1)));
+                if (it != entities_.end()) {
+                    out += Expand(it->second, depth + 1);
+                    p = semi + 1;
+                    continue;
+                }
+            }
+            out += v[p++];
+        }
+        return out;
+    }
+
+    std::string Attr(const pugi::xml_node& n, const char* name) const {
+        return Expand(n.attribute(name).value());
+    }
+
+    void Index(const pugi::xml_node& root) {
+        for (pugi::xml_node n = root; n;) {
+            if (n.type() == pugi::node_element) {
+                for (auto a = n.first_attribute(); a; a = a.next_attribute())
+                    if (Local(a.name()) == "id") ids_.emplace(Expand(a.value()), n);
+                if (Local(n.name()) == "style")
+                    ForEachDeclaration(Expand(n.child_value()),
+                                       [&](auto name, auto value) { sheet_.Add(name, value); });
+            }
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n && n != root && !n.next_sibling()) n = n.parent();
+            if (!n || n == root) break;
+            n = n.next_sibling();
+        }
+    }
+
+    void Collect(const pugi::xml_node& n, Declared& d) const {
+        for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = Local(a.name());
+            if (name == "style")
+                ForEachDeclaration(Expand(a.value()), [&](auto k, auto v) { d.Add(k, v); });
+            else
+                d.Add(name, Expand(a.value()));
+        }
+        d.strokeWidth.insert(d.strokeWidth.end(), sheet_.strokeWidth.begin(),
+                             sheet_.strokeWidth.end());
+        d.fontSize.insert(d.fontSize.end(), sheet_.fontSize.begin(), sheet_.fontSize.end());
+        d.font.insert(d.font.end(), sheet_.font.begin(), sheet_.font.end());
+        d.transform.insert(d.transform.end(), sheet_.transform.begin(), sheet_.transform.end());
+    }
+
+    // The element's own properties on top of what it inherits.
+    void Apply(const pugi::xml_node& n, State& s) const {
+        Declared d;
+        Collect(n, d);
+        double transform = 1;
+        for (auto& t : d.transform) transform = std::max(transform, TransformScale(t));
+        s.scale *= transform;
+        const Context parent = s.ctx;
+        std::optional<double> font;
+        for (auto& f : d.fontSize)
+            if (auto v = Length(f, parent)) font = std::max(font.value_or(0), *v);
+        for (auto& f : d.font)
+            if (auto v = LargestLength(f, parent)) font = std::max(font.value_or(0), *v);
+        // Keywords: "xx-large" and "larger" are at most twice the size they start from.
+        for (auto& f : d.fontSize)
+            if (!Length(f, parent) && Trim(f) != "inherit")
+                font = std::max(font.value_or(0), 2 * std::max(parent.font, 16.0));
+        if (font) s.ctx.font = *font;
+        std::optional<double> stroke;
+        for (auto& w : d.strokeWidth)
+            if (auto v = Length(w, s.ctx)) stroke = std::max(stroke.value_or(0), *v);
+        if (stroke) s.stroke = *stroke;
+    }
+
+    // A viewBox maps the element's viewport (`w` x `h` in the parent's units) onto its user
+    // units; the scale is the larger of the two ratios (slice and none use it, meet the smaller).
+    void Viewport(const pugi::xml_node& n, State& s, const std::string& w, const std::string& h,
+                  bool root = false) const {
+        const double vw = Length(w, s.ctx).value_or(0), vh = Length(h, s.ctx).value_or(0);
+        std::vector<double> vb;
+        const std::string box = Attr(n, "viewBox");
+        for (size_t p = 0; p < box.size();) {
+            if (IsSpace(box[p]) || box[p] == ',') {
+                ++p;
+                continue;
+            }
+            auto v = Number(box, p);
+            if (!v) break;
+            vb.push_back(*v);
+        }
+        if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
+            if (!root) s.scale *= std::max(vw / vb[2], vh / vb[3]);
+            s.ctx.side = std::max(vb[2], vb[3]);
+        } else {
+            s.ctx.side = std::max(vw, vh);
+        }
+    }
+
+    static std::string OrDefault(const std::string& v, const char* fallback) {
+        return Trim(v).empty() ? fallback : v;
+    }
+
+    // An element drawn somewhere else than where it stands (through a <use>, or as a marker,
+    // pattern, mask or clip): its viewport is set up, then it is visited as usual.
+    void Referenced(const pugi::xml_node& n, State s, int depth,
+                    const pugi::xml_node* use = nullptr) {
+        const std::string_view tag = Local(n.name());
+        const auto size = [&](const char* a, const char* fallback) {
+            std::string v = use ? Attr(*use, a) : "";
+            return OrDefault(v.empty() ? Attr(n, a) : v, fallback);
+        };
+        if (tag == "svg" || tag == "symbol") {
+            Viewport(n, s, size("width", "100%"), size("height", "100%"));
+        } else if (tag == "marker") {
+            Viewport(n, s, OrDefault(Attr(n, "markerWidth"), "3"),
+                     OrDefault(Attr(n, "markerHeight"), "3"));
+        } else if (tag == "pattern") {
+            s.scale *= TransformScale(Attr(n, "patternTransform"));
+            Viewport(n, s, Attr(n, "width"), Attr(n, "height"));
+            // A pattern without children draws those of the pattern it refers to.
+            if (const pugi::xml_node* other = Target(n); other && depth < kMaxDepth) {
+                State inner = s;
+                Apply(n, inner);
+                Children(*other, inner, depth + 1);
+            }
+        }
+        Visit(n, s, depth, /*placed=*/true);
+    }
+
+    const pugi::xml_node* Target(const pugi::xml_node& n) const {
+        for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+            if (Local(a.name()) != "href") continue;
+            const std::string value = Expand(a.value());
+            const std::string_view ref = Trim(value);
+            if (ref.empty() || ref[0] != '#') continue;
+            auto it = ids_.find(std::string(ref.substr(1)));
+            if (it != ids_.end()) return &it->second;
+        }
+        return nullptr;
+    }
+
+    void Visit(const pugi::xml_node& n, State s, int depth, bool placed = false) {
+        if (++visits_ > kMaxVisits || depth > kMaxDepth) return;
+        const std::string_view tag = Local(n.name());
+        Apply(n, s);
+        if (tag == "svg" && depth > 0 && !placed)
+            Viewport(n, s, OrDefault(Attr(n, "width"), "100%"),
+                     OrDefault(Attr(n, "height"), "100%"));
+        widestScale_ = std::max(widestScale_, s.scale);
+        widest_ = std::max(widest_, s.stroke * s.scale);
+        if (std::isnan(widest_)) widest_ = kInf;
+        if (tag == "use")
+            if (const pugi::xml_node* target = Target(n)) Referenced(*target, s, depth + 1, &n);
+        Children(n, s, depth);
+    }
+
+    void Children(const pugi::xml_node& n, const State& s, int depth) {
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            const std::string_view tag = Local(c.name());
+            if (tag == "symbol") continue;  // drawn only through a <use>
+            if (tag == "marker" || tag == "pattern" || tag == "mask" || tag == "clipPath")
+                deferred_.emplace_back(c, s);
+            else
+                Visit(c, s, depth + 1);
+        }
+    }
+
+    std::unordered_map<std::string, std::string> entities_;
+    std::unordered_map<std::string, pugi::xml_node> ids_;
+    Declared sheet_;
+    std::vector<std::pair<pugi::xml_node, State>> deferred_;
+    size_t visits_ = 0;
+    double widest_ = 0, widestScale_ = 1;
+};
+
+}  // namespace
+
+SvgStrokeBound SvgStrokeBound::Of(std::string_view text) {
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed = xml.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+    pugi::xml_node svg = xml.document_element();
+    if (!parsed || !svg || Local(svg.name()) != "svg") return {};
+    return Walker(xml).Run(svg);
+}
+
+}  // namespace engine
