@@ -23,6 +23,7 @@ constexpr size_t kMaxVisits = 200'000;
 constexpr int kMaxDepth = 512;
 constexpr int kMaxRounds = 8;
 constexpr size_t kMaxEntityText = 1 << 16;
+constexpr int kMaxImageNesting = 4;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -241,25 +242,75 @@ struct Declared {
     }
 };
 
+struct Vec {
+    double x = 0, y = 0;
+};
+
 struct State {
     double scale = 1;   // element user units -> root user units, at most
     double stroke = 1;  // stroke width in user units
     Context ctx;
 };
 
+SvgStrokeBound Measure(std::string_view text, int level, Vec* size, Vec* box);
+
+std::string Base64(std::string_view s) {
+    std::string out;
+    uint32_t bits = 0;
+    int n = 0;
+    for (char c : s) {
+        int v = -1;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        if (IsDigit(c)) v = c - '0' + 52;
+        if (c == '+' || c == '-') v = 62;
+        if (c == '/' || c == '_') v = 63;
+        if (v < 0) {
+            if (c == '=') break;
+            continue;  // whitespace
+        }
+        bits = (bits << 6) | uint32_t(v);
+        if ((n += 6) >= 8) out += char((bits >> (n -= 8)) & 0xFF);
+    }
+    return out;
+}
+
+std::string PercentDecoded(std::string_view s) {
+    std::string out;
+    const auto hex = [](char c) {
+        return IsDigit(c)               ? c - '0'
+               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                        : -1;
+    };
+    for (size_t p = 0; p < s.size(); ++p) {
+        if (s[p] == '%' && p + 2 < s.size() && hex(s[p + 1]) >= 0 && hex(s[p + 2]) >= 0) {
+            out += char(hex(s[p + 1]) * 16 + hex(s[p + 2]));
+            p += 2;
+        } else {
+            out += s[p];
+        }
+    }
+    return out;
+}
+
 class Walker {
   public:
-    explicit Walker(const pugi::xml_document& xml) {
+    Walker(const pugi::xml_document& xml, int level) : level_(level) {
         for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_doctype) ReadEntities(n.value());
         Index(xml.document_element());
     }
 
-    SvgStrokeBound Run(const pugi::xml_node& svg) {
+    // The bound, and the root's own size and viewBox size (for a document drawn as an image).
+    SvgStrokeBound Run(const pugi::xml_node& svg, Vec* size = nullptr, Vec* box = nullptr) {
         SvgStrokeBound out;
         out.read = true;
         State root;
-        Viewport(svg, root, Attr(svg, "width"), Attr(svg, "height"), true);
+        auto [rootSize, rootBox] =
+            Viewport(svg, root, Attr(svg, "width"), Attr(svg, "height"), true);
+        if (size) *size = rootSize.x > 0 && rootSize.y > 0 ? rootSize : rootBox;
+        if (box) *box = rootBox;
         out.rootSide = root.ctx.side;
         Visit(svg, root, 0);
         // Markers are drawn in the space of the path that carries them, scaled by its stroke
@@ -274,7 +325,7 @@ class Walker {
                 Referenced(n, s, 0);
             }
         }
-        out.complete = visits_ <= kMaxVisits && deferred_.empty();
+        out.complete = visits_ <= kMaxVisits && deferred_.empty() && !incomplete_;
         out.width = out.complete ? widest_ : kInf;
         return out;
     }
@@ -380,8 +431,9 @@ class Walker {
 
     // A viewBox maps the element's viewport (`w` x `h` in the parent's units) onto its user
     // units; the scale is the larger of the two ratios (slice and none use it, meet the smaller).
-    void Viewport(const pugi::xml_node& n, State& s, const std::string& w, const std::string& h,
-                  bool root = false) const {
+    // Returns the viewport's size and the viewBox's (that of the viewport when there is none).
+    std::pair<Vec, Vec> Viewport(const pugi::xml_node& n, State& s, const std::string& w,
+                                 const std::string& h, bool root = false) const {
         const double vw = Length(w, s.ctx).value_or(0), vh = Length(h, s.ctx).value_or(0);
         std::vector<double> vb;
         const std::string box = Attr(n, "viewBox");
@@ -397,9 +449,10 @@ class Walker {
         if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
             if (!root) s.scale *= std::max(vw / vb[2], vh / vb[3]);
             s.ctx.side = std::max(vb[2], vb[3]);
-        } else {
-            s.ctx.side = std::max(vw, vh);
+            return {{vw, vh}, {vb[2], vb[3]}};
         }
+        s.ctx.side = std::max(vw, vh);
+        return {{vw, vh}, {vw, vh}};
     }
 
     static std::string OrDefault(const std::string& v, const char* fallback) {
@@ -457,7 +510,39 @@ class Walker {
         if (std::isnan(widest_)) widest_ = kInf;
         if (tag == "use")
             if (const pugi::xml_node* target = Target(n)) Referenced(*target, s, depth + 1, &n);
+        if (tag == "image") Image(n, s);
         Children(n, s, depth);
+    }
+
+    // An SVG document embedded as a data: URL is drawn by librsvg as one more document, into
+    // the image's viewport (with or without a declared type).
+    void Image(const pugi::xml_node& n, const State& s) {
+        for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+            if (Local(a.name()) != "href") continue;
+            const std::string url = Expand(a.value());
+            const std::string_view u = Trim(url);
+            const size_t comma = u.find(',');
+            if (u.substr(0, 5) != "data:" || comma == std::string_view::npos) continue;
+            const std::string_view meta = u.substr(5, comma - 5), payload = u.substr(comma + 1);
+            const bool base64 = meta.size() >= 7 && meta.substr(meta.size() - 7) == ";base64";
+            const std::string text = base64 ? Base64(payload) : PercentDecoded(payload);
+            if (text.find("<svg") == std::string::npos && text.find(":svg") == std::string::npos)
+                continue;
+            if (level_ >= kMaxImageNesting) {
+                incomplete_ = true;
+                return;
+            }
+            Vec size, box;
+            const SvgStrokeBound inner = Measure(text, level_ + 1, &size, &box);
+            if (!inner.read) continue;
+            if (!inner.complete) incomplete_ = true;
+            double w = Length(Attr(n, "width"), s.ctx).value_or(0);
+            double h = Length(Attr(n, "height"), s.ctx).value_or(0);
+            if (!(w > 0 && h > 0)) w = size.x, h = size.y;  // "auto": its own size
+            if (box.x > 0 && box.y > 0)
+                widest_ = std::max(widest_, inner.width * std::max(w / box.x, h / box.y) * s.scale);
+            if (std::isnan(widest_)) widest_ = kInf;
+        }
     }
 
     void Children(const pugi::xml_node& n, const State& s, int depth) {
@@ -472,6 +557,8 @@ class Walker {
         }
     }
 
+    int level_ = 0;  // how many documents this one is embedded in
+    bool incomplete_ = false;
     std::unordered_map<std::string, std::string> entities_;
     std::unordered_map<std::string, pugi::xml_node> ids_;
     Declared sheet_;
@@ -480,15 +567,19 @@ class Walker {
     double widest_ = 0, widestScale_ = 1;
 };
 
-}  // namespace
-
-SvgStrokeBound SvgStrokeBound::Of(std::string_view text) {
+SvgStrokeBound Measure(std::string_view text, int level, Vec* size, Vec* box) {
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     pugi::xml_node svg = xml.document_element();
     if (!parsed || !svg || Local(svg.name()) != "svg") return {};
-    return Walker(xml).Run(svg);
+    return Walker(xml, level).Run(svg, size, box);
+}
+
+}  // namespace
+
+SvgStrokeBound SvgStrokeBound::Of(std::string_view text) {
+    return Measure(text, 0, nullptr, nullptr);
 }
 
 }  // namespace engine

@@ -59,6 +59,13 @@ const WideStroke kStrokes[] = {
     {"PatternDrawingAnothersChildren", R"S(<defs><pattern id="a"><circle r="1" stroke-width="2"/>
         </pattern><pattern id="b" href="#a" patternTransform="scale(1e14)"/></defs>)S",
      2e14, 2e14},
+    {"DocumentDrawnAsAnImage", R"S(<image width="400" height="520" href="data:,&lt;svg
+        xmlns=&quot;http://www.w3.org/2000/svg&quot; viewBox=&quot;0 0 400 520&quot;&gt;&lt;rect
+        width=&quot;9&quot; height=&quot;9&quot; stroke-width=&quot;2e14&quot;/&gt;&lt;/svg&gt;"/>)S",
+     2e14, 2e14},
+    {"DocumentDrawnAsABase64Image", R"S(<image width="40" height="52"
+        href="data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9IjAgMCA0MDAgNTIwIj48cmVjdCB3aWR0aD0iOSIgaGVpZ2h0PSI5IiBzdHJva2Utd2lkdGg9IjJlMTQiLz48L3N2Zz4="/>)S",
+     2e13, 2e13},
     {"Ordinary", R"S(<g transform="translate(20 30) rotate(30)"><path d="M0 0 L9 9"
         style="fill:none;stroke:#000;stroke-width:14"/></g>)S",
      14, 14},
