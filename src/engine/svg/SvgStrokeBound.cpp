@@ -24,6 +24,7 @@ constexpr int kMaxDepth = 512;
 constexpr int kMaxRounds = 8;
 constexpr size_t kMaxEntityText = 1 << 16;
 constexpr int kMaxImageNesting = 4;
+constexpr size_t kMaxPatternChain = 16;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -144,22 +145,6 @@ std::optional<double> Length(std::string_view s, const Context& c) {
     return std::fabs(*v) * UnitFactor(Unit(s, p), c);
 }
 
-// The largest length anywhere in a value: the size inside a `font` shorthand, say.
-std::optional<double> LargestLength(std::string_view s, const Context& c) {
-    std::optional<double> best;
-    for (size_t p = 0; p < s.size();) {
-        if (IsDigit(s[p]) || s[p] == '.' || ((s[p] == '-' || s[p] == '+') && p + 1 < s.size())) {
-            if (auto v = Number(s, p)) {
-                const double len = std::fabs(*v) * UnitFactor(Unit(s, p), c);
-                best = std::max(best.value_or(0), len);
-                continue;
-            }
-        }
-        ++p;
-    }
-    return best;
-}
-
 double Tan(double v, std::string_view unit) {
     double rad = v * kPi / 180;
     if (unit == "rad") rad = v;
@@ -244,6 +229,48 @@ struct Declared {
 
 struct Vec {
     double x = 0, y = 0;
+};
+
+// The largest of many lengths, kept per kind of unit so that it can be worked out for any
+// element at once (a style sheet's rules may all apply to every element).
+struct LargestOf {
+    double absolute = -1, em = -1, percent = -1;  // -1: none of that kind
+    bool keyword = false;                         // a font-size keyword ("larger")
+    // One length (`every` false: a keyword when it is not one), or every length in a value
+    // (the size inside a `font` shorthand).
+    void Add(std::string_view s, bool every) {
+        s = Trim(s);
+        bool any = false;
+        for (size_t p = 0; p < s.size();) {
+            const bool starts = IsDigit(s[p]) || s[p] == '.' || s[p] == '-' || s[p] == '+';
+            const std::optional<double> v = starts ? Number(s, p) : std::nullopt;
+            if (!v) {
+                if (!every) break;
+                ++p;
+                continue;
+            }
+            const std::string_view u = Unit(s, p);
+            const double magnitude = std::fabs(*v);
+            if (u == "%")
+                percent = std::max(percent, magnitude);
+            else if (u == "em" || u == "rem" || u == "ex" || u == "ch")
+                em = std::max(em, magnitude);
+            else
+                absolute = std::max(absolute, magnitude * UnitFactor(u, {}));
+            any = true;
+            if (!every) break;
+        }
+        if (!any && !every && s != "inherit") keyword = true;
+    }
+    std::optional<double> Of(const Context& c) const {
+        std::optional<double> out;
+        const auto take = [&](double v) { out = std::max(out.value_or(0), v); };
+        if (absolute >= 0) take(absolute);
+        if (em >= 0) take(em * c.font);
+        if (percent >= 0) take(percent * c.side / 100);
+        if (keyword) take(2 * std::max(c.font, 16.0));
+        return out;
+    }
 };
 
 struct State {
@@ -377,8 +404,13 @@ class Walker {
                 for (auto a = n.first_attribute(); a; a = a.next_attribute())
                     if (Local(a.name()) == "id") ids_.emplace(Expand(a.value()), n);
                 if (Local(n.name()) == "style")
-                    ForEachDeclaration(Expand(n.child_value()),
-                                       [&](auto name, auto value) { sheet_.Add(name, value); });
+                    ForEachDeclaration(Expand(n.child_value()), [&](auto name, auto value) {
+                        if (name == "stroke-width") sheetStroke_.Add(value, false);
+                        if (name == "font-size") sheetFont_.Add(value, false);
+                        if (name == "font") sheetFont_.Add(value, true);
+                        if (name == "transform")
+                            sheetTransform_ = std::max(sheetTransform_, TransformScale(value));
+                    });
             }
             if (n.first_child()) {
                 n = n.first_child();
@@ -398,35 +430,23 @@ class Walker {
             else
                 d.Add(name, Expand(a.value()));
         }
-        d.strokeWidth.insert(d.strokeWidth.end(), sheet_.strokeWidth.begin(),
-                             sheet_.strokeWidth.end());
-        d.fontSize.insert(d.fontSize.end(), sheet_.fontSize.begin(), sheet_.fontSize.end());
-        d.font.insert(d.font.end(), sheet_.font.begin(), sheet_.font.end());
-        d.transform.insert(d.transform.end(), sheet_.transform.begin(), sheet_.transform.end());
     }
 
     // The element's own properties on top of what it inherits.
     void Apply(const pugi::xml_node& n, State& s) const {
         Declared d;
         Collect(n, d);
-        double transform = 1;
+        double transform = sheetTransform_;
         for (auto& t : d.transform) transform = std::max(transform, TransformScale(t));
         s.scale *= transform;
-        const Context parent = s.ctx;
-        std::optional<double> font;
-        for (auto& f : d.fontSize)
-            if (auto v = Length(f, parent)) font = std::max(font.value_or(0), *v);
-        for (auto& f : d.font)
-            if (auto v = LargestLength(f, parent)) font = std::max(font.value_or(0), *v);
-        // Keywords: "xx-large" and "larger" are at most twice the size they start from.
-        for (auto& f : d.fontSize)
-            if (!Length(f, parent) && Trim(f) != "inherit")
-                font = std::max(font.value_or(0), 2 * std::max(parent.font, 16.0));
-        if (font) s.ctx.font = *font;
-        std::optional<double> stroke;
-        for (auto& w : d.strokeWidth)
-            if (auto v = Length(w, s.ctx)) stroke = std::max(stroke.value_or(0), *v);
-        if (stroke) s.stroke = *stroke;
+        // Keywords ("xx-large", "larger") are taken as at most twice the size they start from.
+        LargestOf font = sheetFont_, stroke = sheetStroke_;
+        for (auto& f : d.fontSize) font.Add(f, false);
+        for (auto& f : d.font) font.Add(f, true);
+        if (auto v = font.Of(s.ctx)) s.ctx.font = *v;
+        for (auto& w : d.strokeWidth) stroke.Add(w, false);
+        stroke.keyword = false;  // "initial" and the like: the default width
+        if (auto v = stroke.Of(s.ctx)) s.stroke = *v;
     }
 
     // A viewBox maps the element's viewport (`w` x `h` in the parent's units) onto its user
@@ -435,6 +455,17 @@ class Walker {
     std::pair<Vec, Vec> Viewport(const pugi::xml_node& n, State& s, const std::string& w,
                                  const std::string& h, bool root = false) const {
         const double vw = Length(w, s.ctx).value_or(0), vh = Length(h, s.ctx).value_or(0);
+        if (auto vb = ViewBoxOf(n)) {
+            if (!root) s.scale *= std::max(vw / vb->x, vh / vb->y);
+            s.ctx.side = std::max(vb->x, vb->y);
+            return {{vw, vh}, *vb};
+        }
+        s.ctx.side = std::max(vw, vh);
+        return {{vw, vh}, {vw, vh}};
+    }
+
+    // The size of the element's viewBox, when it has a usable one.
+    std::optional<Vec> ViewBoxOf(const pugi::xml_node& n) const {
         std::vector<double> vb;
         const std::string box = Attr(n, "viewBox");
         for (size_t p = 0; p < box.size();) {
@@ -446,13 +477,8 @@ class Walker {
             if (!v) break;
             vb.push_back(*v);
         }
-        if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
-            if (!root) s.scale *= std::max(vw / vb[2], vh / vb[3]);
-            s.ctx.side = std::max(vb[2], vb[3]);
-            return {{vw, vh}, {vb[2], vb[3]}};
-        }
-        s.ctx.side = std::max(vw, vh);
-        return {{vw, vh}, {vw, vh}};
+        if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) return Vec{vb[2], vb[3]};
+        return std::nullopt;
     }
 
     static std::string OrDefault(const std::string& v, const char* fallback) {
@@ -474,13 +500,33 @@ class Walker {
             Viewport(n, s, OrDefault(Attr(n, "markerWidth"), "3"),
                      OrDefault(Attr(n, "markerHeight"), "3"));
         } else if (tag == "pattern") {
-            s.scale *= TransformScale(Attr(n, "patternTransform"));
-            Viewport(n, s, Attr(n, "width"), Attr(n, "height"));
-            // A pattern without children draws those of the pattern it refers to.
-            if (const pugi::xml_node* other = Target(n); other && depth < kMaxDepth) {
+            // A pattern takes what it does not say (transform, viewBox, size, children) from the
+            // pattern it refers to, and so on down the chain: the largest of each counts, and the
+            // children of every pattern in the chain.
+            std::vector<pugi::xml_node> chain{n};
+            for (const pugi::xml_node* next = Target(n);
+                 next && chain.size() < kMaxPatternChain &&
+                 std::find(chain.begin(), chain.end(), *next) == chain.end();
+                 next = Target(*next))
+                chain.push_back(*next);
+            double transform = 1, w = 0, h = 0, factor = 1;
+            for (const pugi::xml_node& p : chain) {
+                transform = std::max(transform, TransformScale(Attr(p, "patternTransform")));
+                w = std::max(w, Length(Attr(p, "width"), s.ctx).value_or(0));
+                h = std::max(h, Length(Attr(p, "height"), s.ctx).value_or(0));
+            }
+            double side = s.ctx.side;
+            for (const pugi::xml_node& p : chain)
+                if (auto vb = ViewBoxOf(p)) {
+                    factor = std::max(factor, std::max(w / vb->x, h / vb->y));
+                    side = std::max(side, std::max(vb->x, vb->y));
+                }
+            s.scale *= transform * factor;
+            s.ctx.side = side;
+            for (size_t i = 1; i < chain.size() && depth < kMaxDepth; ++i) {
                 State inner = s;
-                Apply(n, inner);
-                Children(*other, inner, depth + 1);
+                Apply(chain[i], inner);
+                Children(chain[i], inner, depth + 1);
             }
         }
         Visit(n, s, depth, /*placed=*/true);
@@ -561,7 +607,9 @@ class Walker {
     bool incomplete_ = false;
     std::unordered_map<std::string, std::string> entities_;
     std::unordered_map<std::string, pugi::xml_node> ids_;
-    Declared sheet_;
+    // What the style sheets say, as if every rule applied to every element.
+    double sheetTransform_ = 1;
+    LargestOf sheetStroke_, sheetFont_;
     std::vector<std::pair<pugi::xml_node, State>> deferred_;
     size_t visits_ = 0;
     double widest_ = 0, widestScale_ = 1;

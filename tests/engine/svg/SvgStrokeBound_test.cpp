@@ -56,8 +56,10 @@ const WideStroke kStrokes[] = {
         patternUnits="userSpaceOnUse" viewBox="0 0 4e-12 4e-12"><circle r="1" stroke-width="2"/>
         </pattern></defs><rect width="400" height="400" fill="url(#p)"/>)S",
      2e14, 2e14},
-    {"PatternDrawingAnothersChildren", R"S(<defs><pattern id="a"><circle r="1" stroke-width="2"/>
-        </pattern><pattern id="b" href="#a" patternTransform="scale(1e14)"/></defs>)S",
+    // c draws a's circle with b's viewBox at its own size.
+    {"PatternChain", R"S(<defs><pattern id="a"><circle r="1" stroke-width="2"/></pattern>
+        <pattern id="b" href="#a" viewBox="0 0 4e-12 4e-12"/>
+        <pattern id="c" href="#b" width="400" height="400"/></defs>)S",
      2e14, 2e14},
     {"DocumentDrawnAsAnImage", R"S(<image width="400" height="520" href="data:,&lt;svg
         xmlns=&quot;http://www.w3.org/2000/svg&quot; viewBox=&quot;0 0 400 520&quot;&gt;&lt;rect
