@@ -22,7 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kMaxVisits = 200'000;
 constexpr int kMaxDepth = 512;
 constexpr int kMaxRounds = 8;
-constexpr size_t kMaxEntityText = 1 << 16;
+constexpr size_t kMaxExpandedText = size_t{8} << 20;
 constexpr int kMaxImageNesting = 4;
 constexpr size_t kMaxPatternChain = 16;
 
@@ -34,6 +34,45 @@ bool IsAlpha(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// CSS text as its parser reads it: escapes decoded ("stroke-wid\74h"), in lower case (names,
+// units and functions are case-insensitive).
+std::string CssText(std::string_view s) {
+    if (s.find('\\') == std::string_view::npos) return Lower(s);
+    std::string out;
+    for (size_t p = 0; p < s.size(); ++p) {
+        if (s[p] != '\\' || p + 1 >= s.size()) {
+            out += s[p];
+            continue;
+        }
+        uint32_t code = 0;
+        size_t q = p + 1;
+        while (q < s.size() && q < p + 7 && HexDigit(s[q]) >= 0)
+            code = code * 16 + uint32_t(HexDigit(s[q++]));
+        if (q == p + 1) {
+            out += s[++p];  // an escaped character stands for itself
+            continue;
+        }
+        if (q < s.size() && IsSpace(s[q])) ++q;
+        out += code < 0x80 ? char(code) : '?';
+        p = q - 1;
+    }
+    return Lower(out);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -122,12 +161,13 @@ struct Context {
     double side = 0;   // the viewport's larger side in user units (percentages)
 };
 
-double UnitFactor(std::string_view unit, const Context& c) {
+double UnitFactor(std::string_view unitText, const Context& c) {
+    const std::string unit = Lower(unitText);
     if (unit.empty() || unit == "px") return 1;
     if (unit == "in") return 96;
     if (unit == "cm") return 96 / 2.54;
     if (unit == "mm") return 96 / 25.4;
-    if (unit == "q" || unit == "Q") return 96 / 101.6;
+    if (unit == "q") return 96 / 101.6;
     if (unit == "pt") return 96.0 / 72;
     if (unit == "pc") return 16;
     if (unit == "em" || unit == "rem") return c.font;
@@ -145,7 +185,8 @@ std::optional<double> Length(std::string_view s, const Context& c) {
     return std::fabs(*v) * UnitFactor(Unit(s, p), c);
 }
 
-double Tan(double v, std::string_view unit) {
+double Tan(double v, std::string_view unitText) {
+    const std::string unit = Lower(unitText);
     double rad = v * kPi / 180;
     if (unit == "rad") rad = v;
     if (unit == "grad") rad = v * kPi / 200;
@@ -156,7 +197,9 @@ double Tan(double v, std::string_view unit) {
 // How much a transform list (SVG attribute or CSS property) can stretch a length, at most:
 // the product of each function's largest stretch. A list that is not one stretches nothing
 // (librsvg drops it).
-double TransformScale(std::string_view s) {
+double TransformScale(std::string_view text) {
+    const std::string lower = Lower(text);
+    const std::string_view s = lower;
     double k = 1;
     size_t p = 0;
     while (p < s.size()) {
@@ -184,9 +227,9 @@ double TransformScale(std::string_view s) {
         double f = 1;
         if (name == "matrix" && args.size() >= 4) {
             f = std::sqrt(arg(0) * arg(0) + arg(1) * arg(1) + arg(2) * arg(2) + arg(3) * arg(3));
-        } else if (name == "scale" || name == "scaleX" || name == "scaleY") {
+        } else if (name == "scale" || name == "scalex" || name == "scaley") {
             f = std::max(arg(0), arg(1));
-        } else if (name == "skewX" || name == "skewY" || name == "skew") {
+        } else if (name == "skewx" || name == "skewy" || name == "skew") {
             for (auto& [v, unit] : args) f *= 1 + Tan(v, unit);
         }
         k *= f;
@@ -196,7 +239,9 @@ double TransformScale(std::string_view s) {
 
 // Declarations of a CSS block or style attribute: every `name: value` pair.
 template <typename F>
-void ForEachDeclaration(std::string_view css, F&& f) {
+void ForEachDeclaration(std::string_view text, F&& f) {
+    const std::string lower = CssText(text);
+    const std::string_view css = lower;
     size_t p = 0;
     while (p < css.size()) {
         const size_t colon = css.find(':', p);
@@ -220,10 +265,10 @@ void ForEachDeclaration(std::string_view css, F&& f) {
 struct Declared {
     std::vector<std::string> strokeWidth, fontSize, font, transform;
     void Add(std::string_view name, std::string_view value) {
-        if (name == "stroke-width") strokeWidth.emplace_back(value);
-        if (name == "font-size") fontSize.emplace_back(value);
-        if (name == "font") font.emplace_back(value);
-        if (name == "transform") transform.emplace_back(value);
+        if (name == "stroke-width") strokeWidth.push_back(Lower(value));
+        if (name == "font-size") fontSize.push_back(Lower(value));
+        if (name == "font") font.push_back(Lower(value));
+        if (name == "transform") transform.push_back(Lower(value));
     }
 };
 
@@ -281,6 +326,32 @@ struct State {
 
 SvgStrokeBound Measure(std::string_view text, int level, Vec* size, Vec* box);
 
+// "&#60;" and "&#x3C;" as the characters they stand for (ASCII; others as '?').
+std::string CharactersDecoded(std::string_view s) {
+    std::string out;
+    for (size_t p = 0; p < s.size(); ++p) {
+        const size_t semi = s.substr(p, 2) == "&#" ? s.find(';', p) : std::string_view::npos;
+        if (semi == std::string_view::npos || semi - p > 10) {
+            out += s[p];
+            continue;
+        }
+        const bool hexadecimal = p + 2 < s.size() && (s[p + 2] == 'x' || s[p + 2] == 'X');
+        uint32_t code = 0;
+        for (size_t q = p + (hexadecimal ? 3 : 2); q < semi; ++q) {
+            const char c = s[q];
+            const int d = IsDigit(c)                            ? c - '0'
+                          : hexadecimal && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hexadecimal && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                : -1;
+            if (d < 0) break;
+            code = code * (hexadecimal ? 16 : 10) + uint32_t(d);
+        }
+        out += code > 0 && code < 0x80 ? char(code) : '?';
+        p = semi;
+    }
+    return out;
+}
+
 std::string Base64(std::string_view s) {
     std::string out;
     uint32_t bits = 0;
@@ -304,15 +375,9 @@ std::string Base64(std::string_view s) {
 
 std::string PercentDecoded(std::string_view s) {
     std::string out;
-    const auto hex = [](char c) {
-        return IsDigit(c)               ? c - '0'
-               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                        : -1;
-    };
     for (size_t p = 0; p < s.size(); ++p) {
-        if (s[p] == '%' && p + 2 < s.size() && hex(s[p + 1]) >= 0 && hex(s[p + 2]) >= 0) {
-            out += char(hex(s[p + 1]) * 16 + hex(s[p + 2]));
+        if (s[p] == '%' && p + 2 < s.size() && HexDigit(s[p + 1]) >= 0 && HexDigit(s[p + 2]) >= 0) {
+            out += char(HexDigit(s[p + 1]) * 16 + HexDigit(s[p + 2]));
             p += 2;
         } else {
             out += s[p];
@@ -324,8 +389,6 @@ std::string PercentDecoded(std::string_view s) {
 class Walker {
   public:
     Walker(const pugi::xml_document& xml, int level) : level_(level) {
-        for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_doctype) ReadEntities(n.value());
         Index(xml.document_element());
     }
 
@@ -358,53 +421,25 @@ class Walker {
     }
 
   private:
-    void ReadEntities(std::string_view dtd) {
-        for (size_t p = dtd.find("<!ENTITY"); p != std::string_view::npos;
-             p = dtd.find("<!ENTITY", p + 1)) {
-            size_t q = p + 8;
-            while (q < dtd.size() && IsSpace(dtd[q])) ++q;
-            if (q >= dtd.size() || dtd[q] == '%') continue;  // parameter entity
-            const size_t nameFrom = q;
-            while (q < dtd.size() && !IsSpace(dtd[q]) && dtd[q] != '"' && dtd[q] != '\'') ++q;
-            const std::string name(dtd.substr(nameFrom, q - nameFrom));
-            while (q < dtd.size() && IsSpace(dtd[q])) ++q;
-            if (q >= dtd.size() || (dtd[q] != '"' && dtd[q] != '\'')) continue;  // external
-            const size_t close = dtd.find(dtd[q], q + 1);
-            if (close == std::string_view::npos) continue;
-            entities_.emplace(name, std::string(dtd.substr(q + 1, close - q - 1)));
-        }
+    static std::string Attr(const pugi::xml_node& n, const char* name) {
+        return n.attribute(name).value();
     }
 
-    // An attribute value with the document's own entities expanded, as libxml2 does for librsvg.
-    std::string Expand(std::string_view v, int depth = 0) const {
-        if (entities_.empty() || v.find('&') == std::string_view::npos) return std::string(v);
+    // All the text of a <style> element (comments split it into pieces).
+    static std::string StyleText(const pugi::xml_node& n) {
         std::string out;
-        for (size_t p = 0; p < v.size() && out.size() < kMaxEntityText;) {
-            const size_t semi = v[p] == '&' ? v.find(';', p) : std::string_view::npos;
-            if (semi != std::string_view::npos && depth < 8) {
-                auto it = entities_.find(std::string(v.substr(p + 1, semi - p - 1)));
-                if (it != entities_.end()) {
-                    out += Expand(it->second, depth + 1);
-                    p = semi + 1;
-                    continue;
-                }
-            }
-            out += v[p++];
-        }
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
         return out;
-    }
-
-    std::string Attr(const pugi::xml_node& n, const char* name) const {
-        return Expand(n.attribute(name).value());
     }
 
     void Index(const pugi::xml_node& root) {
         for (pugi::xml_node n = root; n;) {
             if (n.type() == pugi::node_element) {
                 for (auto a = n.first_attribute(); a; a = a.next_attribute())
-                    if (Local(a.name()) == "id") ids_.emplace(Expand(a.value()), n);
+                    if (Local(a.name()) == "id") ids_.emplace(a.value(), n);
                 if (Local(n.name()) == "style")
-                    ForEachDeclaration(Expand(n.child_value()), [&](auto name, auto value) {
+                    ForEachDeclaration(StyleText(n), [&](auto name, auto value) {
                         if (name == "stroke-width") sheetStroke_.Add(value, false);
                         if (name == "font-size") sheetFont_.Add(value, false);
                         if (name == "font") sheetFont_.Add(value, true);
@@ -426,9 +461,9 @@ class Walker {
         for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view name = Local(a.name());
             if (name == "style")
-                ForEachDeclaration(Expand(a.value()), [&](auto k, auto v) { d.Add(k, v); });
+                ForEachDeclaration(a.value(), [&](auto k, auto v) { d.Add(k, v); });
             else
-                d.Add(name, Expand(a.value()));
+                d.Add(name, a.value());
         }
     }
 
@@ -535,7 +570,7 @@ class Walker {
     const pugi::xml_node* Target(const pugi::xml_node& n) const {
         for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
             if (Local(a.name()) != "href") continue;
-            const std::string value = Expand(a.value());
+            const std::string value = a.value();
             const std::string_view ref = Trim(value);
             if (ref.empty() || ref[0] != '#') continue;
             auto it = ids_.find(std::string(ref.substr(1)));
@@ -565,7 +600,7 @@ class Walker {
     void Image(const pugi::xml_node& n, const State& s) {
         for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
             if (Local(a.name()) != "href") continue;
-            const std::string url = Expand(a.value());
+            const std::string url = a.value();
             const std::string_view u = Trim(url);
             const size_t comma = u.find(',');
             if (u.substr(0, 5) != "data:" || comma == std::string_view::npos) continue;
@@ -605,7 +640,6 @@ class Walker {
 
     int level_ = 0;  // how many documents this one is embedded in
     bool incomplete_ = false;
-    std::unordered_map<std::string, std::string> entities_;
     std::unordered_map<std::string, pugi::xml_node> ids_;
     // What the style sheets say, as if every rule applied to every element.
     double sheetTransform_ = 1;
@@ -615,7 +649,78 @@ class Walker {
     double widest_ = 0, widestScale_ = 1;
 };
 
-SvgStrokeBound Measure(std::string_view text, int level, Vec* size, Vec* box) {
+// The document's own (internal) entities, expanded where they are used as libxml2 does for
+// librsvg: in attribute values and in content, where a replacement text can be markup.
+// Character references in an entity's value are decoded when it is declared. False when the
+// expansion grows past kMaxExpandedText.
+bool ExpandEntities(std::string_view text, std::string& out) {
+    const size_t doctype = text.find("<!DOCTYPE");
+    const size_t open = doctype == std::string_view::npos ? doctype : text.find('[', doctype);
+    // The internal subset ends at the first ']' outside a quoted value or comment.
+    size_t close = std::string_view::npos;
+    for (size_t p = open == std::string_view::npos ? text.size() : open + 1; p < text.size(); ++p) {
+        if (text.substr(p, 4) == "<!--") {
+            p = text.find("-->", p);
+            if (p == std::string_view::npos) break;
+        } else if (text[p] == '"' || text[p] == '\'') {
+            p = text.find(text[p], p + 1);
+            if (p == std::string_view::npos) break;
+        } else if (text[p] == ']') {
+            close = p;
+            break;
+        }
+    }
+    const size_t end = close == std::string_view::npos ? close : text.find('>', close);
+    if (end == std::string_view::npos) return false;
+    const std::string_view dtd = text.substr(open, close - open);
+    std::unordered_map<std::string, std::string> entities;
+    for (size_t p = dtd.find("<!ENTITY"); p != std::string_view::npos;
+         p = dtd.find("<!ENTITY", p + 1)) {
+        size_t q = p + 8;
+        while (q < dtd.size() && IsSpace(dtd[q])) ++q;
+        if (q >= dtd.size() || dtd[q] == '%') continue;  // parameter entity
+        const size_t nameFrom = q;
+        while (q < dtd.size() && !IsSpace(dtd[q]) && dtd[q] != '"' && dtd[q] != '\'') ++q;
+        const std::string name(dtd.substr(nameFrom, q - nameFrom));
+        while (q < dtd.size() && IsSpace(dtd[q])) ++q;
+        if (q >= dtd.size() || (dtd[q] != '"' && dtd[q] != '\'')) continue;  // external
+        const size_t quote = dtd.find(dtd[q], q + 1);
+        if (quote == std::string_view::npos) continue;
+        entities.emplace(name, CharactersDecoded(dtd.substr(q + 1, quote - q - 1)));
+    }
+    if (entities.empty()) return false;
+    out.assign(text.substr(0, end + 1));
+    bool fits = true;
+    const auto expand = [&](auto&& self, std::string_view v, int depth) -> void {
+        for (size_t p = 0; p < v.size() && fits;) {
+            const size_t semi = v[p] == '&' ? v.find(';', p) : std::string_view::npos;
+            if (semi != std::string_view::npos && semi - p < 256) {
+                auto it = entities.find(std::string(v.substr(p + 1, semi - p - 1)));
+                if (it != entities.end() && depth < 16) {
+                    self(self, it->second, depth + 1);
+                    p = semi + 1;
+                    continue;
+                }
+            }
+            out += v[p++];
+            fits = out.size() <= kMaxExpandedText;
+        }
+    };
+    expand(expand, text.substr(end + 1), 0);
+    if (!fits) out.clear();
+    return true;
+}
+
+SvgStrokeBound Measure(std::string_view original, int level, Vec* size, Vec* box) {
+    std::string expanded;
+    if (ExpandEntities(original, expanded) && expanded.empty()) {
+        SvgStrokeBound out;
+        out.read = true;
+        out.complete = false;
+        out.width = kInf;
+        return out;
+    }
+    const std::string_view text = expanded.empty() ? original : std::string_view(expanded);
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);

@@ -26,6 +26,9 @@ const WideStroke kStrokes[] = {
      2e14, 2e14},
     {"StyleSheet", R"S(<style>rect { stroke-width: 2e14 }</style><rect width="9" height="9"/>)S",
      2e14, 2e14},
+    {"StyleSheetInCapitalsAndEscapes", R"S(<style>RECT { STROKE-WIDTH: 2E14PX }<!-- -->
+        circle { stroke-wid\74h: 1e14 }</style><rect width="9" height="9"/>)S",
+     2e14, 2e14},
     {"InheritedFromAGroup", R"S(<g stroke-width="2e14"><g><rect width="9" height="9"/></g></g>)S",
      2e14, 2e14},
     {"Inches", R"S(<rect width="9" height="9" stroke-width="2.1e12in"/>)S", 2e14, 2.1e14},
@@ -105,6 +108,13 @@ TEST(SvgStrokeBound, EntitiesAreExpandedAndNestedInstancesBounded) {
         R"S(<?xml version="1.0"?><!DOCTYPE svg [ <!ENTITY w "2e14"> <!ENTITY ww "&w;"> ]>
         <svg viewBox="0 0 400 520"><rect width="9" height="9" stroke-width="&ww;"/></svg>)S");
     EXPECT_GE(entity.width, 2e14);
+    // An entity used in content is parsed as markup; a ']' or quote in a comment or value does
+    // not end the declarations early.
+    const SvgStrokeBound markup = SvgStrokeBound::Of(
+        R"(<?xml version="1.0"?><!DOCTYPE svg [ <!-- it's --> <!ENTITY b "]">
+        <!ENTITY r "&#60;rect width='9' height='9' stroke-width='2e14'/>"> ]>
+        <svg viewBox="0 0 400 520">&r;</svg>)");
+    EXPECT_GE(markup.width, 2e14);
     // Ten levels of ten instances each: 10^10 circles to draw, too many to weigh one by one.
     std::string defs = R"S(<circle id="u0" r="1"/>)S";
     for (int i = 1; i <= 10; ++i) {
