@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameReport.h"
@@ -37,6 +38,7 @@
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
 #include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/_Game/Scripts/Data/SpriteRendererContent.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
 #include "game/_Game/Scripts/Ui/ScreenPaintingAlbum.h"
@@ -143,9 +145,12 @@ class Game {
 
 using benchreport::Report;
 
-// arg: 1 cold (sprite cache emptied before every opening), 0 warm.
+// arg: 1 cold (sprite cache emptied before every opening), 0 warm, 2 cold but prefetched as
+// the album's items do (the worker rasterises while the ad plays; the tap's own cost, the
+// prefetch call, is reported apart as "tap").
 void AlbumOpen(benchmark::State& state) {
-    const bool cold = state.range(0) == 1;
+    const bool cold = state.range(0) != 0;
+    const bool prefetched = state.range(0) == 2;
     Game game(1080, 1920);
     if (!game.Until(Game::InGameReady, false)) {
         state.SkipWithError("the in-game screen never came up");
@@ -158,9 +163,19 @@ void AlbumOpen(benchmark::State& state) {
     }
     game::UIManager::Instance()->GetScreen<game::ScreenInGame>()->OnPictureAlbumButtonClicked();
     const game::PaintingPictureContent content = pictures->Contents.front();
-    std::vector<double> ms;
+    std::vector<double> ms, tap;
     for (auto _ : state) {
         if (cold) engine::SpriteLoader::ClearCache();
+        if (prefetched) {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto* pictures = game::LevelPictureController::Instance();
+            pictures->Prepare(content);
+            tap.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            while (!pictures->preparation().Ready())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         auto a = std::chrono::steady_clock::now();
         game::GameManager::Instance()->LoadPictureLevel(content);
         auto b = std::chrono::steady_clock::now();
@@ -170,7 +185,8 @@ void AlbumOpen(benchmark::State& state) {
         if (auto* p = Game::Picture()) p->DestroyLevel();
         game.Frame();
     }
-    Report(state, cold ? "cold" : "warm", ms);
+    Report(state, prefetched ? "prefetched" : cold ? "cold" : "warm", ms);
+    if (prefetched) Report(state, "tap", tap);
 }
 
 // args: width, height.
@@ -194,7 +210,8 @@ void AlbumPaintFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AlbumOpen)->Arg(1)->Arg(0)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AlbumOpen)->Arg(1)->Arg(0)->Arg(2)->Iterations(8)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 // 600 frames = 10 s of painting: several layers with the camera glides between them.
 BENCHMARK(AlbumPaintFrame)
     ->Args({720, 1280})

@@ -70,12 +70,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # System libraries' process-lifetime caches (fontconfig, libxml2 under librsvg), as in the tests.
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
 
-# A whole level costs up to ~2.5 s under the sanitizers (its collider split); on a loaded
-# machine that passed the default 10 s and, as each job stops at its first finding, cost jobs.
+# A whole level costs up to ~6 s under the sanitizers (its collider split: a shipped level's
+# largest region alone); on a loaded machine that passed 10 s and then 30 s and, as each job
+# stops at its first finding, cost jobs. In a Release build the same split is milliseconds.
 timeout_of() {
   [ -n "${FUZZ_TIMEOUT:-}" ] && echo "$FUZZ_TIMEOUT" && return
   case "$1" in
-    level_svg) echo 30 ;;
+    level_svg) echo 90 ;;
     *) echo 10 ;;
   esac
 }

@@ -1,5 +1,6 @@
 #include "scenes/AutoplayAlbum.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -318,6 +320,8 @@ struct AutoplayAlbum::Impl {
             Tap(s.album->_backButton.Get());
             return;
         }
+        // The tapped picture opens once the worker has made it ready (see Step).
+        if (game::LevelPictureController::Instance()->IsOpening()) return;
         game::ItemPaintingLevel* item = Choose(*s.album);
         if (!item) return;
         const engine::Button* button = item->_selectButton.Get();
@@ -432,6 +436,17 @@ struct AutoplayAlbum::Impl {
     bool Step(int& exitCode) {
         const Seen s = Observe();
         const float now = engine::Time::time();
+        // A tapped picture opens on the first frame after the engine's worker has made it
+        // ready. The driver waits for that here, in real time, so that a run opens it on the
+        // same frame every time (a seed gives the same pictures) and an unpaced headless run
+        // does not count thousands of frames of waiting as being stuck.
+        if (game::LevelPictureController::HasInstance()) {
+            const auto* pictures = game::LevelPictureController::Instance();
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (pictures->IsOpening() && !pictures->preparation().Ready() &&
+                   std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (s.progress != lastProgress) {
             lastProgress = s.progress;
             lastProgressAt = now;

@@ -5,11 +5,13 @@
 // done-step button appears the way it does for a player.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -24,6 +26,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -177,6 +180,26 @@ class Album : public ::testing::Test {
         OpenAlbum();
         game::GameManager::Instance()->LoadPictureLevel(c);
         ASSERT_NE(Picture(), nullptr);
+    }
+    // An item's tap opens its picture once the engine's worker has made it ready: frames run
+    // (with real time passing for the worker) until it is open, or `realSeconds` pass.
+    bool UntilReal(const std::function<bool()>& pred, float realSeconds = 20.f) {
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
+        while (!pred() && std::chrono::steady_clock::now() < until) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return pred();
+    }
+    bool UntilPictureOpens() {
+        return UntilReal([this] { return Picture() != nullptr; });
+    }
+    // What an album item's tap does, with no sprite of the picture rasterised yet.
+    void TapCold(const game::PaintingPictureContent& c) {
+        OpenAlbum();
+        engine::SpriteLoader::ClearCache();
+        game::GameManager::Instance()->LoadPictureLevelWhenReady(c);
     }
     void WaitReady() {
         ASSERT_TRUE(Until([this] { return Ready(); }, 3.f));
@@ -415,7 +438,7 @@ TEST_F(Album, TheAlbumButtonOpensAPictureAndBackReturnsToTheLevelAsItWas) {
     Run(0.5f);  // the items pop in
     Tap(first->_selectButton.Get());
     EXPECT_EQ(game::AdsManager::instance->forceAdsPosition, "slect_album");
-    ASSERT_NE(Picture(), nullptr);
+    ASSERT_TRUE(UntilPictureOpens());
     EXPECT_FALSE(album->isShowing);
     EXPECT_TRUE(painting->isShowing);
     ConfirmLayer();
@@ -437,6 +460,33 @@ TEST_F(Album, TheAlbumButtonOpensAPictureAndBackReturnsToTheLevelAsItWas) {
     EXPECT_NEAR(cam->transform()->position().x, camAt.x, 1e-4);
     EXPECT_NEAR(cam->transform()->position().y, camAt.y, 1e-4);
     EXPECT_NEAR(cam->orthographicSize, camSize, 1e-4);
+}
+
+// The picture is made ready on the worker between the tap and its opening; meanwhile the
+// album takes no other tap, and a player who leaves the album gets no picture after all.
+TEST_F(Album, APictureTappedColdOpensWhenReadyAndNotAfterTheAlbumWasLeft) {
+    auto picture = ThreeLayerPicture();
+    auto* manager = game::GameManager::Instance();
+    TapCold(picture);
+    ASSERT_TRUE(manager->IsOpeningPictureLevel()) << "nothing was left to prepare";
+    EXPECT_EQ(Picture(), nullptr);
+    EXPECT_TRUE(album->isShowing);
+    ASSERT_TRUE(UntilPictureOpens());
+    EXPECT_FALSE(manager->IsOpeningPictureLevel());
+    EXPECT_FALSE(album->isShowing);
+    EXPECT_EQ(Picture()->_id, picture.Id);
+    EXPECT_EQ(Picture()->LayerCount(), 3);
+}
+
+TEST_F(Album, APictureStillBeingPreparedWhenTheAlbumIsLeftDoesNotOpen) {
+    auto picture = ThreeLayerPicture();
+    auto* manager = game::GameManager::Instance();
+    TapCold(picture);
+    ASSERT_TRUE(manager->IsOpeningPictureLevel());
+    ui->HideScreen<game::ScreenPaintingAlbum>();
+    ASSERT_TRUE(UntilReal([manager] { return !manager->IsOpeningPictureLevel(); }));
+    Frames(2);
+    EXPECT_EQ(Picture(), nullptr) << "the picture opened after the album was left";
 }
 
 TEST(AlbumFraming, LayersAreFramedByTheirHeightOrWidthWithinFourToTwenty) {

@@ -1,6 +1,6 @@
-// A level whose pictures were rasterised and whose coverage pieces were cut on the engine's
-// worker (the load path of the game) is the level the synchronous build gives: the same
-// objects, the same pixels in every sprite and mask, the same pieces.
+// A level or album picture whose pictures were rasterised and whose coverage pieces were cut
+// on the engine's worker (the load path of the game) is the one the synchronous build gives:
+// the same objects, the same pixels in every sprite and mask, the same pieces.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Framework/Data/GamePrefs.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
+#include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
+#include "game/_Game/Scripts/Data/PaintingPictureLevel.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PaintContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
@@ -54,6 +57,16 @@ Picture PictureOf(const std::string& owner, const engine::SpritePtr& sprite) {
     return p;
 }
 
+// Every sprite and mask picture of the objects under `root`, in hierarchy order.
+std::vector<Picture> PicturesUnder(const engine::Component& root) {
+    std::vector<Picture> out;
+    for (auto* sr : root.GetComponentsInChildren<engine::SpriteRenderer>(true))
+        out.push_back(PictureOf(sr->gameObject()->name(), sr->sprite()));
+    for (auto* mask : root.GetComponentsInChildren<engine::SpriteMask>(true))
+        out.push_back(PictureOf("mask " + mask->gameObject()->name(), mask->sprite));
+    return out;
+}
+
 struct Built {
     std::vector<Picture> pictures;
     std::vector<std::vector<engine::PolygonPath>> pieces;
@@ -75,10 +88,7 @@ Built Build(const game::LevelDefinition& def, bool onWorker) {
     EXPECT_EQ(engine::SpriteLoader::PrefetchedCount(), 0u);
     if (onWorker) level->PrepareInBackground();
     Built out;
-    for (auto* sr : level->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        out.pictures.push_back(PictureOf(sr->gameObject()->name(), sr->sprite()));
-    for (auto* mask : level->GetComponentsInChildren<engine::SpriteMask>(true))
-        out.pictures.push_back(PictureOf("mask " + mask->gameObject()->name(), mask->sprite));
+    out.pictures = PicturesUnder(*level);
     for (auto& ref : level->paint->paintContents) {
         game::PolygonControl* control = ref->polygonControl.Get();
         control->GenCollider();
@@ -109,6 +119,50 @@ TEST(LevelWorkerBuild, TheWorkerPathBuildsTheSameLevelAsTheSynchronousBuild) {
         EXPECT_EQ(worker.pieces, direct.pieces);
         game::GamePrefs::Close();
     }
+}
+
+// An album picture opened after its preparation (the album's path) against one built cold.
+Built BuildPicture(const game::PaintingPictureContent& content, bool prepared) {
+    engine::SpriteLoader::ClearCache();
+    game::PaintingPictureTemplates::Preparation preparation;
+    if (prepared) {
+        preparation = game::PaintingPictureTemplates::Prepare(content);
+        EXPECT_FALSE(preparation.pieces.empty());
+        EXPECT_GT(engine::SpriteLoader::PrefetchedCount(), 0u);
+    }
+    game::PaintingPictureLevel* level = nullptr;
+    {
+        engine::ConstructionScope scope;
+        level = game::PaintingPictureTemplates::Build(content.file, nullptr);
+    }
+    EXPECT_EQ(engine::SpriteLoader::PrefetchedCount(), 0u);
+    if (prepared) game::PaintingPictureTemplates::UsePieces(*level, preparation);
+    Built out;
+    out.pictures = PicturesUnder(*level);
+    for (auto* control : level->GetComponentsInChildren<game::PolygonControl>(true)) {
+        control->GenCollider();
+        out.pieces.push_back(control->physicsShape);
+    }
+    engine::DestroyImmediate(level->gameObject());
+    engine::SpriteLoader::ClearCache();
+    return out;
+}
+
+TEST(LevelWorkerBuild, APreparedAlbumPictureIsThePictureTheColdBuildGives) {
+    engine::Engine engine;
+    game::GamePrefs::OpenInMemory();
+    game::PaintingPictureContent content;
+    content.file = gametest::AssetDir() + "/album/01.svg";
+    const Built direct = BuildPicture(content, false);
+    const Built prepared = BuildPicture(content, true);
+    ASSERT_GE(direct.pictures.size(), 3u);
+    ASSERT_FALSE(direct.pieces.empty());
+    ASSERT_EQ(prepared.pictures.size(), direct.pictures.size());
+    for (size_t i = 0; i < direct.pictures.size(); ++i)
+        EXPECT_TRUE(prepared.pictures[i] == direct.pictures[i])
+            << "picture " << i << " (" << direct.pictures[i].owner << ") differs";
+    EXPECT_EQ(prepared.pieces, direct.pieces);
+    game::GamePrefs::Close();
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ void LevelPictureController::LoadLevel(const PaintingPictureContent& content) {
         return;
     }
     _level = level;
+    if (_preparation.file == PaintingPictureTemplates::FileOf(content))
+        PaintingPictureTemplates::UsePieces(*level, _preparation);
+    _preparation = {};
+    // Freeing the last picture's pixels costs a few milliseconds: not on this frame, which
+    // builds the new picture.
+    StartRoutine(ReleaseNextFrame(std::move(_lastPictureSprites)));
     _lastPictureSprites.clear();
     for (auto* sr : level->GetComponentsInChildren<engine::SpriteRenderer>(true))
         if (sr->sprite()) _lastPictureSprites.push_back(sr->sprite());
@@ -38,6 +44,41 @@ void LevelPictureController::LoadLevel(const PaintingPictureContent& content) {
     const int count = level->LayerCount();
     level->LoadLevel(record.IsDone ? count : std::clamp(record.LastIndex, 0, count));
     UIManager::Instance()->HideScreen<ScreenPaintingAlbum>();
+}
+
+void LevelPictureController::Prepare(const PaintingPictureContent& content) {
+    if (_preparation.file.empty() || _preparation.file != PaintingPictureTemplates::FileOf(content))
+        _preparation = PaintingPictureTemplates::Prepare(content);
+}
+
+void LevelPictureController::LoadLevelWhenReady(const PaintingPictureContent& content) {
+    StopRoutine(_opening);
+    _isOpening = false;
+    Prepare(content);
+    if (_preparation.Ready()) {
+        LoadLevel(content);
+        return;
+    }
+    _isOpening = true;
+    _opening = StartRoutine(OpenWhenReady(content));
+}
+
+engine::Routine LevelPictureController::OpenWhenReady(PaintingPictureContent content) {
+    auto ready = [this] { return _preparation.Ready(); };
+    co_await engine::WaitUntil(ready);
+    _isOpening = false;
+    const auto* album = UIManager::Instance()->GetScreen<ScreenPaintingAlbum>();
+    if (!album || !album->isShowing) {
+        engine::Log::Info("LevelPictureController: the album was left before picture " +
+                          std::to_string(content.Id) + " was ready; not opened");
+        co_return;
+    }
+    LoadLevel(content);
+}
+
+engine::Routine LevelPictureController::ReleaseNextFrame(std::vector<engine::SpritePtr> sprites) {
+    co_await engine::NextFrame();
+    sprites.clear();
 }
 
 }  // namespace game

@@ -14,12 +14,14 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
+#include "engine/routine/Routine.h"
 #include "game/Framework/Utility/MonoSingleton.h"
+#include "game/_Game/Scripts/Data/PaintingPictureAsset.h"
+#include "game/_Game/Scripts/Data/PaintingPictureTemplates.h"
 
 namespace game {
 
 class PaintingPictureLevel;
-struct PaintingPictureContent;
 
 class LevelPictureController : public MonoSingleton<LevelPictureController> {
   public:
@@ -28,6 +30,25 @@ class LevelPictureController : public MonoSingleton<LevelPictureController> {
     std::vector<engine::SpritePtr> _lastPictureSprites;
 
     void LoadLevel(const PaintingPictureContent& content);
+    // What the album's items call: starts rasterising the picture on the engine's worker and
+    // loads it (LoadLevel) on the first frame its pictures are ready, at once when nothing had
+    // to start. A cold picture costs ~200 ms of rasterising that would otherwise freeze the
+    // frame that opens it. A later call replaces a waiting one; the wait ends without opening
+    // when the album screen has been left meanwhile.
+    void LoadLevelWhenReady(const PaintingPictureContent& content);
+    // Starts that preparation alone (an item does it on the tap, so the worker runs while
+    // the ad plays); a later load of the same picture uses it.
+    void Prepare(const PaintingPictureContent& content);
+    const PaintingPictureTemplates::Preparation& preparation() const { return _preparation; }
+    // A picture is waiting for its preparation to open: the album takes no other tap meanwhile.
+    bool IsOpening() const { return _isOpening; }
+
+  private:
+    engine::Routine OpenWhenReady(PaintingPictureContent content);
+    static engine::Routine ReleaseNextFrame(std::vector<engine::SpritePtr> sprites);
+    engine::RoutineHandle _opening;
+    bool _isOpening = false;
+    PaintingPictureTemplates::Preparation _preparation;
 };
 
 }  // namespace game

@@ -129,6 +129,18 @@ void GameManager::LoadPictureLevel(const PaintingPictureContent& content) {
     Pictures()->LoadLevel(content);
 }
 
+void GameManager::LoadPictureLevelWhenReady(const PaintingPictureContent& content) {
+    Pictures()->LoadLevelWhenReady(content);
+}
+
+void GameManager::PreparePictureLevel(const PaintingPictureContent& content) {
+    Pictures()->Prepare(content);
+}
+
+bool GameManager::IsOpeningPictureLevel() const {
+    return Pictures()->IsOpening();
+}
+
 void GameManager::DestroyCurrentLevel() {
     Controller()->DestroyCurrentLevel();
 }

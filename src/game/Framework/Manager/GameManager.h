@@ -50,6 +50,13 @@ class GameManager : public MonoSingleton<GameManager> {
     void SetActiveLevel(bool isActive);
     // Opens an album picture; the drawing level stays disabled until the album closes.
     void LoadPictureLevel(const PaintingPictureContent& content);
+    // The same, once the picture's sprites are rasterised on the engine's worker
+    // (LevelPictureController::LoadLevelWhenReady): what the album's items use.
+    void LoadPictureLevelWhenReady(const PaintingPictureContent& content);
+    // Starts that preparation on the tap (LevelPictureController::Prepare).
+    void PreparePictureLevel(const PaintingPictureContent& content);
+    // A picture waits for its preparation to open (LevelPictureController::IsOpening).
+    bool IsOpeningPictureLevel() const;
     void DestroyCurrentLevel();
     // With a live level only re-enables it; without one loads the current level and plays
     // the in-game preview.

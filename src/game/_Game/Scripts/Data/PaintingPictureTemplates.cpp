@@ -48,21 +48,42 @@ float PicturePixelsPerUnit() {
     return PaintingPictureTemplates::kPicturePixelWidth / kLevelWorldWidth;
 }
 
+// The requests a picture's sprites load through; Prefetch asks for the same ones, so the
+// pictures it starts are the ones a build takes.
+engine::SvgRequest WholeRequest(const std::string& svgFile, const std::string& elementId) {
+    engine::SvgRequest r;
+    r.path = svgFile;
+    r.pixelWidth = PaintingPictureTemplates::kPicturePixelWidth;
+    r.pixelsPerUnit = PicturePixelsPerUnit();
+    r.elementId = elementId;
+    return r;
+}
+
+constexpr Vec2 kLayerTiling{1, 1};
+
+// `hatch`: the blinking pattern, else the white silhouette.
+engine::SvgRequest LayerRequest(const PictureShape& picture, const LayerShape& shape, bool hatch) {
+    const LayerFrame frame = picture.Frame(shape);
+    engine::SvgRequest r;
+    r.text = PictureShape::LayerSvg(shape, frame.box, hatch, kLayerTiling);
+    r.cacheKey = picture.file + "#" + shape.id + (hatch ? ":hatch" : ":white");
+    // The hatch only marks the area to paint and blinks: half the density is enough and
+    // costs a quarter of the rasterising.
+    r.pixelWidth = hatch ? std::max(1, frame.pixelWidth / 2) : frame.pixelWidth;
+    r.pixelsPerUnit = hatch ? frame.pixelsPerUnit * 0.5f : frame.pixelsPerUnit;
+    return r;
+}
+
 void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const LayerShape& shape,
                 int index) {
     const LayerFrame frame = picture.Frame(shape);
-    const engine::Rect box = frame.box;
-    const int pixelWidth = frame.pixelWidth;
-    const float ppu = frame.pixelsPerUnit;
     const engine::Vec3 position{frame.centre.x, frame.centre.y, 0};
-    const Vec2 tiling{1, 1};
-    const std::string key = picture.file + "#" + shape.id;
+    const Vec2 tiling = kLayerTiling;
 
     engine::GameObject* go = engine::GameObject::Create("Layer " + shape.id, level.transform());
     auto* layer = go->AddComponent<SpriteRendererContent>();
 
-    engine::SpritePtr silhouette = engine::SpriteLoader::FromSvgText(
-        PictureShape::LayerSvg(shape, box, false, tiling), key + ":white", pixelWidth, ppu);
+    engine::SpritePtr silhouette = engine::SpriteLoader::Load(LayerRequest(picture, shape, false));
     engine::GameObject* main = engine::GameObject::Create("Main", go->transform());
     main->transform()->set_position(position);
     auto* mainSprite = AddSprite(main, silhouette, kLayerSpriteOrder + index);
@@ -74,13 +95,9 @@ void BuildLayer(PaintingPictureLevel& level, const PictureShape& picture, const 
 
     engine::GameObject* patternGo = engine::GameObject::Create("Pattern", go->transform());
     patternGo->transform()->set_position(position);
-    // The hatch only marks the area to paint and blinks: half the density is enough and
-    // costs a quarter of the rasterising.
-    auto* pattern = AddSprite(
-        patternGo,
-        engine::SpriteLoader::FromSvgText(PictureShape::LayerSvg(shape, box, true, tiling),
-                                          key + ":hatch", std::max(1, pixelWidth / 2), ppu * 0.5f),
-        kLayerPatternOrder + index);
+    auto* pattern =
+        AddSprite(patternGo, engine::SpriteLoader::Load(LayerRequest(picture, shape, true)),
+                  kLayerPatternOrder + index);
 
     engine::GameObject* outlineGo = engine::GameObject::Create("Outline", go->transform());
     auto* outline = outlineGo->AddComponent<engine::PolygonCollider2D>();
@@ -123,10 +140,8 @@ PaintingPictureLevel* PaintingPictureTemplates::Build(const std::string& svgFile
         corners.push_back(picture->svgToWorld.Apply(p));
     area->set_points(corners);
 
-    const float ppu = PicturePixelsPerUnit();
     engine::GameObject* icon = engine::GameObject::Create("Icon", root->transform());
-    level->SetIcon(
-        AddSprite(icon, engine::SpriteLoader::FromSvg(svgFile, kPicturePixelWidth, ppu), 0));
+    level->SetIcon(AddSprite(icon, engine::SpriteLoader::Load(WholeRequest(svgFile, "")), 0));
     icon->SetActive(false);
 
     for (size_t i = 0; i < picture->layers.size(); ++i)
@@ -134,12 +149,21 @@ PaintingPictureLevel* PaintingPictureTemplates::Build(const std::string& svgFile
 
     engine::GameObject* outline = engine::GameObject::Create("Outline", root->transform());
     level->SetOutline(AddSprite(
-        outline,
-        engine::SpriteLoader::FromSvg(svgFile, kPicturePixelWidth, ppu, {0.5f, 0.5f}, "#outline"),
-        kOutlineOrder));
+        outline, engine::SpriteLoader::Load(WholeRequest(svgFile, "#outline")), kOutlineOrder));
 
     level->SetPenControl(LevelTemplateBuilder::BuildPenHolder(root->transform()));
     return level;
+}
+
+std::vector<engine::SvgRequest> PaintingPictureTemplates::SpriteRequests(
+    const PictureShape& picture) {
+    std::vector<engine::SvgRequest> out{WholeRequest(picture.file, "#outline")};
+    for (const LayerShape& shape : picture.layers) {
+        out.push_back(LayerRequest(picture, shape, false));
+        out.push_back(LayerRequest(picture, shape, true));
+    }
+    out.push_back(WholeRequest(picture.file, ""));
+    return out;
 }
 
 int PaintingPictureTemplates::RegisterAll(ContentCatalogue& catalogue) {
@@ -161,10 +185,11 @@ int PaintingPictureTemplates::RegisterAll(ContentCatalogue& catalogue) {
     return count;
 }
 
-namespace {
-std::string FileOf(const PaintingPictureContent& content) {
+std::string PaintingPictureTemplates::FileOf(const PaintingPictureContent& content) {
     return content.file.empty() ? engine::FileSystem::AssetPath(content.path) : content.file;
 }
+
+namespace {
 
 // Album pictures are square documents (docs/CONTENT.md), so the document width is the side
 // that has to fit. The pixels per unit follow the width: the sprite keeps its size in world units.
@@ -178,6 +203,44 @@ float PixelsPerUnitAt(int documentWidth) {
            float(PaintingPictureTemplates::kPicturePixelWidth);
 }
 }  // namespace
+
+bool PaintingPictureTemplates::Preparation::Ready() const {
+    return engine::SpriteLoader::PrefetchDone() &&
+           std::all_of(pieces.begin(), pieces.end(),
+                       [](const PolygonControl::PreparedShapes& p) { return p.Ready(); });
+}
+
+PaintingPictureTemplates::Preparation PaintingPictureTemplates::Prepare(
+    const PaintingPictureContent& content) {
+    Preparation out;
+    auto picture = PictureShape::Load(FileOf(content));
+    if (!picture) return out;
+    out.file = picture->file;
+    engine::SpriteLoader::Prefetch(SpriteRequests(*picture));
+    // The outline each layer's coverage control is built with (BuildLayer).
+    for (const LayerShape& shape : picture->layers) {
+        float area = 0;
+        for (const engine::PolygonPath& p : shape.outlines) area += engine::Polygon::Area(p);
+        if (auto cut = PolygonControl::CutInBackground(shape.outlines,
+                                                       PolygonControl::OptionsForArea(area)))
+            out.pieces.push_back(std::move(*cut));
+    }
+    return out;
+}
+
+void PaintingPictureTemplates::UsePieces(PaintingPictureLevel& level,
+                                         const Preparation& preparation) {
+    for (PolygonControl* control : level.GetComponentsInChildren<PolygonControl>(true)) {
+        const engine::PolygonCollider2D* outline = control->parentPolygonCollider.Get();
+        if (!outline) continue;  // reported when the layer is set up
+        const std::vector<engine::PolygonPath> paths = outline->WorldPaths();
+        for (const PolygonControl::PreparedShapes& p : preparation.pieces)
+            if (p.outline == paths && p.options == control->decompositionOptions) {
+                control->UsePreparedShapes(p);
+                break;
+            }
+    }
+}
 
 engine::SpritePtr PaintingPictureTemplates::Outline(const PaintingPictureContent& content,
                                                     int fitPixels) {

@@ -16,10 +16,14 @@
 //
 // A picture whose file cannot be read gets no template (logged). Main thread; needs a live
 // engine.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteLoader.h"
+#include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 
 namespace engine {
 class Transform;
@@ -30,6 +34,7 @@ namespace game {
 class ContentCatalogue;
 class PaintingPictureLevel;
 struct PaintingPictureContent;
+struct PictureShape;
 
 class PaintingPictureTemplates {
   public:
@@ -42,6 +47,24 @@ class PaintingPictureTemplates {
     // A live picture level under `parent` built from `svgFile`; nullptr when the file is
     // unusable (logged).
     static PaintingPictureLevel* Build(const std::string& svgFile, engine::Transform* parent);
+    // Every picture a build of `picture` loads, in the order a player needs them.
+    static std::vector<engine::SvgRequest> SpriteRequests(const PictureShape& picture);
+    // A picture being made ready on the engine's worker: its sprites rasterising
+    // (SpriteLoader::Prefetch) and every layer's coverage outline cut into pieces, the two
+    // costs that otherwise freeze the frame that opens it (~200 ms cold, ~11 ms warm).
+    struct Preparation {
+        std::string file;  // empty: nothing prepared
+        std::vector<PolygonControl::PreparedShapes> pieces;
+        // Pictures and pieces all done (a build then neither rasterises nor waits).
+        bool Ready() const;
+    };
+    // Starts both for `content`; a file that cannot be read prepares nothing (logged).
+    static Preparation Prepare(const PaintingPictureContent& content);
+    // Hands each layer of a freshly built `level` the pieces prepared for its outline; a layer
+    // whose outline differs (the picture was placed elsewhere) cuts its own as before.
+    static void UsePieces(PaintingPictureLevel& level, const Preparation& preparation);
+    // The file a content entry's pictures are read from.
+    static std::string FileOf(const PaintingPictureContent& content);
 
     // The album item pictures: the outline of an unfinished picture, the whole finished one.
     // `fitPixels` > 0: rasterised so the whole picture fits a square of that many pixels, the

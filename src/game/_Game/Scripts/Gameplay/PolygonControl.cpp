@@ -1,6 +1,7 @@
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -55,16 +56,27 @@ void PolygonControl::GenCollider(engine::PolygonCollider2D* polygonCollider) {
 
 void PolygonControl::PrepareShapes() {
     engine::PolygonCollider2D* outline = parentPolygonCollider.Get();
-    if (!outline || !engine::Engine::Exists()) return;
-    Prepared p{outline->WorldPaths(), decompositionOptions, {}};
+    if (!outline) return;
+    if (auto p = CutInBackground(outline->WorldPaths(), decompositionOptions))
+        prepared_ = std::move(*p);
+}
+
+std::optional<PolygonControl::PreparedShapes> PolygonControl::CutInBackground(
+    std::vector<engine::PolygonPath> outline, const engine::ConvexDecompositionOptions& options) {
+    if (!engine::Engine::Exists()) return std::nullopt;
     // An outline the decomposition would warn about is cut where the warning belongs.
-    for (const auto& path : p.outline)
+    for (const auto& path : outline)
         for (const Vec2& v : path)
-            if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
-    p.shapes = engine::Engine::Instance().worker().Run([paths = p.outline, options = p.options] {
+            if (!std::isfinite(v.x) || !std::isfinite(v.y)) return std::nullopt;
+    PreparedShapes p{std::move(outline), options, {}};
+    p.shapes = engine::Engine::Instance().worker().Run([paths = p.outline, options] {
         return engine::PolygonCollider2D::ConvexShapesOf(paths, options);
     });
-    prepared_ = std::move(p);
+    return p;
+}
+
+bool PolygonControl::PreparedShapes::Ready() const {
+    return !shapes.valid() || shapes.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void PolygonControl::GenCollider() {

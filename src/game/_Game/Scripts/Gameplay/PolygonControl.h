@@ -48,6 +48,22 @@ class PolygonControl : public engine::Component {
     // GenCollider whose outline and options are still the same takes those pieces (waiting
     // for them if need be) instead of cutting on the main thread: the same pieces, sooner.
     void PrepareShapes();
+
+    // An outline being cut on the engine's worker, for a GenCollider to take.
+    struct PreparedShapes {
+        std::vector<engine::PolygonPath> outline;  // world coordinates
+        engine::ConvexDecompositionOptions options;
+        std::shared_future<std::vector<engine::PolygonPath>> shapes;
+        bool Ready() const;
+    };
+    // Starts cutting `outline` on the engine's worker. Nothing without an engine, or for an
+    // outline with a non-finite point (the main thread's cut is where that is reported).
+    static std::optional<PreparedShapes> CutInBackground(
+        std::vector<engine::PolygonPath> outline,
+        const engine::ConvexDecompositionOptions& options);
+    // Pieces cut ahead, before this control existed; GenCollider takes them as it would take
+    // its own PrepareShapes.
+    void UsePreparedShapes(PreparedShapes prepared) { prepared_ = std::move(prepared); }
     // Outline collider enabled and piece container active together.
     void SetActive(bool isActive);
     void SetActiveAllChildPolygon(bool isActive);
@@ -83,12 +99,7 @@ class PolygonControl : public engine::Component {
 
   private:
     std::vector<engine::Vec2> vertexBuffer_;
-    struct Prepared {
-        std::vector<engine::PolygonPath> outline;
-        engine::ConvexDecompositionOptions options;
-        std::shared_future<std::vector<engine::PolygonPath>> shapes;
-    };
-    std::optional<Prepared> prepared_;
+    std::optional<PreparedShapes> prepared_;
 };
 
 }  // namespace game

@@ -96,10 +96,10 @@ engine::Prefab Pen::RegisterTemplate(const SkinContent& skin, const std::string&
     return engine::Templates::Register(name, [file, pivot, ppu, name](engine::Transform* parent) {
         engine::GameObject* root = engine::GameObject::Create("Pen " + name, parent);
         Pen* pen = root->AddComponent<Pen>();
-        PenAnimation* anim = root->AddComponent<PenAnimation>();
+        PenAnimation* animation = root->AddComponent<PenAnimation>();
         engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
-        anim->body = body->transform();
-        pen->anim = anim;
+        animation->body = body->transform();
+        pen->anim = animation;
         // The skin is authored 256 px wide; its sprites share the document frame so the
         // three layers line up and the tip sits at the pivot.
         const int width = static_cast<int>(256 * kSkinOversample);

@@ -124,6 +124,8 @@ ItemPaintingLevel::PaintingPictureState ItemPaintingLevel::GetCurrentState(
 }
 
 void ItemPaintingLevel::OnSelectClicked() {
+    // Another picture is about to open (its pictures are still being rasterised).
+    if (GameManager::Instance()->IsOpeningPictureLevel()) return;
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::CLICK);
     PlayAnimSelectButton();
     const PaintingPicture data = GetCurrentStateData(_asset.Id);
@@ -141,8 +143,10 @@ void ItemPaintingLevel::StateItem(PaintingPictureState state, const PaintingPict
                 ItemPaintingLevel* item = self.Get();
                 if (!item) return;
                 item->canShowUnlockNotification = false;
-                GameManager::Instance()->LoadPictureLevel(item->_asset);
+                GameManager::Instance()->LoadPictureLevelWhenReady(item->_asset);
             };
+            // The worker makes the picture ready while the ad plays.
+            GameManager::Instance()->PreparePictureLevel(_asset);
             // no ad services in this scene (tests, tools): the game goes on without ads
             if (AdsManager* ads = AdsManager::instance.Get())
                 ads->ShowAdUnit(open, "slect_album", nullptr, false);
@@ -152,7 +156,7 @@ void ItemPaintingLevel::StateItem(PaintingPictureState state, const PaintingPict
         }
         case PaintingPictureState::ItemLockByAd:
             UnlockItemByAd();
-            GameManager::Instance()->LoadPictureLevel(_asset);
+            GameManager::Instance()->LoadPictureLevelWhenReady(_asset);
             break;
         case PaintingPictureState::ItemLockByProcess:
             engine::Log::Info("ItemPaintingLevel: picture " + std::to_string(_asset.Id) +
