@@ -83,7 +83,7 @@ struct SvgDoc {
     RsvgHandle* handle = nullptr;
     double width = 0, height = 0;
     double pixelsPerUnit = 1;  // pixels of the document's own size per user unit of its root
-    double widestStroke = 0;   // in user units of its root, at most
+    SvgStrokeBound bound;      // its widest stroke and text
 };
 struct DocList {
     std::list<SvgDoc> docs;
@@ -175,15 +175,27 @@ std::string Figure(double v) {
 // needs comes near either bound.
 constexpr double kMaxStrokePixels = 1e7;
 
-std::string StrokePixelsProblem(double pixels, const std::string& where) {
-    if (pixels <= kMaxStrokePixels) return "";
-    return "has a stroke " + Figure(pixels) + " pixels wide" + where + ", more than " +
-           Figure(kMaxStrokePixels);
+// Past these Pango's fixed point overflows (librsvg then aborts the process) and Cairo's font
+// backend fails and leaks; no picture's text comes near them.
+constexpr double kMaxFontSize = 1e6;
+constexpr double kMaxFontPixels = 32768;
+
+// Why strokes or text `pixelsPerUnit` pixels per root unit would be too large to draw (`where`
+// says at which size); empty when they would not.
+std::string PixelsProblem(const SvgStrokeBound& b, double pixelsPerUnit, const std::string& where) {
+    if (!(b.width * pixelsPerUnit <= kMaxStrokePixels))
+        return "has a stroke " + Figure(b.width * pixelsPerUnit) + " pixels wide" + where +
+               ", more than " + Figure(kMaxStrokePixels);
+    if (!(b.widestFont * pixelsPerUnit <= kMaxFontPixels))
+        return "has text " + Figure(b.widestFont * pixelsPerUnit) + " pixels high" + where +
+               ", more than " + Figure(kMaxFontPixels);
+    return "";
 }
 
-// Why the document's strokes are too wide to draw: wider than its frame allows in its own
-// units, or in pixels at `pixelsPerUnit` (the size librsvg measures at). Empty when they are not.
-std::string StrokeProblem(const SvgStrokeBound& b, double side, double pixelsPerUnit) {
+// Why the document's strokes or text are too large to draw: a stroke wider than its frame
+// allows in its own units, a font past what the text layout holds, or either too many pixels at
+// `pixelsPerUnit` (the size librsvg measures at). Empty when they are not.
+std::string SizeProblem(const SvgStrokeBound& b, double side, double pixelsPerUnit) {
     if (!b.read) return "";  // not XML this reader walks; librsvg decides alone
     if (!b.complete)
         return "has more elements and instances than can be checked for their stroke widths";
@@ -191,7 +203,10 @@ std::string StrokeProblem(const SvgStrokeBound& b, double side, double pixelsPer
     if (!(b.width <= most))
         return "has a stroke " + Figure(b.width) + " wide, more than " + Figure(most) + " (" +
                Figure(SvgStrokeBound::kMaxWidthPerSide) + " times its larger side)";
-    return StrokePixelsProblem(b.width * pixelsPerUnit, "");
+    if (!(b.largestFont <= kMaxFontSize))
+        return "has text at a font size of " + Figure(b.largestFont) + ", more than " +
+               Figure(kMaxFontSize);
+    return PixelsProblem(b, pixelsPerUnit, "");
 }
 
 const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
@@ -218,12 +233,12 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
     }
     // Checked before librsvg measures anything, at the size it measures at.
     const SvgStrokeBound bound = SvgStrokeBound::Of({reinterpret_cast<const char*>(data), size});
-    if (std::string why = StrokeProblem(bound, side, doc.pixelsPerUnit); !why.empty()) {
+    if (std::string why = SizeProblem(bound, side, doc.pixelsPerUnit); !why.empty()) {
         problem = "SpriteLoader: SVG " + name + " " + why;
         g_object_unref(h);
         return nullptr;
     }
-    doc.widestStroke = bound.read ? bound.width : 0;
+    if (bound.read) doc.bound = bound;
     Docs().push_front(std::move(doc));
     while (Docs().size() > 4) {
         g_object_unref(Docs().back().handle);
@@ -298,9 +313,8 @@ RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docK
     }
     if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
     double scale = pixelWidth / doc->width;
-    if (std::string why =
-            StrokePixelsProblem(doc->widestStroke * doc->pixelsPerUnit * scale,
-                                " at " + std::to_string(pixelWidth) + " pixels across");
+    if (std::string why = PixelsProblem(doc->bound, doc->pixelsPerUnit * scale,
+                                        " at " + std::to_string(pixelWidth) + " pixels across");
         !why.empty()) {
         out->Error("SpriteLoader: SVG " + name + " " + why);
         return out;
@@ -567,7 +581,7 @@ std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
     if (!sized) return "has no usable size (width/height/viewBox)";
     const SvgStrokeBound bound =
         SvgStrokeBound::Of({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
-    if (std::string why = StrokeProblem(bound, side, pixelsPerUnit); !why.empty()) return why;
+    if (std::string why = SizeProblem(bound, side, pixelsPerUnit); !why.empty()) return why;
     return std::nullopt;
 }
 

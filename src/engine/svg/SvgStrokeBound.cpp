@@ -417,6 +417,8 @@ class Walker {
         }
         out.complete = visits_ <= kMaxVisits && deferred_.empty() && !incomplete_;
         out.width = out.complete ? widest_ : kInf;
+        out.largestFont = out.complete ? largestFont_ : kInf;
+        out.widestFont = out.complete ? widestFont_ : kInf;
         return out;
     }
 
@@ -588,6 +590,11 @@ class Walker {
                      OrDefault(Attr(n, "height"), "100%"));
         widestScale_ = std::max(widestScale_, s.scale);
         widest_ = std::max(widest_, s.stroke * s.scale);
+        if (tag == "text" || tag == "tspan" || tag == "textPath") {
+            largestFont_ = std::max(largestFont_, s.ctx.font);
+            widestFont_ = std::max(widestFont_, s.ctx.font * s.scale);
+            if (std::isnan(widestFont_)) widestFont_ = kInf;
+        }
         if (std::isnan(widest_)) widest_ = kInf;
         if (tag == "use")
             if (const pugi::xml_node* target = Target(n)) Referenced(*target, s, depth + 1, &n);
@@ -620,8 +627,12 @@ class Walker {
             double w = Length(Attr(n, "width"), s.ctx).value_or(0);
             double h = Length(Attr(n, "height"), s.ctx).value_or(0);
             if (!(w > 0 && h > 0)) w = size.x, h = size.y;  // "auto": its own size
-            if (box.x > 0 && box.y > 0)
-                widest_ = std::max(widest_, inner.width * std::max(w / box.x, h / box.y) * s.scale);
+            if (box.x > 0 && box.y > 0) {
+                const double k = std::max(w / box.x, h / box.y) * s.scale;
+                widest_ = std::max(widest_, inner.width * k);
+                widestFont_ = std::max(widestFont_, inner.widestFont * k);
+            }
+            largestFont_ = std::max(largestFont_, inner.largestFont);
             if (std::isnan(widest_)) widest_ = kInf;
         }
     }
@@ -646,7 +657,7 @@ class Walker {
     LargestOf sheetStroke_, sheetFont_;
     std::vector<std::pair<pugi::xml_node, State>> deferred_;
     size_t visits_ = 0;
-    double widest_ = 0, widestScale_ = 1;
+    double widest_ = 0, widestScale_ = 1, largestFont_ = 0, widestFont_ = 0;
 };
 
 // The document's own (internal) entities, expanded where they are used as libxml2 does for

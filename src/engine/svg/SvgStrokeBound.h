@@ -22,6 +22,12 @@ struct SvgStrokeBound {
     bool complete = true;
     double width = 0;     // widest effective stroke, in root user units
     double rootSide = 0;  // the root viewport's larger side in the same units
+    // Text: the largest font size in the text's own user units (librsvg lays text out there, in
+    // Pango's fixed point, which overflows past ~2e6 and makes librsvg abort), and the largest
+    // in root user units after transforms (Cairo's font backend leaks and fails past ~65536
+    // pixels).
+    double largestFont = 0;
+    double widestFont = 0;
 
     // A stroke wider than this many times the document's larger side is refused: nothing drawn
     // in the frame needs it, and the bound is far below what costs memory.

@@ -124,9 +124,10 @@ TEST(SpriteLoaderTest, APictureTooTallForAnImageIsRefused) {
     }
 }
 
-// Strokes that would ask Cairo for gigabytes of pen vertices are refused by name before librsvg
-// measures them: too wide for the picture's frame, or too many pixels wide at the size librsvg
-// measures at (the document's own); one as wide as the frame allows still loads.
+// Strokes that would ask Cairo for gigabytes of pen vertices, and text too large to lay out, are
+// refused by name before librsvg measures them: too wide for the picture's frame, or too many
+// pixels wide at the size librsvg measures at (the document's own); one as wide as the frame
+// allows still loads.
 TEST(SpriteLoaderTest, AStrokeTooWideToDrawIsRefused) {
     LogCapture logs;
     const auto svg = [](const char* size, const char* strokeWidth) {
@@ -144,6 +145,14 @@ TEST(SpriteLoaderTest, AStrokeTooWideToDrawIsRefused) {
         nullptr);
     EXPECT_TRUE(logs.Contains(
         LogLevel::Error, "SpriteLoader: SVG huge has a stroke 2e+13 pixels wide, more than 1e+07"));
+    // librsvg aborts the process on text this large (its layout's fixed point overflows).
+    EXPECT_EQ(SpriteLoader::FromSvgText(R"(<svg xmlns="http://www.w3.org/2000/svg"
+        viewBox="0 0 400 520"><text y="50" font-size="3e6">AB</text></svg>)",
+                                        "text", 64, 100.f),
+              nullptr);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error,
+                              "SpriteLoader: SVG text has text at a font size of "
+                              "3e+06, more than 1e+06"));
     auto widest = SpriteLoader::FromSvgText(svg("", "8320"), "widest", 64, 100.f);
     ASSERT_TRUE(widest);
     EXPECT_GT(widest->texture->AlphaAt(32, 41), 0.9f);

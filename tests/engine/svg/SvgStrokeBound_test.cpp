@@ -103,6 +103,17 @@ TEST_P(SvgStrokeBoundTest, CountsTheStrokeAsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Ways, SvgStrokeBoundTest, ::testing::ValuesIn(kStrokes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Text is laid out at its font size in its own user units, and drawn at that size after the
+// transforms above it.
+TEST(SvgStrokeBound, TextCountsItsFontSizeInItsOwnUnitsAndAfterTransforms) {
+    const SvgStrokeBound b = SvgStrokeBound::Of(R"S(<svg viewBox="0 0 400 520">
+        <g font-size="1e3" transform="scale(10)"><text font-size="3em">A<tspan
+        style="font: bold 2e6px serif">B</tspan></text></g><g font-size="1e9"/></svg>)S");
+    EXPECT_EQ(b.largestFont, 2e6);
+    EXPECT_EQ(b.widestFont, 2e7);
+    EXPECT_EQ(b.width, 10);
+}
+
 TEST(SvgStrokeBound, EntitiesAreExpandedAndNestedInstancesBounded) {
     const SvgStrokeBound entity = SvgStrokeBound::Of(
         R"S(<?xml version="1.0"?><!DOCTYPE svg [ <!ENTITY w "2e14"> <!ENTITY ww "&w;"> ]>

@@ -224,6 +224,16 @@ const std::vector<Hostile>& Cases() {
              return a.File(kIcon);
          },
          "has a stroke 2e+14 wide", [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
+        // librsvg aborts the process (its text layout's fixed point overflows).
+        {"IconSvgWithTextTooLargeToLayOut",
+         [](const Assets& a) {
+             WriteAll(a.File(kIcon),
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 520">
+                 <text y="50" font-size="3e6">AB</text></svg>)");
+             return a.File(kIcon);
+         },
+         "has text at a font size of 3e+06",
+         [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
         {"SoundIsEmpty",
          [](const Assets& a) {
              WriteAll(a.File(kSound), "");
