@@ -232,7 +232,8 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
         return nullptr;
     }
     // Checked before librsvg measures anything, at the size it measures at.
-    const SvgStrokeBound bound = SvgStrokeBound::Of({reinterpret_cast<const char*>(data), size});
+    const SvgStrokeBound bound =
+        SvgStrokeBound::Of({reinterpret_cast<const char*>(data), size}, side);
     if (std::string why = SizeProblem(bound, side, doc.pixelsPerUnit); !why.empty()) {
         problem = "SpriteLoader: SVG " + name + " " + why;
         g_object_unref(h);
@@ -580,7 +581,7 @@ std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
     g_object_unref(h);
     if (!sized) return "has no usable size (width/height/viewBox)";
     const SvgStrokeBound bound =
-        SvgStrokeBound::Of({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+        SvgStrokeBound::Of({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, side);
     if (std::string why = SizeProblem(bound, side, pixelsPerUnit); !why.empty()) return why;
     return std::nullopt;
 }

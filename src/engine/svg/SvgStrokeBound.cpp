@@ -324,7 +324,7 @@ struct State {
     Context ctx;
 };
 
-SvgStrokeBound Measure(std::string_view text, int level, Vec* size, Vec* box);
+SvgStrokeBound Measure(std::string_view text, int level, Vec* size, Vec* box, double rootSide = 0);
 
 // "&#60;" and "&#x3C;" as the characters they stand for (ASCII; others as '?').
 std::string CharactersDecoded(std::string_view s) {
@@ -393,7 +393,7 @@ class Walker {
     }
 
     // The bound, and the root's own size and viewBox size (for a document drawn as an image).
-    SvgStrokeBound Run(const pugi::xml_node& svg, Vec* size = nullptr, Vec* box = nullptr) {
+    SvgStrokeBound Run(const pugi::xml_node& svg, Vec* size, Vec* box, double rootSide) {
         SvgStrokeBound out;
         out.read = true;
         State root;
@@ -401,6 +401,7 @@ class Walker {
             Viewport(svg, root, Attr(svg, "width"), Attr(svg, "height"), true);
         if (size) *size = rootSize.x > 0 && rootSize.y > 0 ? rootSize : rootBox;
         if (box) *box = rootBox;
+        if (rootSide > 0) root.ctx.side = rootSide;
         out.rootSide = root.ctx.side;
         Visit(svg, root, 0);
         // Markers are drawn in the space of the path that carries them, scaled by its stroke
@@ -491,7 +492,10 @@ class Walker {
     // Returns the viewport's size and the viewBox's (that of the viewport when there is none).
     std::pair<Vec, Vec> Viewport(const pugi::xml_node& n, State& s, const std::string& w,
                                  const std::string& h, bool root = false) const {
-        const double vw = Length(w, s.ctx).value_or(0), vh = Length(h, s.ctx).value_or(0);
+        double vw = Length(w, s.ctx).value_or(0), vh = Length(h, s.ctx).value_or(0);
+        // A nested viewport is taken as at least as large as the one it stands in: a size this
+        // reader gets wrong ("10*0", a percentage) must not make its content look smaller.
+        if (!root) vw = std::max(vw, s.ctx.side), vh = std::max(vh, s.ctx.side);
         if (auto vb = ViewBoxOf(n)) {
             if (!root) s.scale *= std::max(vw / vb->x, vh / vb->y);
             s.ctx.side = std::max(vb->x, vb->y);
@@ -514,7 +518,8 @@ class Walker {
             if (!v) break;
             vb.push_back(*v);
         }
-        if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) return Vec{vb[2], vb[3]};
+        // librsvg reads the first four numbers of "0 0 400 5+0".
+        if (vb.size() >= 4 && vb[2] > 0 && vb[3] > 0) return Vec{vb[2], vb[3]};
         return std::nullopt;
     }
 
@@ -546,7 +551,7 @@ class Walker {
                  std::find(chain.begin(), chain.end(), *next) == chain.end();
                  next = Target(*next))
                 chain.push_back(*next);
-            double transform = 1, w = 0, h = 0, factor = 1;
+            double transform = 1, w = s.ctx.side, h = s.ctx.side, factor = 1;
             for (const pugi::xml_node& p : chain) {
                 transform = std::max(transform, TransformScale(Attr(p, "patternTransform")));
                 w = std::max(w, Length(Attr(p, "width"), s.ctx).value_or(0));
@@ -722,7 +727,7 @@ bool ExpandEntities(std::string_view text, std::string& out) {
     return true;
 }
 
-SvgStrokeBound Measure(std::string_view original, int level, Vec* size, Vec* box) {
+SvgStrokeBound Measure(std::string_view original, int level, Vec* size, Vec* box, double rootSide) {
     std::string expanded;
     if (ExpandEntities(original, expanded) && expanded.empty()) {
         SvgStrokeBound out;
@@ -737,13 +742,13 @@ SvgStrokeBound Measure(std::string_view original, int level, Vec* size, Vec* box
         text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     pugi::xml_node svg = xml.document_element();
     if (!parsed || !svg || Local(svg.name()) != "svg") return {};
-    return Walker(xml, level).Run(svg, size, box);
+    return Walker(xml, level).Run(svg, size, box, rootSide);
 }
 
 }  // namespace
 
-SvgStrokeBound SvgStrokeBound::Of(std::string_view text) {
-    return Measure(text, 0, nullptr, nullptr);
+SvgStrokeBound SvgStrokeBound::Of(std::string_view text, double rootSide) {
+    return Measure(text, 0, nullptr, nullptr, rootSide);
 }
 
 }  // namespace engine

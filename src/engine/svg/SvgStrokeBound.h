@@ -33,7 +33,9 @@ struct SvgStrokeBound {
     // in the frame needs it, and the bound is far below what costs memory.
     static constexpr double kMaxWidthPerSide = 16;
 
-    static SvgStrokeBound Of(std::string_view text);
+    // `rootSide` > 0: the root viewport's larger side as the renderer reads it (its own reading
+    // of the root's viewBox or size is then not used).
+    static SvgStrokeBound Of(std::string_view text, double rootSide = 0);
 };
 
 }  // namespace engine

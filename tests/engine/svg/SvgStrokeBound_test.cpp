@@ -14,7 +14,8 @@ struct WideStroke {
     const char* name;
     const char* body;  // inside <svg viewBox="0 0 400 520">
     double atLeast;    // the stroke's width as drawn
-    double atMost;     // how far above it the bound may lie
+    double atMost;     // how far above it the bound may lie (a nested viewport is taken as at
+                       // least the size of the one around it: here 520 for 400)
 };
 
 const WideStroke kStrokes[] = {
@@ -44,11 +45,15 @@ const WideStroke kStrokes[] = {
      2e14},
     {"NestedViewport", R"S(<svg width="400" height="400" viewBox="0 0 4e-3 4e-3">
         <circle r="1e-3" stroke-width="2e4"/></svg>)S",
-     2e9, 2e9},
+     2e9, 2.6e9},
+    // Sizes this reader cannot read ("10*0" and one in the root) must not shrink what is inside.
+    {"NestedViewportSizedBadly", R"S(<svg width="10*0" height="1e-30" viewBox="0 0 400 520 0">
+        <rect width="9" height="9" stroke-width="2e14"/></svg>)S",
+     2e14, 4e14},
     {"SymbolPlacedByAUse", R"S(<defs><symbol id="s" viewBox="0 0 4e-12 4e-12">
         <circle r="1e-12" stroke-width="2"/></symbol></defs>
         <use href="#s" width="400" height="400"/>)S",
-     2e14, 2e14},
+     2e14, 2.6e14},
     {"UseScaled", R"S(<defs><circle id="c" r="1" stroke-width="2"/></defs>
         <use xlink:href="#c" transform="scale(1e14)"/>)S",
      2e14, 2e14},
@@ -58,12 +63,12 @@ const WideStroke kStrokes[] = {
     {"PatternViewBox", R"S(<defs><pattern id="p" width="400" height="400"
         patternUnits="userSpaceOnUse" viewBox="0 0 4e-12 4e-12"><circle r="1" stroke-width="2"/>
         </pattern></defs><rect width="400" height="400" fill="url(#p)"/>)S",
-     2e14, 2e14},
+     2e14, 2.6e14},
     // c draws a's circle with b's viewBox at its own size.
     {"PatternChain", R"S(<defs><pattern id="a"><circle r="1" stroke-width="2"/></pattern>
         <pattern id="b" href="#a" viewBox="0 0 4e-12 4e-12"/>
         <pattern id="c" href="#b" width="400" height="400"/></defs>)S",
-     2e14, 2e14},
+     2e14, 2.6e14},
     {"DocumentDrawnAsAnImage", R"S(<image width="400" height="520" href="data:,&lt;svg
         xmlns=&quot;http://www.w3.org/2000/svg&quot; viewBox=&quot;0 0 400 520&quot;&gt;&lt;rect
         width=&quot;9&quot; height=&quot;9&quot; stroke-width=&quot;2e14&quot;/&gt;&lt;/svg&gt;"/>)S",
