@@ -276,6 +276,13 @@ struct Vec {
     double x = 0, y = 0;
 };
 
+bool Known(std::string_view unit) {
+    for (const char* u :
+         {"", "px", "in", "cm", "mm", "q", "pt", "pc", "em", "rem", "ex", "ch", "%"})
+        if (unit == u) return true;
+    return false;
+}
+
 // The largest of many lengths, kept per kind of unit so that it can be worked out for any
 // element at once (a style sheet's rules may all apply to every element).
 struct LargestOf {
@@ -296,6 +303,11 @@ struct LargestOf {
             }
             const std::string_view u = Unit(s, p);
             const double magnitude = std::fabs(*v);
+            // librsvg drops a declaration it cannot read ("1x", "2 3"); the inherited value
+            // stays, so this one must not count in its place.
+            if (!every &&
+                !(Known(u) && (Trim(s.substr(p)).empty() || Trim(s.substr(p)) == "!important")))
+                return;
             if (u == "%")
                 percent = std::max(percent, magnitude);
             else if (u == "em" || u == "rem" || u == "ex" || u == "ch")
@@ -496,8 +508,9 @@ class Walker {
         // A nested viewport is taken as at least as large as the one it stands in: a size this
         // reader gets wrong ("10*0", a percentage) must not make its content look smaller.
         if (!root) vw = std::max(vw, s.ctx.side), vh = std::max(vh, s.ctx.side);
-        if (auto vb = ViewBoxOf(n)) {
-            if (!root) s.scale *= std::max(vw / vb->x, vh / vb->y);
+        bool exact = false;
+        if (auto vb = ViewBoxOf(n, &exact)) {
+            if (!root) s.scale *= std::max({vw / vb->x, vh / vb->y, exact ? 0.0 : 1.0});
             s.ctx.side = std::max(vb->x, vb->y);
             return {{vw, vh}, *vb};
         }
@@ -506,9 +519,12 @@ class Walker {
     }
 
     // The size of the element's viewBox, when it has a usable one.
-    std::optional<Vec> ViewBoxOf(const pugi::xml_node& n) const {
+    // `exact`: it is four numbers and nothing else (only then may it shrink what it holds: what
+    // librsvg makes of anything else is not known here).
+    std::optional<Vec> ViewBoxOf(const pugi::xml_node& n, bool* exact = nullptr) const {
         std::vector<double> vb;
         const std::string box = Attr(n, "viewBox");
+        size_t end = 0;
         for (size_t p = 0; p < box.size();) {
             if (IsSpace(box[p]) || box[p] == ',') {
                 ++p;
@@ -517,8 +533,10 @@ class Walker {
             auto v = Number(box, p);
             if (!v) break;
             vb.push_back(*v);
+            end = p;
         }
         // librsvg reads the first four numbers of "0 0 400 5+0".
+        if (exact) *exact = vb.size() == 4 && Trim(box.substr(std::min(end, box.size()))).empty();
         if (vb.size() >= 4 && vb[2] > 0 && vb[3] > 0) return Vec{vb[2], vb[3]};
         return std::nullopt;
     }
@@ -633,7 +651,8 @@ class Walker {
             double h = Length(Attr(n, "height"), s.ctx).value_or(0);
             if (!(w > 0 && h > 0)) w = size.x, h = size.y;  // "auto": its own size
             if (box.x > 0 && box.y > 0) {
-                const double k = std::max(w / box.x, h / box.y) * s.scale;
+                // Not shrunk: the embedded document's viewBox is this reader's guess.
+                const double k = std::max({w / box.x, h / box.y, 1.0}) * s.scale;
                 widest_ = std::max(widest_, inner.width * k);
                 widestFont_ = std::max(widestFont_, inner.widestFont * k);
             }

@@ -27,6 +27,11 @@ const WideStroke kStrokes[] = {
      2e14, 2e14},
     {"StyleSheet", R"S(<style>rect { stroke-width: 2e14 }</style><rect width="9" height="9"/>)S",
      2e14, 2e14},
+    // librsvg drops "1x" (and keeps the group's 2e14), and reads "2e14 !important".
+    {"UnreadableWidthKeepsTheInheritedOne", R"S(<g stroke-width="1e3"><g transform="scale(2e11)">
+        <rect width="9" height="9" stroke-width="1e-11x"/></g></g>
+        <rect width="9" height="9" stroke-width="2e13 !important"/>)S",
+     2e14, 2e14},
     {"StyleSheetInCapitalsAndEscapes", R"S(<style>RECT { STROKE-WIDTH: 2E14PX }<!-- -->
         circle { stroke-wid\74h: 1e14 }</style><rect width="9" height="9"/>)S",
      2e14, 2e14},
@@ -73,9 +78,10 @@ const WideStroke kStrokes[] = {
         xmlns=&quot;http://www.w3.org/2000/svg&quot; viewBox=&quot;0 0 400 520&quot;&gt;&lt;rect
         width=&quot;9&quot; height=&quot;9&quot; stroke-width=&quot;2e14&quot;/&gt;&lt;/svg&gt;"/>)S",
      2e14, 2e14},
+    // Drawn at a tenth of its size; an embedded document is not taken as shrunk.
     {"DocumentDrawnAsABase64Image", R"S(<image width="40" height="52"
         href="data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9IjAgMCA0MDAgNTIwIj48cmVjdCB3aWR0aD0iOSIgaGVpZ2h0PSI5IiBzdHJva2Utd2lkdGg9IjJlMTQiLz48L3N2Zz4="/>)S",
-     2e13, 2e13},
+     2e13, 2e14},
     {"Ordinary", R"S(<g transform="translate(20 30) rotate(30)"><path d="M0 0 L9 9"
         style="fill:none;stroke:#000;stroke-width:14"/></g>)S",
      14, 14},
