@@ -179,6 +179,8 @@ constexpr double kMaxStrokePixels = 1e7;
 // backend fails and leaks; no picture's text comes near them.
 constexpr double kMaxFontSize = 1e6;
 constexpr double kMaxFontPixels = 32768;
+// Cairo keeps every dash of an outline (10^6 of them: 300 MB and a second under the sanitizers).
+constexpr double kMaxDashes = 1e5;
 
 // Why strokes or text `pixelsPerUnit` pixels per root unit would be too large to draw (`where`
 // says at which size); empty when they would not.
@@ -203,6 +205,9 @@ std::string SizeProblem(const SvgStrokeBound& b, double side, double pixelsPerUn
     if (!(b.width <= most))
         return "has a stroke " + Figure(b.width) + " wide, more than " + Figure(most) + " (" +
                Figure(SvgStrokeBound::kMaxWidthPerSide) + " times its larger side)";
+    if (!(b.mostDashes <= kMaxDashes))
+        return "has a dashed outline of " + Figure(b.mostDashes) + " dashes, more than " +
+               Figure(kMaxDashes);
     if (!(b.largestFont <= kMaxFontSize))
         return "has text at a font size of " + Figure(b.largestFont) + ", more than " +
                Figure(kMaxFontSize);

@@ -263,12 +263,13 @@ void ForEachDeclaration(std::string_view text, F&& f) {
 // value given (presentation attribute, style attribute, style sheet), as the cascade is not
 // worked out: the widest counts.
 struct Declared {
-    std::vector<std::string> strokeWidth, fontSize, font, transform;
+    std::vector<std::string> strokeWidth, fontSize, font, transform, dash;
     void Add(std::string_view name, std::string_view value) {
         if (name == "stroke-width") strokeWidth.push_back(Lower(value));
         if (name == "font-size") fontSize.push_back(Lower(value));
         if (name == "font") font.push_back(Lower(value));
         if (name == "transform") transform.push_back(Lower(value));
+        if (name == "stroke-dasharray") dash.push_back(Lower(value));
     }
 };
 
@@ -331,8 +332,9 @@ struct LargestOf {
 };
 
 struct State {
-    double scale = 1;   // element user units -> root user units, at most
-    double stroke = 1;  // stroke width in user units
+    double scale = 1;    // element user units -> root user units, at most
+    double stroke = 1;   // stroke width in user units
+    double dash = kInf;  // shortest dash period in user units (none: solid)
     Context ctx;
 };
 
@@ -432,6 +434,7 @@ class Walker {
         out.width = out.complete ? widest_ : kInf;
         out.largestFont = out.complete ? largestFont_ : kInf;
         out.widestFont = out.complete ? widestFont_ : kInf;
+        out.mostDashes = out.complete ? mostDashes_ : kInf;
         return out;
     }
 
@@ -456,6 +459,7 @@ class Walker {
                 if (Local(n.name()) == "style")
                     ForEachDeclaration(StyleText(n), [&](auto name, auto value) {
                         if (name == "stroke-width") sheetStroke_.Add(value, false);
+                        if (name == "stroke-dasharray") sheetDash_.push_back(Lower(value));
                         if (name == "font-size") sheetFont_.Add(value, false);
                         if (name == "font") sheetFont_.Add(value, true);
                         if (name == "transform")
@@ -497,6 +501,59 @@ class Walker {
         for (auto& w : d.strokeWidth) stroke.Add(w, false);
         stroke.keyword = false;  // "initial" and the like: the default width
         if (auto v = stroke.Of(s.ctx)) s.stroke = *v;
+        std::optional<double> dash;
+        d.dash.insert(d.dash.end(), sheetDash_.begin(), sheetDash_.end());
+        for (auto& v : d.dash)
+            if (auto period = DashPeriod(v, s.ctx)) dash = std::min(dash.value_or(kInf), *period);
+        if (dash) s.dash = *dash;
+    }
+
+    // The period of a dash array ("12 8", "none": infinite); nullopt when librsvg would drop it.
+    static std::optional<double> DashPeriod(std::string_view v, const Context& c) {
+        v = Trim(v);
+        if (v == "none") return kInf;
+        double period = 0;
+        bool any = false;
+        for (size_t p = 0; p < v.size();) {
+            if (IsSpace(v[p]) || v[p] == ',') {
+                ++p;
+                continue;
+            }
+            auto n = Number(v, p);
+            const std::string_view u = n ? Unit(v, p) : std::string_view();
+            if (!n || *n < 0 || !Known(u)) return std::nullopt;
+            period += *n * UnitFactor(u, c);
+            any = true;
+        }
+        if (!any) return std::nullopt;
+        return period > 0 ? period : kInf;  // all zeros: solid
+    }
+
+    // How long the outline of a shape can be, at most, in its user units: a path or polygon is no
+    // longer than eight times the sum of its numbers (deltas, coordinates and radii alike).
+    static double OutlineLength(const pugi::xml_node& n, std::string_view tag, const Context& c) {
+        const auto sum = [](std::string_view v) {
+            double total = 0;
+            for (size_t p = 0; p < v.size();) {
+                const bool starts = IsDigit(v[p]) || v[p] == '.' || v[p] == '-' || v[p] == '+';
+                auto x = starts ? Number(v, p) : std::nullopt;
+                if (x)
+                    total += std::fabs(*x);
+                else
+                    ++p;
+            }
+            return total;
+        };
+        const auto len = [&](const char* a) { return Length(Attr(n, a), c).value_or(0); };
+        if (tag == "path") return 8 * sum(Attr(n, "d"));
+        if (tag == "polygon" || tag == "polyline") return 8 * sum(Attr(n, "points"));
+        if (tag == "rect") return 2 * (len("width") + len("height"));
+        if (tag == "circle") return 7 * len("r");
+        if (tag == "ellipse") return 4 * (len("rx") + len("ry"));
+        if (tag == "line")
+            return std::fabs(len("x1")) + std::fabs(len("y1")) + std::fabs(len("x2")) +
+                   std::fabs(len("y2"));
+        return 0;
     }
 
     // A viewBox maps the element's viewport (`w` x `h` in the parent's units) onto its user
@@ -613,6 +670,8 @@ class Walker {
                      OrDefault(Attr(n, "height"), "100%"));
         widestScale_ = std::max(widestScale_, s.scale);
         widest_ = std::max(widest_, s.stroke * s.scale);
+        if (s.dash < kInf)
+            mostDashes_ = std::max(mostDashes_, OutlineLength(n, tag, s.ctx) / s.dash);
         if (tag == "text" || tag == "tspan" || tag == "textPath") {
             largestFont_ = std::max(largestFont_, s.ctx.font);
             widestFont_ = std::max(widestFont_, s.ctx.font * s.scale);
@@ -657,6 +716,7 @@ class Walker {
                 widestFont_ = std::max(widestFont_, inner.widestFont * k);
             }
             largestFont_ = std::max(largestFont_, inner.largestFont);
+            mostDashes_ = std::max(mostDashes_, inner.mostDashes);
             if (std::isnan(widest_)) widest_ = kInf;
         }
     }
@@ -679,9 +739,10 @@ class Walker {
     // What the style sheets say, as if every rule applied to every element.
     double sheetTransform_ = 1;
     LargestOf sheetStroke_, sheetFont_;
+    std::vector<std::string> sheetDash_;
     std::vector<std::pair<pugi::xml_node, State>> deferred_;
     size_t visits_ = 0;
-    double widest_ = 0, widestScale_ = 1, largestFont_ = 0, widestFont_ = 0;
+    double widest_ = 0, widestScale_ = 1, largestFont_ = 0, widestFont_ = 0, mostDashes_ = 0;
 };
 
 // The document's own (internal) entities, expanded where they are used as libxml2 does for

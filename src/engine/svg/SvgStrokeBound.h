@@ -28,6 +28,9 @@ struct SvgStrokeBound {
     // pixels).
     double largestFont = 0;
     double widestFont = 0;
+    // Dashes along the most dashed outline, at most: Cairo makes every one (a dash array of 0.01
+    // along a path 10^9 long asked for a gigabyte).
+    double mostDashes = 0;
 
     // A stroke wider than this many times the document's larger side is refused: nothing drawn
     // in the frame needs it, and the bound is far below what costs memory.

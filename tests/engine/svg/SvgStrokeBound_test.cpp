@@ -125,6 +125,16 @@ TEST(SvgStrokeBound, TextCountsItsFontSizeInItsOwnUnitsAndAfterTransforms) {
     EXPECT_EQ(b.width, 10);
 }
 
+// Cairo makes every dash: a path's length over its dash period, at most, with the array
+// inherited, "none" ending it, and an array librsvg drops leaving the inherited one.
+TEST(SvgStrokeBound, DashesAlongAnOutlineAreCounted) {
+    const SvgStrokeBound b = SvgStrokeBound::Of(R"S(<svg viewBox="0 0 400 520">
+        <g stroke-dasharray="0.005 0.005"><path d="M0 0 L 1000 0" stroke-dasharray="1 x"/>
+        <rect width="1e5" height="1e5" stroke-dasharray="none"/></g></svg>)S");
+    EXPECT_GE(b.mostDashes, 1000 / 0.01);
+    EXPECT_LE(b.mostDashes, 8 * 1000 / 0.01);
+}
+
 TEST(SvgStrokeBound, EntitiesAreExpandedAndNestedInstancesBounded) {
     const SvgStrokeBound entity = SvgStrokeBound::Of(
         R"S(<?xml version="1.0"?><!DOCTYPE svg [ <!ENTITY w "2e14"> <!ENTITY ww "&w;"> ]>

@@ -224,6 +224,16 @@ const std::vector<Hostile>& Cases() {
              return a.File(kIcon);
          },
          "has a stroke 2e+14 wide", [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
+        // Cairo keeps every dash: a gigabyte of them.
+        {"IconSvgDashedFinerThanItIsLong",
+         [](const Assets& a) {
+             WriteAll(a.File(kIcon),
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 520">
+                 <path d="M0 0 L 1e9 1e9" stroke="#222" stroke-width="2" stroke-dasharray="0.01"/></svg>)");
+             return a.File(kIcon);
+         },
+         "has a dashed outline of 1.6e+12 dashes, more than 100000",
+         [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
         // librsvg aborts the process (its text layout's fixed point overflows).
         {"IconSvgWithTextTooLargeToLayOut",
          [](const Assets& a) {
