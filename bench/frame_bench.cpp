@@ -39,6 +39,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Framework/Level/LevelController.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -85,6 +86,8 @@ class Game {
         scenes::AutoplayOptions ao;
         ao.levels = 1000;
         ao.seed = 3;
+        // The benchmark paces frames itself (or not, on purpose).
+        ao.giveWorkerTime = false;
         player_ = std::make_unique<scenes::Autoplay>(ao, sink_, sink_);
         frame_ = std::make_unique<engine::FrameBuffer>(width, height);
         renderer_ = std::make_unique<engine::SceneRenderer>();
@@ -124,6 +127,7 @@ class Game {
         double update = 0, render = 0;  // ms
         double updateCpu = 0;           // ms of this thread's CPU time in the update
         int segmentsDrawn = 0;          // line segments rasterised in the frame
+        double redrawn = 0;             // share of the frame's pixels drawn again
         bool cameraMoved = false;
     };
     Timing Step(bool render) {
@@ -137,6 +141,8 @@ class Game {
         if (render) {
             renderer_->Render(*frame_);
             t.segmentsDrawn = renderer_->stats().segmentsDrawn;
+            t.redrawn = static_cast<double>(renderer_->stats().pixelsRedrawn) /
+                        (static_cast<double>(frame_->width()) * frame_->height());
         }
         auto c = std::chrono::steady_clock::now();
         t.update = std::chrono::duration<double, std::milli>(b - a).count();
@@ -184,7 +190,7 @@ void GameFrame(benchmark::State& state) {
     }
     if (render) game.Warm();
     std::vector<double> still, moving, renderStill, renderMoving;
-    double segStill = 0, segMoving = 0;
+    double segStill = 0, segMoving = 0, redrawnStill = 0;
     for (auto _ : state) {
         const Game::Timing t = game.Step(render);
         const double total = t.update + t.render;
@@ -192,6 +198,7 @@ void GameFrame(benchmark::State& state) {
         (t.cameraMoved ? moving : still).push_back(total);
         if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
         (t.cameraMoved ? segMoving : segStill) += t.segmentsDrawn;
+        if (!t.cameraMoved) redrawnStill += t.redrawn;
     }
     Report(state, "still", still);
     Report(state, "camMoving", moving);
@@ -200,6 +207,9 @@ void GameFrame(benchmark::State& state) {
         Report(state, "renderMoving", renderMoving);
         // Segments rasterised per frame: what the line caches could not spare.
         if (!renderStill.empty()) state.counters["segmentsStill"] = segStill / renderStill.size();
+        // A still frame redraws only what changed: the mean share of the frame it drew.
+        if (!renderStill.empty())
+            state.counters["redrawnStill_pct"] = 100 * redrawnStill / renderStill.size();
         if (!renderMoving.empty())
             state.counters["segmentsMoving"] = segMoving / renderMoving.size();
     }
@@ -224,9 +234,12 @@ BENCHMARK(GameFrame)
 
 // What blocks the main thread when the next level loads: every frame's update (no render)
 // over 100 s of autoplay, which passes level ends and loads. A load spans the frames from the
-// one in which the level preview begins (the level is built) to the one in which tracing
-// begins (the level starts); per load it reports the main thread's CPU time beyond an
-// ordinary frame's (the median), summed over that span, and the longest frame in it. Also:
+// one in which the level preview begins (its build begins) to the one in which tracing has
+// begun (the level started) and the level controller reports nothing pending; per load it
+// reports the main thread's CPU time beyond an
+// ordinary frame's (the median), summed over that span, the longest frame in it (wall) and
+// the most main-thread CPU one of its frames took (wall is inflated when other processes
+// share the core; the CPU time is what the game itself asked of the frame). Also:
 // the longest frame of the run, the frames over the 8 ms one frame may take (the first eight
 // with their frame number and the autoplay's phase before and after them, in the label), the
 // CPU time the other threads (the worker) spent per load, and how many loads there were.
@@ -238,7 +251,7 @@ void LevelLoadFrames(benchmark::State& state) {
     }
     std::vector<double> ms, cpu;
     struct Load {
-        size_t first = 0, last = 0;  // frame indices
+        size_t first = 0, started = 0, last = 0;  // frame indices
         bool open = true;
     };
     std::vector<Load> loads;
@@ -261,11 +274,19 @@ void LevelLoadFrames(benchmark::State& state) {
         ms.push_back(t.update);
         cpu.push_back(t.updateCpu);
         const std::string now = game.phase();
-        if (t.update > 8.0 && ++over8 <= 8)
-            blocked += std::to_string(int(t.update + 0.5)) + " ms @" + std::to_string(ms.size()) +
-                       " (" + last + " -> " + now + ") ";
-        if (now == "preview" && last != "preview") loads.push_back({ms.size() - 1, 0, true});
-        if (!loads.empty() && loads.back().open && now == "tracing") {
+        if (t.update > 8.0 && ++over8 <= 8) {
+            char frame[48];
+            std::snprintf(frame, sizeof frame, "%.0f ms (cpu %.1f) @", t.update, t.updateCpu);
+            blocked += frame + std::to_string(ms.size()) + " (" + last + " -> " + now + ") ";
+        }
+        if (now == "preview" && last != "preview") loads.push_back({ms.size() - 1, 0, 0, true});
+        if (!loads.empty() && loads.back().open && !loads.back().started && now == "tracing")
+            loads.back().started = ms.size() - 1;
+        // A load ends once tracing has begun and the level controller has nothing of it left
+        // to do (a build spread over frames, the old level's pictures to free).
+        const bool pending = game::LevelController::HasInstance() &&
+                             game::LevelController::Instance()->IsLoadPending();
+        if (!loads.empty() && loads.back().open && now == "tracing" && !pending) {
             loads.back().last = ms.size() - 1;
             loads.back().open = false;
         }
@@ -274,35 +295,43 @@ void LevelLoadFrames(benchmark::State& state) {
     const double others = (ProcessCpuMs() - process0) - (ThreadCpuMs() - main0);
     Report(state, "update", ms);
     const double ordinary = benchreport::Quantile(cpu, 0.5);
-    std::vector<double> loadCpu, loadLongest;
+    std::vector<double> loadCpu, loadLongest, loadMostCpu;
+    int loadFramesOver8Cpu = 0;
     std::string perLoad;
     for (const Load& l : loads) {
         if (l.open) continue;
-        double extra = 0, longest = 0;
+        double extra = 0, longest = 0, mostCpu = 0;
         for (size_t i = l.first; i <= l.last; ++i) {
             extra += std::max(0.0, cpu[i] - ordinary);
             longest = std::max(longest, ms[i]);
+            mostCpu = std::max(mostCpu, cpu[i]);
+            if (cpu[i] > 8.0) ++loadFramesOver8Cpu;
         }
         loadCpu.push_back(extra);
         loadLongest.push_back(longest);
-        char cpuEnds[64];
-        std::snprintf(cpuEnds, sizeof cpuEnds, " (build frame %.1f, start frame %.1f)",
-                      cpu[l.first], cpu[l.last]);
-        perLoad += "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + " cpu " +
-                   std::to_string(int(extra + 0.5)) + " ms" + cpuEnds + ", longest frame " +
-                   std::to_string(int(longest + 0.5)) + " ms] ";
+        loadMostCpu.push_back(mostCpu);
+        char figures[160];
+        std::snprintf(figures, sizeof figures,
+                      " cpu %.1f ms (build frame %.1f, start frame %.1f), longest frame %.1f ms, "
+                      "most cpu in a frame %.1f ms",
+                      extra, cpu[l.first], cpu[l.started], longest, mostCpu);
+        perLoad +=
+            "[load @" + std::to_string(l.first) + "-" + std::to_string(l.last) + figures + "] ";
     }
     if (!loadCpu.empty()) {
         state.counters["loadMainCpu_median_ms"] = benchreport::Quantile(loadCpu, 0.5);
         state.counters["loadMainCpu_max_ms"] = *std::max_element(loadCpu.begin(), loadCpu.end());
         state.counters["loadLongestFrame_max_ms"] =
             *std::max_element(loadLongest.begin(), loadLongest.end());
+        state.counters["loadFrameCpu_max_ms"] =
+            *std::max_element(loadMostCpu.begin(), loadMostCpu.end());
         state.counters["otherThreadsCpuPerLoad_ms"] = others / loadCpu.size();
         state.counters["waitedForWorkerPerLoad_ms"] =
             (engine::SpriteLoader::PrefetchWaitedMs() - waited0) / loadCpu.size();
     }
     state.counters["longest_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["framesOver8ms"] = over8;
+    state.counters["loadFramesOver8msCpu"] = loadFramesOver8Cpu;
     state.counters["loads"] = static_cast<double>(loadCpu.size());
     state.SetLabel(perLoad + blocked);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,7 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -109,6 +112,8 @@ struct Seen {
     std::string detail;    // what a stuck run reports
     std::string progress;  // changes whenever the game moved on
     game::Level* level = nullptr;
+    // The level of the last load, already while it is being built over frames.
+    game::Level* loaded = nullptr;
     game::ScreenInGame* inGame = nullptr;
     game::PopupColor* palette = nullptr;
     game::TutorialPaintPopup* tutorial = nullptr;
@@ -118,6 +123,9 @@ struct Seen {
     game::PopupLevelComplete* complete = nullptr;
     game::RateUs* rate = nullptr;
 };
+
+// The longest the driver waits for the worker's pictures of a level being built.
+constexpr int kWorkerWaitMs = 10000;
 
 uint64_t Mix(uint64_t x) {
     // splitmix64: well spread, and the same on every platform.
@@ -250,8 +258,10 @@ struct Autoplay::Impl {
         s.inGame = ui->GetScreen<game::ScreenInGame>();
         s.palette = ui->GetPopup<game::PopupColor>();
         s.tutorial = ui->GetPopup<game::TutorialPaintPopup>();
-        if (game::LevelController::HasInstance())
+        if (game::LevelController::HasInstance()) {
             s.level = game::LevelController::Instance()->GetCurrentLevel();
+            s.loaded = game::LevelController::Instance()->GetLoadedOrBuildingLevel();
+        }
         if (s.level) progress << "|L" << s.level->Id().index << "." << s.level->Id().generation;
         s.rate = ui->GetPopup<game::RateUs>();
         if (IsShowing(s.rate)) {
@@ -433,7 +443,7 @@ struct Autoplay::Impl {
     }
 
     void BeginLevel(const Seen& s) {
-        level = s.level;
+        level = s.loaded;
         levelStartedAt = engine::Time::time();
         mode = game::ToString(game::GameManager::HasInstance()
                                   ? game::GameManager::Instance()->GetCurrentMode()
@@ -578,6 +588,10 @@ struct Autoplay::Impl {
     }
 
     bool Step(int& exitCode) {
+        if (options.giveWorkerTime && game::LevelController::HasInstance() &&
+            game::LevelController::Instance()->IsBuilding())
+            for (int i = 0; i < kWorkerWaitMs && !engine::SpriteLoader::PrefetchDone(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const Seen s = Observe();
         const float now = engine::Time::time();
         if (s.progress != lastProgress || s.view != lastView) {
@@ -592,7 +606,7 @@ struct Autoplay::Impl {
         }
 
         // A new level on screen: the previous one has handed over (its progress is saved).
-        if (s.level && !(level == s.level)) {
+        if (s.loaded && !(level == s.loaded)) {
             if (finished) {
                 FinishLevel();
                 if (played >= options.levels) {

@@ -38,6 +38,10 @@ struct AutoplayOptions {
     float correctShare = 0.85f;
     float stuckSeconds = 60.f;
     bool touch = false;  // presses come from a finger instead of a mouse
+    // While a level is being built, wait (wall time) for the worker's pictures, as the 16 ms
+    // between a device's frames would let it finish them: what the screenshots show does not
+    // depend on how fast the machine runs the frames. Off: frames follow back to back.
+    bool giveWorkerTime = true;
 };
 
 class Autoplay {

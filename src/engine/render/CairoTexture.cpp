@@ -1,6 +1,7 @@
 #include "engine/render/CairoTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -12,6 +13,8 @@ namespace {
 // for a copy of every sprite at its zoomed size; past the budget a sprite is drawn from its
 // store instead (slower, not bigger).
 size_t g_scaledBytes = 0;
+// Textures are made on the loading worker too.
+std::atomic<uint64_t> g_textureSerial{0};
 // Textures holding such copies, so that copies age out even when nothing draws their sprite
 // any more (a hidden screen, the last level's pictures kept for a replay): they would sit in
 // the budget and leave none for what is drawn now.
@@ -88,6 +91,7 @@ CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, i
 CairoTexture::CairoTexture(cairo_surface_t* surface, int offsetX, int offsetY, int logicalWidth,
                            int logicalHeight, bool white)
     : surface_(surface),
+      serial_(++g_textureSerial),
       ox_(offsetX),
       oy_(offsetY),
       sw_(cairo_image_surface_get_width(surface)),
@@ -312,14 +316,13 @@ void CairoTexture::TrimAll(long long frame, long long maxAge) {
     for (CairoTexture* t : all) t->Trim(frame, maxAge);
 }
 
-std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface, bool crop) {
-    cairo_surface_t* aligned = cairo::CopyToAligned(surface);
-    int w = cairo_image_surface_get_width(aligned), h = cairo_image_surface_get_height(aligned);
-    if (!crop) return std::make_shared<CairoTexture>(aligned, 0, 0, w, h);
-    cairo_surface_flush(aligned);
-    const unsigned char* d = cairo_image_surface_get_data(aligned);
-    int stride = cairo_image_surface_get_stride(aligned);
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+bool CairoTexture::InkBox(cairo_surface_t* surface, int& x0, int& y0, int& x1, int& y1) {
+    cairo_surface_flush(surface);
+    const unsigned char* d = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface),
+              h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(d + y * stride);
         for (int x = 0; x < w; ++x)
@@ -330,20 +333,32 @@ std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface
                 y1 = std::max(y1, y);
             }
     }
-    if (x1 < 0) {  // nothing visible: keep a 1x1 transparent store
+    return x1 >= 0;
+}
+
+cairo_surface_t* CairoTexture::CopyPart(cairo_surface_t* surface, int x, int y, int w, int h) {
+    cairo_surface_t* c = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(c);
+    cairo_set_source_surface(cr, surface, -x, -y);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(c);
+    return c;
+}
+
+std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface, bool crop) {
+    cairo_surface_t* aligned = cairo::CopyToAligned(surface);
+    int w = cairo_image_surface_get_width(aligned), h = cairo_image_surface_get_height(aligned);
+    if (!crop) return std::make_shared<CairoTexture>(aligned, 0, 0, w, h);
+    int x0, y0, x1, y1;
+    if (!InkBox(aligned, x0, y0, x1, y1)) {  // nothing visible: keep a 1x1 transparent store
         x0 = y0 = 0;
         x1 = y1 = 0;
     }
     if (x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == h - 1)
         return std::make_shared<CairoTexture>(aligned, 0, 0, w, h);
-    int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
-    cairo_surface_t* c = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, cw, ch);
-    cairo_t* cr = cairo_create(c);
-    cairo_set_source_surface(cr, aligned, -x0, -y0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(c);
+    cairo_surface_t* c = CopyPart(aligned, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     cairo_surface_destroy(aligned);
     return std::make_shared<CairoTexture>(c, x0, y0, w, h);
 }

@@ -33,6 +33,8 @@ class CairoTexture : public Texture {
     float AlphaAt(int x, int y) const override;
 
     cairo_surface_t* surface() const { return surface_; }
+    // Distinct for every texture made in this process (an address can be reused).
+    uint64_t serial() const { return serial_; }
     int offsetX() const { return ox_; }
     int offsetY() const { return oy_; }
     int storedWidth() const { return sw_; }
@@ -79,6 +81,11 @@ class CairoTexture : public Texture {
 
     // Wraps a surface; crops away fully transparent borders when `crop` is set.
     static std::shared_ptr<CairoTexture> FromSurface(cairo_surface_t* surface, bool crop);
+    // The box of the pixels of `surface` (ARGB32) that are not fully transparent, inclusive;
+    // false when there are none.
+    static bool InkBox(cairo_surface_t* surface, int& x0, int& y0, int& x1, int& y1);
+    // A new aligned ARGB32 surface holding w x h pixels of `surface` from (x, y).
+    static cairo_surface_t* CopyPart(cairo_surface_t* surface, int x, int y, int w, int h);
 
   private:
     struct Derived {
@@ -96,6 +103,7 @@ class CairoTexture : public Texture {
     Derived* Find(int kind, uint32_t rgb, int w, int h, bool fx, bool fy, float cutoff);
 
     cairo_surface_t* surface_;
+    uint64_t serial_;
     int ox_, oy_, sw_, sh_, logicalW_, logicalH_;
     bool white_ = false;
     uint32_t lastTintAsked_ = 0xFFFFFF;

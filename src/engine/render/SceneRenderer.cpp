@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawHasher.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -29,6 +31,7 @@ namespace {
 
 SceneRenderer* g_live = nullptr;
 unsigned long long g_stamp = 0;
+unsigned long long g_rendererSerial = 0;
 
 struct IRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -302,11 +305,47 @@ struct SceneRenderer::Impl {
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
 
+    // What each frame drew into the target, so that a frame whose cameras hold still redraws
+    // only where something changed (the rest of the target keeps the previous frame).
+    struct Drawn {
+        uint64_t state = 0;  // what decides the renderer's pixels, a line's growth aside
+        uint64_t way = 0;    // how the last pass made them (which copies), see PaintTexture
+        IRect box;           // device pixels it may touch
+        size_t segments = 0;
+        long long changed = 0;  // the pass in which `state` last changed
+        long long seen = 0;
+    };
+    struct FrameCamera {
+        Camera* cam;
+        View view;
+        std::vector<Item> visible;
+    };
+    const unsigned long long serial = ++g_rendererSerial;
+    std::map<std::pair<uint64_t, uint64_t>, Drawn> drawn;  // (camera, renderer)
+    std::map<uint64_t, std::vector<uint64_t>> drawOrder;   // per camera, last frame
+    std::vector<uint64_t> cameraStates;                    // last frame's
+    bool lastFrameMoved = true;
+    std::unordered_map<uint64_t, uint64_t> ways;  // this pass, per renderer
+    // Only draws into the target count (not those into a camera's texture).
+    bool recordWays = false;
+    uint64_t scratchWay = 0;
+    uint64_t& WayOf(const Item& it) { return recordWays ? ways[K(it.r->Id())] : scratchWay; }
+    std::vector<Item> Visible(Camera* cam, const View& v) const;
+    // The region to redraw (null: all of it) and the renderers whose pixels it has to cover.
+    cairo_region_t* PlanDamage(cairo_surface_t* target, int w, int h,
+                               const std::vector<FrameCamera>& cams,
+                               const std::vector<CanvasRenderer::Box>& ui);
+    // After a clipped pass: whether a renderer not wholly inside the region changed its way
+    // (its pixels with it); the region is grown by their boxes.
+    bool WaysChangedOutside(cairo_region_t* region);
+    void RecordWays();
+
     void Gather(bool bump);
     void Stamp(Renderer* r);
     void StampAll();
     int hook = 0;
-    void DrawCamera(cairo_t* cr, Camera* cam, int w, int h);
+    void DrawCamera(cairo_t* cr, Camera* cam, int w, int h, const View* view = nullptr,
+                    const std::vector<Item>* visible = nullptr);
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
     void DrawItems(cairo_t* cr, const View& v, const Item* first, const Item* last);
     bool DrawStack(cairo_t* cr, const View& v, const Item* first, const Item* last);
@@ -438,7 +477,8 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
         Affine local = sr->transform()->LocalToWorldMatrix() * flip * SpriteTexelToLocal(*sprite);
         cairo_matrix_t lm = cairo::ToCairo(local), dev;
         cairo_matrix_multiply(&dev, &lm, &v.m);
-        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass, !exactView);
+        PaintTexture(cr, tex, sprite->rect, dev, sr->EffectiveColor(), pass, !exactView,
+                     &WayOf(it));
         return;
     }
     if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
@@ -462,7 +502,7 @@ void SceneRenderer::Impl::DrawItem(cairo_t* cr, const View& v, const Item& it) {
                                SpriteTexelToLocal(*ps->sprite);
                 cairo_matrix_t lm = cairo::ToCairo(local), dev;
                 cairo_matrix_multiply(&dev, &lm, &v.m);
-                PaintTexture(cr, tex, ps->sprite->rect, dev, c, pass);
+                PaintTexture(cr, tex, ps->sprite->rect, dev, c, pass, true, &WayOf(it));
             } else {
                 double x = p.position.x, y = p.position.y;
                 Vec2 q = base.Apply(p.position);
@@ -593,9 +633,29 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
         }
         cairo_destroy(lc);
         cairo_surface_flush(sfc);
+        // Parts stored with transparent borders (a skin's body and outline keep their whole
+        // frame) would make every turned draw resample them: the composed store keeps the ink
+        // with a transparent pixel around it (sampled as the borders were), on a grid of 8 so
+        // that halved copies fall on the same texels.
+        int ox = 0, oy = 0;
+        int ix0, iy0, ix1, iy1;
+        const int sw = x1 - x0, sh = y1 - y0;
+        if (CairoTexture::InkBox(sfc, ix0, iy0, ix1, iy1)) {
+            const int cx0 = std::max(0, (ix0 - 1) / 8 * 8), cy0 = std::max(0, (iy0 - 1) / 8 * 8);
+            const int cx1 = std::min(sw, (ix1 + 2 + 7) / 8 * 8);
+            const int cy1 = std::min(sh, (iy1 + 2 + 7) / 8 * 8);
+            if (static_cast<long long>(cx1 - cx0) * (cy1 - cy0) <
+                static_cast<long long>(sw) * sh * 9 / 10) {
+                cairo_surface_t* part = CairoTexture::CopyPart(sfc, cx0, cy0, cx1 - cx0, cy1 - cy0);
+                cairo_surface_destroy(sfc);
+                sfc = part;
+                ox = cx0;
+                oy = cy0;
+            }
+        }
         auto* sr = static_cast<SpriteRenderer*>(first->r);
         const Texture& t = *sr->sprite()->texture;
-        S.texture = std::make_shared<CairoTexture>(sfc, x0, y0, t.width(), t.height());
+        S.texture = std::make_shared<CairoTexture>(sfc, x0 + ox, y0 + oy, t.width(), t.height());
         S.content = std::move(content);
     }
     stats.renderers += static_cast<int>(last - first);
@@ -607,7 +667,8 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
     const Texture& t = *S.texture;
     PaintTexture(cr, S.texture.get(),
                  {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())}, dev,
-                 Color::White(), pass, !exactView);
+                 Color::White(), pass, !exactView, &WayOf(*first));
+    for (const Item* it = first + 1; it != last; ++it) WayOf(*it) += 0x57ac;
     return true;
 }
 
@@ -820,7 +881,19 @@ void SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
 void SceneRenderer::Impl::DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
                                    cairo_pattern_t* mask) {
     if (first == last) return;
-    if (mask) cairo_push_group(cr);
+    if (mask) {
+        // The group (and the mask through it) spans only what the live lines may touch: a
+        // renderer that just joined a run is a few segments, its mask a whole region.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        for (const Item* it = first; it != last; ++it) {
+            const IRect b = DeviceBounds(v.m, it->bounds);
+            cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+    }
     for (const Item* it = first; it != last; ++it) {
         auto* l = static_cast<LineRenderer*>(it->r);
         DrawSegments(cr, v.m, l, 0, l->segments().size(), stats.segmentsDrawn);
@@ -829,6 +902,7 @@ void SceneRenderer::Impl::DrawLive(cairo_t* cr, const View& v, const Item* first
     if (mask) {
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, mask);
+        cairo_restore(cr);
     }
 }
 
@@ -852,6 +926,11 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
     }
     if (clip.empty()) return;
     bool allLines = std::all_of(first, last, [](const Item& i) { return i.isLine; });
+    // Lines shown from a layer and lines drawn live over it may differ in their last bit.
+    auto noteLayered = [&](bool layered, size_t cached) {
+        for (const Item* it = first; it != last; ++it)
+            WayOf(*it) += layered && static_cast<size_t>(it - first) < cached ? 1 : 2;
+    };
 
     cairo_save(cr);
     cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
@@ -862,7 +941,9 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
             // may grow anywhere in view), composited over the union of their bounds only.
             LayerKey key{K(v.camera), 0, {}, first->layer, first->order, K(first->r->Id())};
             size_t cached = 0;
-            if (DrawLineLayer(cr, v, key, clip, first, last, cached)) {
+            const bool layered = DrawLineLayer(cr, v, key, clip, first, last, cached);
+            noteLayered(layered, cached);
+            if (layered) {
                 cairo_new_path(cr);
                 for (const Item* it = first; it != first + cached; ++it) {
                     IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
@@ -888,7 +969,9 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
         for (auto* m : ms) ids.push_back(K(m->Id()));
         LayerKey key{K(v.camera), 1, ids, first->layer, first->order, K(first->r->Id())};
         size_t cached = 0;
-        if (DrawLineLayer(cr, v, key, clip, first, last, cached, maskPat, &ms)) {
+        const bool layered = DrawLineLayer(cr, v, key, clip, first, last, cached, maskPat, &ms);
+        noteLayered(layered, cached);
+        if (layered) {
             cairo_paint(cr);
             DrawLive(cr, v, first + cached, last, maskPat);
         }
@@ -910,8 +993,25 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
     cairo_restore(cr);
 }
 
-void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
-    View v = MakeView(cam, w, h);
+std::vector<Item> SceneRenderer::Impl::Visible(Camera* cam, const View& v) const {
+    std::vector<Item> visible;
+    visible.reserve(items.size());
+    unsigned mask = cam->cullingMask;
+    for (auto& it : items) {
+        int layer = it.r->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
+        Item copy = it;
+        copy.bounds = it.r->bounds();
+        if (copy.bounds.width <= 0 && copy.bounds.height <= 0) continue;
+        if (!Overlaps(copy.bounds, v.world)) continue;
+        visible.push_back(std::move(copy));
+    }
+    return visible;
+}
+
+void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, const View* view,
+                                     const std::vector<Item>* given) {
+    const View v = view ? *view : MakeView(cam, w, h);
     if (v.viewport.empty()) return;
     ++stats.cameras;
     cairo_save(cr);
@@ -932,18 +1032,9 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h) {
     zoomingOut = moving && std::fabs(v.m.xx * v.m.yy - v.m.xy * v.m.yx) <
                                std::fabs(was.xx * was.yy - was.xy * was.yx);
     lastView->second = v.m;
-    std::vector<Item> visible;
-    visible.reserve(items.size());
-    unsigned mask = cam->cullingMask;
-    for (auto& it : items) {
-        int layer = it.r->gameObject()->layer();
-        if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
-        Item copy = it;
-        copy.bounds = it.r->bounds();
-        if (copy.bounds.width <= 0 && copy.bounds.height <= 0) continue;
-        if (!Overlaps(copy.bounds, v.world)) continue;
-        visible.push_back(std::move(copy));
-    }
+    std::vector<Item> own;
+    if (!given) own = Visible(cam, v);
+    const std::vector<Item>& visible = given ? *given : own;
     // Every sprite's history is kept up to date, also of those drawn inside another's group,
     // so that one holding still is known as still in the next pass.
     for (const Item& it : visible)
@@ -1100,6 +1191,279 @@ void SceneRenderer::Impl::Trim() {
     if (pass % 60 == 0) CairoTexture::TrimAll(pass, 120);
 }
 
+namespace {
+// Passes after its last change during which a renderer is still redrawn whole: its copies (a
+// pre-scaled size asked for the second time, a steady tint, a stack composed again once its
+// tint holds, a line layer taking a settled line) settle in the first ones.
+constexpr long long kSettlePasses = 3;
+// Past this share of the target a clipped frame saves little over a whole one.
+constexpr double kMaxClippedShare = 0.6;
+
+void AddTexture(DrawHasher& h, const Sprite& sp) {
+    const CairoTexture* tex = CairoTextureOf(&sp);
+    h.Add(tex ? tex->serial() : 0);
+    h.Add(sp.rect);
+}
+
+// Device pixels a particle system may touch: a particle's sprite can reach past its size (a
+// wide sprite, a pivot off centre).
+IRect ParticleBox(const ParticleSystem& ps, const cairo_matrix_t& view) {
+    Affine base = ps.simulateInWorldSpace ? Affine{} : ps.transform()->LocalToWorldMatrix();
+    double reach = 0.5;
+    if (ps.sprite) {
+        Rect lb = ps.sprite->LocalBounds();
+        Vec2 ws = ps.sprite->WorldSize();
+        for (Vec2 c : {Vec2{lb.x, lb.y}, Vec2{lb.x + lb.width, lb.y + lb.height},
+                       Vec2{lb.x, lb.y + lb.height}, Vec2{lb.x + lb.width, lb.y}})
+            reach = std::max(reach, std::hypot(c.x, c.y) / std::max<double>(ws.y, 1e-4));
+    }
+    reach *= std::sqrt(std::fabs(base.Determinant()));
+    Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+    for (const Particle& p : ps.particles()) {
+        Vec2 q = base.Apply(p.position);
+        float r = static_cast<float>(p.size * reach);
+        mn = {std::min(mn.x, q.x - r), std::min(mn.y, q.y - r)};
+        mx = {std::max(mx.x, q.x + r), std::max(mx.y, q.y + r)};
+    }
+    if (mx.x < mn.x) return {};
+    return DeviceBounds(view, Rect::MinMax(mn, mx));
+}
+
+// Device pixels a sprite may touch: those of its texture's stored part (a region's fill or
+// highlight keeps the picture's frame as its size but stores only its own ink).
+IRect SpriteInkBox(const SpriteRenderer& sr, const cairo_matrix_t& view) {
+    const auto sp = sr.sprite();
+    const CairoTexture* tex = sp ? CairoTextureOf(sp.get()) : nullptr;
+    if (!tex) return DeviceBounds(view, sr.bounds());
+    const double x0 = std::max<double>(sp->rect.x, tex->offsetX());
+    const double y0 = std::max<double>(sp->rect.y, tex->offsetY());
+    const double x1 =
+        std::min<double>(sp->rect.x + sp->rect.width, tex->offsetX() + tex->storedWidth());
+    const double y1 =
+        std::min<double>(sp->rect.y + sp->rect.height, tex->offsetY() + tex->storedHeight());
+    if (x1 <= x0 || y1 <= y0) return {};
+    Affine flip{sr.flipX ? -1.f : 1.f, 0, 0, sr.flipY ? -1.f : 1.f, 0, 0};
+    cairo_matrix_t lm = cairo::ToCairo(sr.transform()->LocalToWorldMatrix() * flip *
+                                       SpriteTexelToLocal(*sp)),
+                   dev;
+    cairo_matrix_multiply(&dev, &lm, &view);
+    return DeviceBounds(dev, Rect{static_cast<float>(x0), static_cast<float>(y0),
+                                  static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)});
+}
+
+// What decides a renderer's pixels in a camera that holds still (a line's segment count
+// aside: new segments only touch their own box).
+uint64_t StateOf(const Item& it, size_t& segments) {
+    DrawHasher h;
+    h.Add(static_cast<int>(it.interaction));
+    for (SpriteMask* m : it.masks) {
+        h.Add(K(m->Id()));
+        h.Add(m->transform()->LocalToWorldMatrix());
+        AddTexture(h, *m->sprite);
+        h.Add(SpriteTexelToLocal(*m->sprite));
+        h.Add(m->alphaCutoff);
+    }
+    segments = 0;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(it.r)) {
+        h.Add(1);
+        if (auto sp = sr->sprite()) {
+            AddTexture(h, *sp);
+            h.Add(SpriteTexelToLocal(*sp));
+        }
+        h.Add(sr->transform()->LocalToWorldMatrix());
+        h.Add(sr->EffectiveColor());
+        h.Add(sr->flipX);
+        h.Add(sr->flipY);
+    } else if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
+        const LineEntry e = EntryOf(l);
+        h.Add(2);
+        h.Add(e.generation);
+        h.Add(e.colour);
+        h.Add(e.matrix);
+        segments = e.count;
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(it.r)) {
+        h.Add(3);
+        if (ps->sprite) {
+            AddTexture(h, *ps->sprite);
+            h.Add(SpriteTexelToLocal(*ps->sprite));
+        }
+        h.Add(ps->simulateInWorldSpace ? Affine{} : ps->transform()->LocalToWorldMatrix());
+        h.Add(ps->EffectiveColor());
+        h.Add(ps->fadeOut);
+        for (const Particle& p : ps->particles()) {
+            h.Add(p.position);
+            h.Add(p.size);
+            h.Add(p.rotation);
+            h.Add(p.age);
+            h.Add(p.lifetime);
+            h.Add(p.color);
+        }
+    }
+    return h.value();
+}
+
+uint64_t CameraState(const Camera& cam, const View& v) {
+    DrawHasher h;
+    h.Add(K(cam.Id()));
+    h.Add(v.m);
+    h.Add(v.viewport.x);
+    h.Add(v.viewport.y);
+    h.Add(v.viewport.w);
+    h.Add(v.viewport.h);
+    h.Add(static_cast<int>(cam.clearFlags));
+    h.Add(cam.backgroundColor);
+    h.Add(cam.cullingMask);
+    return h.value();
+}
+
+// Marks a target with the renderer and pass that last drew all of it.
+struct TargetStamp {
+    unsigned long long renderer;
+    long long pass;
+};
+const cairo_user_data_key_t kStampKey{};
+
+long long RegionArea(const cairo_region_t* region) {
+    long long area = 0;
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        area += static_cast<long long>(r.width) * r.height;
+    }
+    return area;
+}
+
+IRect Padded(IRect r, int by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+}  // namespace
+
+cairo_region_t* SceneRenderer::Impl::PlanDamage(cairo_surface_t* target, int w, int h,
+                                                const std::vector<FrameCamera>& cams,
+                                                const std::vector<CanvasRenderer::Box>& ui) {
+    std::vector<uint64_t> states;
+    for (const FrameCamera& fc : cams) states.push_back(CameraState(*fc.cam, fc.view));
+    const bool moved = states != cameraStates;
+    auto* stamp = static_cast<TargetStamp*>(cairo_surface_get_user_data(target, &kStampKey));
+    bool whole =
+        moved || lastFrameMoved || !stamp || stamp->renderer != serial || stamp->pass != pass - 1;
+    lastFrameMoved = moved;
+    cameraStates = std::move(states);
+    // While a camera moves nothing is compared: the frame after a move is whole, and it
+    // records what the next one compares with.
+    if (moved) {
+        stats.pixelsRedrawn = static_cast<long long>(w) * h;
+        return nullptr;
+    }
+
+    cairo_region_t* region = cairo_region_create();
+    const IRect frame{0, 0, w, h};
+    auto damage = [&](IRect r) {
+        r = Intersect(Padded(r, 2), frame);
+        if (r.empty()) return;
+        const cairo_rectangle_int_t c{r.x, r.y, r.w, r.h};
+        cairo_region_union_rectangle(region, &c);
+    };
+    for (const CanvasRenderer::Box& b : ui) damage({b.x, b.y, b.w, b.h});
+    for (const FrameCamera& fc : cams) {
+        const uint64_t cam = K(fc.cam->Id());
+        std::vector<uint64_t> order;
+        order.reserve(fc.visible.size());
+        for (const Item& it : fc.visible) {
+            const uint64_t key = K(it.r->Id());
+            order.push_back(key);
+            size_t segments = 0;
+            const uint64_t state = StateOf(it, segments);
+            auto* ps = dynamic_cast<ParticleSystem*>(it.r);
+            auto* sr = dynamic_cast<SpriteRenderer*>(it.r);
+            const IRect box = Intersect(ps   ? ParticleBox(*ps, fc.view.m)
+                                        : sr ? SpriteInkBox(*sr, fc.view.m)
+                                             : DeviceBounds(fc.view.m, it.bounds),
+                                        fc.view.viewport);
+            auto [slot, fresh] = drawn.try_emplace({cam, key});
+            Drawn& d = slot->second;
+            if (fresh || d.state != state) {
+                if (!fresh) damage(d.box);
+                d.changed = pass;
+            } else if (segments > d.segments) {
+                // Only the new segments' box.
+                auto* l = static_cast<LineRenderer*>(it.r);
+                const auto& segs = l->segments();
+                Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+                for (size_t i = d.segments; i < segments; ++i)
+                    for (Vec2 p : {segs[i].start, segs[i].end}) {
+                        const float r = segs[i].radius;
+                        mn = {std::min(mn.x, p.x - r), std::min(mn.y, p.y - r)};
+                        mx = {std::max(mx.x, p.x + r), std::max(mx.y, p.y + r)};
+                    }
+                cairo_matrix_t lm = cairo::ToCairo(
+                    l->useWorldSpace ? Affine{} : l->transform()->LocalToWorldMatrix());
+                cairo_matrix_t dev;
+                cairo_matrix_multiply(&dev, &lm, &fc.view.m);
+                damage(Intersect(DeviceBounds(dev, Rect::MinMax(mn, mx)), fc.view.viewport));
+            } else if (segments < d.segments) {
+                damage(d.box);
+                d.changed = pass;
+            }
+            if (pass - d.changed <= kSettlePasses) damage(box);
+            d.state = state;
+            d.box = box;
+            d.segments = segments;
+            d.seen = pass;
+        }
+        // Renderers drawn over one another in another order than before: everything.
+        std::vector<uint64_t>& before = drawOrder[cam];
+        std::unordered_map<uint64_t, size_t> now;
+        for (size_t i = 0; i < order.size(); ++i) now.emplace(order[i], i);
+        size_t at = 0;
+        for (uint64_t key : before) {
+            auto f = now.find(key);
+            if (f == now.end()) continue;
+            if (f->second < at) whole = true;
+            at = f->second;
+        }
+        before = std::move(order);
+    }
+    for (auto it = drawn.begin(); it != drawn.end();) {
+        if (it->second.seen != pass) {
+            damage(it->second.box);
+            it = drawn.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const long long area = RegionArea(region);
+    if (whole || area > kMaxClippedShare * w * h) {
+        cairo_region_destroy(region);
+        stats.pixelsRedrawn = static_cast<long long>(w) * h;
+        return nullptr;
+    }
+    stats.clipped = true;
+    stats.pixelsRedrawn = area;
+    return region;
+}
+
+bool SceneRenderer::Impl::WaysChangedOutside(cairo_region_t* region) {
+    bool grown = false;
+    for (const auto& [key, d] : drawn) {
+        if (d.seen != pass || d.box.empty()) continue;
+        auto f = ways.find(key.second);
+        if ((f == ways.end() ? 0 : f->second) == d.way) continue;
+        const cairo_rectangle_int_t box{d.box.x, d.box.y, d.box.w, d.box.h};
+        if (cairo_region_contains_rectangle(region, &box) == CAIRO_REGION_OVERLAP_IN) continue;
+        cairo_region_union_rectangle(region, &box);
+        grown = true;
+    }
+    return grown;
+}
+
+void SceneRenderer::Impl::RecordWays() {
+    for (auto& [key, d] : drawn) {
+        auto f = ways.find(key.second);
+        d.way = f == ways.end() ? 0 : f->second;
+    }
+}
+
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
     g_live = this;
     // Draw order must follow appearances even in frames that are not rendered (headless).
@@ -1117,6 +1481,9 @@ const RenderStats& SceneRenderer::stats() const {
 }
 
 void SceneRenderer::ClearCaches() {
+    impl_->drawn.clear();
+    impl_->drawOrder.clear();
+    impl_->lastFrameMoved = true;
     impl_->layers.clear();
     impl_->spriteLayers.clear();
     impl_->stacks.clear();
@@ -1140,10 +1507,11 @@ std::vector<Camera*> SortedCameras() {
 }  // namespace
 
 void SceneRenderer::Render(FrameBuffer& target) {
-    impl_->stats = {};
-    impl_->Gather(true);
+    Impl& I = *impl_;
+    I.stats = {};
+    I.Gather(true);
     auto* surface = static_cast<cairo_surface_t*>(target.surface());
-    cairo_t* cr = cairo_create(surface);
+    const int w = target.width(), h = target.height();
     const std::vector<Camera*> cameras = SortedCameras();
     // Nothing drawn yet reads as black, like an uncleared screen; one clear per frame when
     // the first camera clears the whole frame itself.
@@ -1152,27 +1520,72 @@ void SceneRenderer::Render(FrameBuffer& target) {
     });
     const bool coveredByCamera = first != cameras.end() &&
                                  (*first)->clearFlags == CameraClearFlags::SolidColor &&
-                                 MakeView(*first, target.width(), target.height()).viewport ==
-                                     IRect{0, 0, target.width(), target.height()};
-    if (!coveredByCamera) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-    }
-    for (Camera* cam : cameras) {
-        if (cam->targetTexture) {
-            cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
-            cairo_t* tc = cairo_create(ts);
-            impl_->DrawCamera(tc, cam, cam->targetTexture->width(), cam->targetTexture->height());
-            cairo_destroy(tc);
-            cairo_surface_flush(ts);
-        } else {
-            impl_->DrawCamera(cr, cam, target.width(), target.height());
+                                 MakeView(*first, w, h).viewport == IRect{0, 0, w, h};
+    std::vector<Impl::FrameCamera> frameCameras;
+    for (Camera* cam : cameras)
+        if (!cam->targetTexture) {
+            View v = MakeView(cam, w, h);
+            frameCameras.push_back(
+                {cam, v, v.viewport.empty() ? std::vector<Item>{} : I.Visible(cam, v)});
         }
+    const std::vector<CanvasRenderer::Box> ui = I.canvas.Update(w, h, I.pass, I.stats);
+    cairo_region_t* damage = I.PlanDamage(surface, w, h, frameCameras, ui);
+    // `region` null: the whole target. Cameras drawing into textures draw in the first pass.
+    auto drawFrame = [&](cairo_region_t* region, bool textures) {
+        I.ways.clear();
+        cairo_t* cr = cairo_create(surface);
+        if (region) {
+            for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(region, i, &r);
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            }
+            cairo_clip(cr);
+        }
+        if (!coveredByCamera) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        size_t next = 0;
+        for (Camera* cam : cameras) {
+            if (!cam->targetTexture) {
+                const Impl::FrameCamera& fc = frameCameras[next++];
+                I.recordWays = true;
+                I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible);
+                I.recordWays = false;
+            } else if (textures) {
+                cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
+                cairo_t* tc = cairo_create(ts);
+                I.DrawCamera(tc, cam, cam->targetTexture->width(), cam->targetTexture->height());
+                cairo_destroy(tc);
+                cairo_surface_flush(ts);
+            }
+        }
+        I.canvas.Composite(cr);
+        cairo_destroy(cr);
+    };
+    drawFrame(damage, true);
+    if (damage) {
+        // A renderer drawn another way than in the previous frame (a copy came or went) is
+        // redrawn whole; a second pass may change the way of others (copies are made on their
+        // second request), and once more than that, the whole target is.
+        for (int retry = 0; damage && I.WaysChangedOutside(damage); ++retry) {
+            ++I.stats.redraws;
+            if (retry == 1) {
+                cairo_region_destroy(damage);
+                damage = nullptr;
+                I.stats.clipped = false;
+            }
+            I.stats.pixelsRedrawn = damage ? RegionArea(damage) : static_cast<long long>(w) * h;
+            drawFrame(damage, false);
+        }
+        if (damage) cairo_region_destroy(damage);
     }
-    impl_->canvas.Draw(cr, target.width(), target.height(), impl_->pass, impl_->stats);
-    cairo_destroy(cr);
+    I.RecordWays();
     cairo_surface_flush(surface);
-    impl_->Trim();
+    cairo_surface_set_user_data(surface, &kStampKey, new TargetStamp{I.serial, I.pass},
+                                [](void* p) { delete static_cast<TargetStamp*>(p); });
+    I.Trim();
 }
 
 void SceneRenderer::RenderCamera(Camera* camera) {

@@ -4,7 +4,10 @@
 // the others into the frame), then the interface canvases in Canvas sortingOrder over it.
 // It only reads the scene. Between frames it keeps what did not change: pre-scaled and
 // tinted sprite copies, mask alpha, the painted part of every line renderer (new segments
-// are added to a cached layer), and rasterised texts. One renderer per output; it must be
+// are added to a cached layer), and rasterised texts. A frame whose cameras did not move since
+// the previous one is drawn only inside the boxes of what changed (a renderer that moved,
+// changed, appeared or went; a line's new segments; an interface draw), over the target's
+// previous frame, which it must then still hold. One renderer per output; it must be
 // destroyed before the Engine.
 #include <memory>
 #include <string>
@@ -24,6 +27,12 @@ struct RenderStats {
     int spriteStacks = 0;         // sprites on one texel grid drawn as one composed texture
     int graphics = 0;             // interface images and texts drawn
     int textsRasterised = 0;
+    // A frame whose cameras held still redraws only where something changed; the rest of the
+    // target keeps the previous frame's pixels.
+    bool clipped = false;
+    long long pixelsRedrawn = 0;  // of the target (all of them when not clipped)
+    int redraws = 0;  // passes after the first: a copy changed how a renderer outside the
+                      // region is drawn, so the region grew (or became the whole target)
 };
 
 class SceneRenderer {

@@ -637,6 +637,11 @@ size_t SpriteLoader::Prefetch(const std::vector<SvgRequest>& requests) {
     return started;
 }
 
+bool SpriteLoader::Ready(const SvgRequest& request) {
+    auto it = Pending().find(KeyOf(request));
+    return it == Pending().end() || IsReady(it->second);
+}
+
 size_t SpriteLoader::PrefetchedCount() {
     return Pending().size();
 }

@@ -54,6 +54,9 @@ class SpriteLoader {
     // ask for them, and by ClearCache. Without an engine nothing starts. Returns how many
     // started. Main thread.
     static size_t Prefetch(const std::vector<SvgRequest>& requests);
+    // Whether Load(request) would return without waiting for the worker: false only while a
+    // prefetch of it is still being rasterised.
+    static bool Ready(const SvgRequest& request);
     // Started and not taken yet; whether all of those are ready.
     static size_t PrefetchedCount();
     static bool PrefetchDone();

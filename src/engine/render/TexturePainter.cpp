@@ -19,6 +19,14 @@ Affine SpriteTexelToLocal(const Sprite& s) {
 
 namespace {
 // The source as it is set, faded by `alpha`; opaque draws take pixman's plain blend.
+void Note(uint64_t* way, const void* source, int kind, double x = 0, double y = 0) {
+    if (!way) return;
+    for (uint64_t v :
+         {reinterpret_cast<uint64_t>(source), static_cast<uint64_t>(kind),
+          static_cast<uint64_t>(std::llround(x)), static_cast<uint64_t>(std::llround(y))})
+        *way = (*way ^ v) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+}
+
 void PaintWithAlpha(cairo_t* cr, float alpha) {
     if (alpha >= 0.999f)
         cairo_paint(cr);
@@ -28,7 +36,7 @@ void PaintWithAlpha(cairo_t* cr, float alpha) {
 }  // namespace
 
 void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t& m, Color tint,
-                  long long frame, bool turnedCopies) {
+                  long long frame, bool turnedCopies, uint64_t* way) {
     if (!tex || tint.a <= 0.001f) return;
     // The stored part of the texture inside the source rectangle.
     float sx0 = std::max(src.x, static_cast<float>(tex->offsetX()));
@@ -57,6 +65,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         // Pre-scaled copies carry the tint baked in: a plain blend is the cheapest draw.
         if (cairo_surface_t* pre = tex->Prescaled(rgb, w, h, m.xx < 0, m.yy < 0, frame)) {
             double dx = std::round(std::min(x0, x1)), dy = std::round(std::min(y0, y1));
+            Note(way, pre, 1, dx, dy);
             cairo_set_source_surface(cr, pre, dx, dy);
             PaintWithAlpha(cr, tint.a);
             return;
@@ -67,6 +76,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
         // pixel as pre-scaled copies are, while the turn holds.
         double ox = 0, oy = 0;
         if (cairo_surface_t* pre = tex->Pretransformed(rgb, stored, frame, ox, oy)) {
+            Note(way, pre, 2, ox, oy);
             cairo_set_source_surface(cr, pre, std::round(ox), std::round(oy));
             PaintWithAlpha(cr, tint.a);
             return;
@@ -97,6 +107,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
                         std::ceil(toDevice.x0 + scale * cairo_image_surface_get_width(turned));
                     const double y1 =
                         std::ceil(toDevice.y0 + scale * cairo_image_surface_get_height(turned));
+                    Note(way, turned, 3);
                     cairo_save(cr);
                     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
                     cairo_clip(cr);
@@ -143,6 +154,7 @@ void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect src, const cairo_matrix_t
     } else {
         source = maskTint ? tex->surface() : tex->Tinted(key);
     }
+    Note(way, source, maskTint ? 5 : 4);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(source);
     cairo_matrix_t inv = stored;
     if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) {

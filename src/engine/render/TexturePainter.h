@@ -13,9 +13,11 @@ namespace engine {
 
 // Stamps derived copies with the frame number so that unused ones can be trimmed.
 // `turnedCopies` false: a turned matrix is always resampled (a picture that is kept, drawn the
-// same by every renderer whatever copies exist).
+// same by every renderer whatever copies exist). `way`, when given, gets the way the pixels
+// were made (which copy or store, placed how) folded in: the same draw can change its way from
+// one frame to the next as copies come and go, and its pixels with it.
 void PaintTexture(cairo_t* cr, CairoTexture* tex, Rect srcRect, const cairo_matrix_t& srcToDevice,
-                  Color tint, long long frame, bool turnedCopies = true);
+                  Color tint, long long frame, bool turnedCopies = true, uint64_t* way = nullptr);
 // Matrix from a sprite's texture pixels (top-left origin) to the sprite's local space.
 Affine SpriteTexelToLocal(const Sprite& sprite);
 uint32_t PackRgb(Color c);

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
+#include "engine/render/DrawHasher.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TexturePainter.h"
 #include "engine/ui/Button.h"
@@ -110,35 +111,6 @@ struct Op {
     DeviceBox box;
 };
 
-class Hasher {
-  public:
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Add(const std::string& s) {
-        Add(s.size());
-        Bytes(s.data(), s.size());
-    }
-    void Add(const cairo_matrix_t& m) {
-        for (double d : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) Add(d);
-    }
-    void Add(const Rect& r) {
-        for (float f : {r.x, r.y, r.width, r.height}) Add(f);
-    }
-    void Add(const Color& c) {
-        for (float f : {c.r, c.g, c.b, c.a}) Add(f);
-    }
-    uint64_t value() const { return h_; }
-
-  private:
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
-    }
-    uint64_t h_ = 14695981039346656037ull;
-};
-
 DeviceBox BoxOf(const cairo_matrix_t& m, double x0, double y0, double x1, double y1) {
     double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
     double a = 1e30, b = 1e30, c = -1e30, d = -1e30;
@@ -197,7 +169,7 @@ void CanvasRenderer::Impl::AddImage(const UIImage& img, RectTransform* rt,
     op.dev = dev;
     op.color = c;
     op.clips = clipStack;
-    Hasher h;
+    DrawHasher h;
     h.Add(1);
     h.Add(img.sprite.get());
     if (img.sprite) {
@@ -264,7 +236,7 @@ void CanvasRenderer::Impl::AddText(const Text& t, RectTransform* rt, const cairo
     op.dev = Mul(toLocal, dev);
     op.color = t.color.WithAlpha(a);
     op.clips = clipStack;
-    Hasher h;
+    DrawHasher h;
     h.Add(2);
     h.Add(slot->raster.surface);
     h.Add(p.text);
@@ -413,8 +385,10 @@ void CanvasRenderer::Clear() {
     impl_->ops.clear();
 }
 
-void CanvasRenderer::Draw(cairo_t* cr, int width, int height, long long frame, RenderStats& stats) {
-    if (!Engine::Exists()) return;
+std::vector<CanvasRenderer::Box> CanvasRenderer::Update(int width, int height, long long frame,
+                                                        RenderStats& stats) {
+    std::vector<Box> changed;
+    if (!Engine::Exists()) return changed;
     Impl& I = *impl_;
     I.frame = frame;
     I.stats = &stats;
@@ -482,27 +456,32 @@ void CanvasRenderer::Draw(cairo_t* cr, int width, int height, long long frame, R
         cairo_destroy(lc);
         cairo_surface_flush(I.layer);
     }
-    if (!I.ops.empty()) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        for (const Op& op : I.ops) AddBox(cr, op.box);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_set_source_surface(cr, I.layer, 0, 0);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    for (const DeviceBox& b : dirty)
+        if (!b.empty()) changed.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     // Only what the comparison needs survives the frame.
     I.previous.resize(I.ops.size());
     for (size_t i = 0; i < I.ops.size(); ++i) {
         I.previous[i].hash = I.ops[i].hash;
         I.previous[i].box = I.ops[i].box;
     }
-    (void)width;
     for (auto it = I.texts.begin(); it != I.texts.end();)
         if (frame - it->second->lastUsed > 120)
             it = I.texts.erase(it);
         else
             ++it;
+    return changed;
+}
+
+void CanvasRenderer::Composite(cairo_t* cr) const {
+    const Impl& I = *impl_;
+    if (I.previous.empty() || !I.layer) return;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const Op& op : I.previous) AddBox(cr, op.box);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_surface(cr, I.layer, 0, 0);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace engine

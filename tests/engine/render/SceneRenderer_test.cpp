@@ -1,8 +1,12 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <functional>
+
 #include "RenderTestSupport.h"
+#include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine::test {
@@ -309,15 +313,18 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
 // levels of drawing them one by one, at every pose; a part whose tint animates is drawn on its
 // own until it holds still.
 TEST_F(SceneRendererTest, SpritesOnOneTexelGridDrawAsOneComposedTexture) {
-    Image body(40, 40, Color32(0, 0, 0, 0)), tint(40, 40, Color32(0, 0, 0, 0)),
-        outline(40, 40, Color32(0, 0, 0, 0));
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
+    // Transparent borders around the parts, as a skin's pictures keep their frame: the composed
+    // texture keeps only the ink.
+    Image body(64, 64, Color32(0, 0, 0, 0)), tint(64, 64, Color32(0, 0, 0, 0)),
+        outline(64, 64, Color32(0, 0, 0, 0));
+    for (int py = 12; py < 52; ++py)
+        for (int px = 12; px < 52; ++px) {
+            const int x = px - 12, y = py - 12;
             if (x >= 6 && x < 34 && y >= 4 && y < 36)
-                body.SetPixel(x, y, Color32(200, 150, 60, 255));
+                body.SetPixel(px, py, Color32(200, 150, 60, 255));
             if (x >= 12 && x < 28 && y >= 10 && y < 22)
-                tint.SetPixel(x, y, Color32(255, 255, 255, 255));
-            if ((x + y) % 7 == 0) outline.SetPixel(x, y, Color32(20, 20, 90, 180));
+                tint.SetPixel(px, py, Color32(255, 255, 255, 255));
+            if ((x + y) % 7 == 0) outline.SetPixel(px, py, Color32(20, 20, 90, 180));
         }
     GameObject* pen = GameObject::Create("pen");
     std::vector<SpriteRenderer*> parts;
@@ -381,6 +388,186 @@ TEST_F(SceneRendererTest, SpritesOnOneTexelGridDrawAsOneComposedTexture) {
     }
     Draw();
     EXPECT_EQ(renderer_->stats().spriteStacks, 1);
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
+// A camera that holds still: each frame redraws only the boxes of what changed over the
+// previous frame's pixels. Every clipped frame must be the picture a whole redraw makes: a
+// missed box shows as stale pixels.
+TEST_F(SceneRendererTest, ClippedStillFramesEqualWholeRedraws) {
+    GameObject* maskGo = GameObject::Create("mask");
+    maskGo->transform()->set_position({1, 1, 0});
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    mask->sprite = SpriteLoader::FromImage(Image(20, 20, Color32(255, 255, 255, 255)), 4.f);
+    AddSprite("back", {0, 0}, Square(9), Color(0.9f, 0.9f, 0.8f, 1), -2);
+    SpriteRenderer* region = AddSprite("region", {1, 1}, Square(5), Color(0.3f, 0.6f, 0.9f, 1), -1);
+    auto* colouring = GameObject::Create("colouring")->AddComponent<LineRenderer>();
+    colouring->useWorldSpace = true;
+    colouring->color = Color(0.9f, 0.2f, 0.2f, 0.8f);
+    colouring->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    colouring->clipMask = mask;
+    colouring->sortingOrder = 1;
+    colouring->AddLine({{0, 2, 0}, {2, 2.5f, 0}, 0.35f});
+    // A highlight kept in the picture's frame: 5 units a side, ink in the middle 2.5.
+    Image hatch(20, 20, Color32(0, 0, 0, 0));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            if ((x + y) % 4 < 2) hatch.SetPixel(x, y, Color32(255, 255, 255, 255));
+    auto hatchSprite = std::make_shared<Sprite>(*SpriteLoader::FromImage(hatch, 4.f));
+    cairo_surface_t* hatchPixels = cairo::ImageToSurface(hatch);
+    hatchSprite->texture = CairoTexture::FromSurface(hatchPixels, true);  // stores the ink only
+    cairo_surface_destroy(hatchPixels);
+    SpriteRenderer* overlay = AddSprite("overlay", {1, 1}, hatchSprite, Color(1, 1, 1, 0.3f), 2);
+    auto* traced = GameObject::Create("traced")->AddComponent<LineRenderer>();
+    traced->useWorldSpace = true;
+    traced->color = Color(0, 0, 0, 1);
+    traced->sortingOrder = 3;
+    traced->AddLine({{-4, -4, 0}, {4, -3, 0}, 0.2f});
+    GameObject* pen = GameObject::Create("pen");
+    for (int k = 0; k < 2; ++k) {
+        auto* part = GameObject::Create("part", pen->transform())->AddComponent<SpriteRenderer>();
+        // At one texel per pixel: the composed pen is then exactly its parts.
+        part->set_sprite(SpriteLoader::FromImage(
+            Image(14, 14, k ? Color32(40, 40, 40, 200) : Color32(250, 200, 40, 255)), 10.f));
+        part->sortingOrder = 5 + k;
+    }
+    auto* sparks = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    sparks->playOnAwake = false;
+    sparks->fadeOut = true;
+    sparks->startSize = 0.4f;
+    sparks->startLifetime = 0.1f;
+    sparks->sortingOrder = 4;
+    SpriteRenderer* appearing = AddSprite("appearing", {-3, 3}, Square(1), Color(0, 0.7f, 0, 1), 3);
+    appearing->gameObject()->SetActive(false);
+    // Past the frames in which everything is new and its copies are made.
+    for (int k = 0; k < 6; ++k) Draw();
+
+    const struct {
+        const char* what;
+        std::function<void(int)> change;
+        bool clipped;
+    } steps[] = {
+        {"nothing", [](int) {}, true},
+        {"pen moves",
+         [&](int f) {
+             pen->transform()->set_position({-2 + 0.3f * f, 0.5f * f, 0});
+         },
+         true},
+        {"colouring segments",
+         [&](int f) {
+             colouring->AddLine({{-1.f + 0.6f * f, 0, 0}, {-0.5f + 0.6f * f, 1.5f, 0}, 0.35f});
+         },
+         true},
+        {"highlight pulses", [&](int f) { overlay->set_color(Color(1, 1, 1, 0.3f + 0.1f * f)); },
+         true},
+        {"particles",
+         [&](int f) {
+             if (f == 0) {
+                 sparks->transform()->set_position({-2, -2, 0});
+                 sparks->Emit(6);
+             }
+         },
+         true},
+        {"a sprite appears and goes",
+         [&](int f) { appearing->gameObject()->SetActive(f % 2 == 0); }, true},
+        {"the region is filled", [&](int f) { region->set_color(Color(0.2f * f, 0.8f, 0.4f, 1)); },
+         true},
+        {"the mask moves",
+         [&](int f) {
+             maskGo->transform()->set_position({1 + 0.2f * f, 1, 0});
+         },
+         true},
+        {"draw order changes", [&](int f) { traced->sortingOrder = f % 2 ? 3 : -3; }, false},
+    };
+    // Five frames a step: past the frames in which a changed renderer is redrawn whole.
+    for (const auto& step : steps)
+        for (int f = 0; f < 5; ++f) {
+            step.change(f);
+            Draw();
+            const RenderStats st = renderer_->stats();
+            int fx = -1, fy = -1;
+            // Renderers new or changed in this frame are drawn over the cached line layers:
+            // rounding-level differences, as in a whole frame.
+            EXPECT_EQ(DifferingFromFullRedraw(2, &fx, &fy), 0)
+                << step.what << ", frame " << f << ": pixel " << fx << "," << fy;
+            if (step.what == std::string("highlight pulses") && f == 4) {
+                // Its ink's box, not its frame's (50 x 50 pixels).
+                EXPECT_LT(st.pixelsRedrawn, 40 * 40);
+            }
+            if (step.clipped) {
+                EXPECT_TRUE(st.clipped) << step.what << ", frame " << f;
+                EXPECT_LT(st.pixelsRedrawn, 100 * 100 * 6 / 10) << step.what << ", frame " << f;
+            } else {
+                EXPECT_FALSE(st.clipped) << step.what << ", frame " << f;
+            }
+        }
+    // Once everything holds still, nothing is redrawn and the picture is exact.
+    for (int k = 0; k < 4; ++k) Draw();
+    EXPECT_TRUE(renderer_->stats().clipped);
+    EXPECT_EQ(renderer_->stats().pixelsRedrawn, 0);
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
+// A renderer that holds still can still change how it is drawn: here a tinted part of a white
+// texture goes from its alpha as a mask to a tinted copy once no other sprite asks for another
+// tint of that texture in between. Its box is redrawn although it did not change.
+TEST_F(SceneRendererTest, ARendererDrawnAnotherWayIsRedrawnInAClippedFrame) {
+    // Soft alpha, so that the two ways round differently.
+    Image soft(20, 20, Color32(255, 255, 255, 255));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            soft.SetPixel(x, y, Color32(255, 255, 255, static_cast<uint8_t>(90 + 8 * x)));
+    SpritePtr white = SpriteLoader::FromImage(soft, 8.f);
+    auto part = std::make_shared<Sprite>(*white);
+    part->rect = {3, 3, 14, 14};  // not the whole texture: resampled, never pre-scaled
+    SpriteRenderer* still = AddSprite("still", {-2.3f, -2.1f}, part, Color(0.2f, 0.5f, 0.9f, 1));
+    still->transform()->set_rotation(10);
+    SpriteRenderer* pulsing = AddSprite("pulsing", {2.5f, 2.5f}, part, Color(1, 0, 0, 1), 1);
+    for (int f = 0; f < 8; ++f) {
+        pulsing->set_color(Color(1, 0.1f * f, 0, 1));
+        Draw();
+    }
+    pulsing->gameObject()->SetActive(false);
+    int redraws = 0;
+    for (int f = 0; f < 6; ++f) {
+        Draw();
+        redraws += renderer_->stats().redraws;
+        EXPECT_TRUE(renderer_->stats().clipped) << "frame " << f;
+        // The reference renderer's own request makes the copy: in the first frame it draws
+        // that way already.
+        int fx = -1, fy = -1;
+        EXPECT_EQ(DifferingFromFullRedraw(f == 0 ? 2 : 0, &fx, &fy), 0)
+            << "frame " << f << ": pixel " << fx << "," << fy;
+    }
+    EXPECT_EQ(redraws, 1);
+}
+
+// Whole frames: a moving camera, another target, or the frame after a move.
+TEST_F(SceneRendererTest, AFrameIsDrawnWholeWhenTheTargetOrTheViewChanged) {
+    AddSprite("red", {0, 0}, Square(4), Color(1, 0, 0, 1));
+    SpriteRenderer* blue = AddSprite("blue", {2, 2}, Square(2), Color(0, 0, 1, 1), 1);
+    Draw();
+    EXPECT_FALSE(renderer_->stats().clipped) << "first frame";
+    for (int k = 0; k < 5; ++k) Draw();
+    EXPECT_TRUE(renderer_->stats().clipped);
+    EXPECT_EQ(renderer_->stats().pixelsRedrawn, 0);
+    // Another target (a screenshot) holds none of the previous frame's pixels, and after it
+    // neither does this one hold that frame's.
+    FrameBuffer other(100, 100);
+    renderer_->Render(other);
+    EXPECT_FALSE(renderer_->stats().clipped);
+    blue->transform()->set_position({-2, -2, 0});
+    Draw();
+    EXPECT_FALSE(renderer_->stats().clipped) << "back to the frame after another target";
+    EXPECT_TRUE(Near(At({-2, -2}), kBlue));
+    EXPECT_TRUE(Near(At({2.5f, 2.5f}), kWhite));
+    camera_->transform()->set_position({0.5f, 0, -10});
+    Draw();
+    EXPECT_FALSE(renderer_->stats().clipped) << "camera moved";
+    Draw();
+    EXPECT_FALSE(renderer_->stats().clipped) << "first frame after the move";
+    Draw();
+    EXPECT_TRUE(renderer_->stats().clipped);
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 

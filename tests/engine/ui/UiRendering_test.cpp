@@ -197,13 +197,19 @@ TEST_F(UiRenderTest, TheCachedInterfaceMatchesAFullRedrawAfterEveryChange) {
         [&] { label->SetActive(false); },
         [] {},
     };
+    // Past the first frames (drawn whole), a frame redraws only the boxes of the interface
+    // draws that changed, and the world under them.
+    for (int k = 0; k < 3; ++k) Draw();
     int step = 0;
     for (const auto& change : changes) {
         change();
         Draw();
         EXPECT_EQ(differing(), 0) << "change " << step;
+        EXPECT_TRUE(renderer_->stats().clipped) << "change " << step;
+        EXPECT_LT(renderer_->stats().pixelsRedrawn, 540 * 960 / 4) << "change " << step;
         ++step;
     }
+    EXPECT_EQ(renderer_->stats().pixelsRedrawn, 0) << "nothing changed";
     // The box moved and faded: its new place is tinted, its old place shows the world.
     EXPECT_NE(At({700, 700}), Color32(230, 243, 255));
     EXPECT_EQ(At({540, 900}), Color32(230, 243, 255));

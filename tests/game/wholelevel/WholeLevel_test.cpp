@@ -133,18 +133,19 @@ class WholeLevel : public ::testing::Test {
         EXPECT_NE(cameras->_cameraUi.Get(), nullptr);
         ASSERT_NE(cameras->_levelCamera.Get(), nullptr);
         EXPECT_FALSE(cameras->_levelCamera->gameObject()->activeSelf());
-        // The preview (2 s) holds the level back: tracing takes no input until it ends.
-        ASSERT_TRUE(Until([this] { return Live() != nullptr; }, 1.f));
+        // The preview (2 s) holds the level back: tracing takes no input until it ends. The
+        // level is built meanwhile, over as many frames as the worker needs for its pictures.
+        ASSERT_TRUE(Until([] { return game::LevelController::Instance()->IsExistLevel(); }, 1.f));
         if (!freshTracing) {
             // Resumed: the level's place is restored one frame after the preview.
-            ASSERT_TRUE(
-                Until([this] { return Live()->commands.size() > 0 || !Draw()->isBlock; }, 3.f));
+            ASSERT_TRUE(Until(
+                [this] { return Live() && (Live()->commands.size() > 0 || !Draw()->isBlock); },
+                3.f));
             Frames(1);
             return;
         }
         const float loadedAt = engine::Time::time();
-        EXPECT_TRUE(Draw()->isBlock) << "tracing waits for the preview";
-        ASSERT_TRUE(Until([this] { return !Draw()->isBlock; }, 3.f))
+        ASSERT_TRUE(Until([this] { return Live() && !Draw()->isBlock; }, 3.f))
             << "tracing never started after the preview";
         EXPECT_GE(engine::Time::time() - loadedAt, 2.f - 2 * kDt);
         EXPECT_TRUE(Live()->gameObject()->activeInHierarchy());

@@ -1,11 +1,16 @@
 #include "game/Framework/Level/LevelController.h"
 
+#include <chrono>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Framework/Data/DataLevel.h"
 #include "game/Framework/Manager/GameManager.h"
 #include "game/Framework/Pool/PoolManager.h"
+#include "game/Framework/Pool/SpawnPool.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Level/Level.h"
@@ -39,6 +44,8 @@ void LevelController::Start() {
 
 void LevelController::OnDestroy() {
     reviewListener_.Reset();
+    building_.reset();
+    retiredSprites_.clear();
 }
 
 engine::Routine LevelController::WaitForScreenAndSubscribe() {
@@ -58,6 +65,14 @@ engine::Routine LevelController::WaitForScreenAndSubscribe() {
 }
 
 void LevelController::OnShowReviewDone() {
+    // A build the worker kept from ending during the preview ends now, waiting for what is
+    // left: the level starts when the preview says, as a level built in one frame would.
+    if (building_) {
+        StopRoutine(buildRoutine_);
+        building_->Finish();
+        CompleteBuild();
+    }
+    awaitingStart_ = false;
     // the player may leave the level before its review has been shown
     Level* live = level.Get();
     if (!live) return;
@@ -94,30 +109,135 @@ void LevelController::OnLevelLoad(int levelId, ModeType modeType) {
     if (content.definition && content.definition != prefetched_)
         LevelTemplateBuilder::Prefetch(*content.definition);
     prefetched_.reset();
+    awaitingStart_ = true;
+    ScreenInGame* screen =
+        UIManager::HasInstance() ? UIManager::Instance()->GetScreen<ScreenInGame>() : nullptr;
+    const engine::Prefab prefab = SpawnPool::Resolve(content.level);
+    if (auto definition = LevelTemplateBuilder::DefinitionOf(prefab)) {
+        _levelData.SetData(levelId, modeType, content.sound);
+        building_ = LevelTemplateBuilder::Plan(definition, tfLevelContainer.Get(), true);
+        pending_ = building_->root()->GetComponent<Level>();
+        buildTemplate_ = prefab;
+        pictureShown_ = false;
+        enableWhenBuilt_ = false;
+        // Its first slice runs now, in this frame.
+        buildRoutine_ = StartRoutine(BuildOverFrames());
+        // Until the build has made the preview's picture the screen shows none, not the last
+        // level's.
+        // (The first slice may have completed the build: the level is then the loaded one.)
+        engine::SpritePtr icon;
+        if (Level* l = GetLoadedOrBuildingLevel())
+            if (auto* renderer = l->Icon.Get()) icon = renderer->sprite();
+        if (screen) screen->SetData(icon, modeType, content.description);
+        return;
+    }
     engine::Transform* spawnedAt = PoolManager::Instance()->SpawnObject(
         content.level, engine::Vec3{0, 0, 0}, 0.f, tfLevelContainer.Get());
+    Level* spawned = TakeSpawned(spawnedAt, content.level.name);
+    if (!spawned) return;
+    _levelData.SetData(levelId, modeType, content.sound);
+    engine::SpritePtr icon;
+    // a level without an icon shows none
+    if (auto* renderer = spawned->Icon.Get()) icon = renderer->sprite();
+    if (screen) screen->SetData(icon, modeType, content.description);
+}
+
+Level* LevelController::TakeSpawned(engine::Transform* spawnedAt, const std::string& templateName) {
     engine::GameObject* go = spawnedAt ? spawnedAt->gameObject() : nullptr;
     Level* spawned = go ? go->GetComponent<Level>() : nullptr;
     if (!spawned) {
-        engine::Log::Error("LevelController: the template \"" + content.level.name +
-                           "\" gave no Level");
+        engine::Log::Error("LevelController: the template \"" + templateName + "\" gave no Level");
         if (go) engine::Destroy(go);
-        return;
+        return nullptr;
     }
     level = spawned;
     go->SetActive(false);
     // The level starts at the end of the preview; its coverage pieces are cut meanwhile.
     spawned->PrepareInBackground();
-    _levelData.SetData(levelId, modeType, content.sound);
-    engine::SpritePtr icon;
-    // a level without an icon shows none
-    if (auto* renderer = spawned->Icon.Get()) icon = renderer->sprite();
+    return spawned;
+}
+
+engine::Routine LevelController::BuildOverFrames() {
+    while (LevelBuild* build = building_.get()) {
+        const bool done = build->Advance(buildSliceMs);
+        // The first step makes the preview's picture.
+        if (!pictureShown_ && build->StepsRun() > 0) {
+            pictureShown_ = true;
+            Level* l = pending_.Get();
+            engine::SpriteRenderer* icon = l ? l->Icon.Get() : nullptr;
+            if (UIManager::HasInstance())
+                if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>())
+                    screen->SetReviewSprite(icon ? icon->sprite() : nullptr);
+        }
+        if (done) {
+            CompleteBuild();
+            co_return;
+        }
+        // its scene took the half-built level away
+        if (!build->root()) {
+            building_.reset();
+            pending_.Reset();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void LevelController::CompleteBuild() {
+    std::unique_ptr<LevelBuild> build = std::move(building_);
+    pending_.Reset();
+    // an unfinished build (its root destroyed from outside) goes with the pointer
+    if (!build || !build->Done()) return;
+    engine::GameObject* root = build->Release();
+    engine::Transform* spawnedAt = PoolManager::Instance()->SpawnBuilt(
+        buildTemplate_, root, engine::Vec3{0, 0, 0}, 0.f, tfLevelContainer.Get());
+    if (!spawnedAt) engine::Destroy(root);
+    if (!TakeSpawned(spawnedAt, buildTemplate_.name)) return;
+    // The in-game screen shows the level under its preview when it is shown itself.
+    if (enableWhenBuilt_) EnableCurrentLevel(true);
+    // The preview may show the regions' colour symbols: now there are regions to show.
     if (UIManager::HasInstance())
         if (auto* screen = UIManager::Instance()->GetScreen<ScreenInGame>())
-            screen->SetData(icon, modeType, content.description);
+            screen->RefreshReviewSymbols();
+}
+
+void LevelController::RetireSprites(engine::GameObject* root) {
+    for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        if (r->sprite()) retiredSprites_.push_back(r->sprite());
+    for (auto* m : root->GetComponentsInChildren<engine::SpriteMask>(true))
+        if (m->sprite) retiredSprites_.push_back(m->sprite);
+    engine::ReleaseSprites(root);
+    if (!engine::Engine::Instance().routines().IsRunning(releaseRoutine_))
+        releaseRoutine_ = StartRoutine(ReleaseRetiredSprites());
+}
+
+engine::Routine LevelController::ReleaseRetiredSprites() {
+    // Freeing a level's pictures (tens of MiB) costs milliseconds: not in the frame that loads
+    // the next level, and not before that level has started, whose pen takes the old pen's
+    // pictures from the sprite cache while they live.
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + kKeepRetiredSeconds;
+    auto waiting = [this, until] {
+        return (building_ || awaitingStart_) &&
+               engine::Time::realtimeSinceStartupAsDouble() < until;
+    };
+    co_await engine::WaitWhile(waiting);
+    while (!retiredSprites_.empty()) {
+        const auto from = std::chrono::steady_clock::now();
+        while (!retiredSprites_.empty() &&
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+                       .count() < kReleaseSliceMs)
+            retiredSprites_.pop_back();
+        if (!retiredSprites_.empty()) co_await engine::NextFrame{};
+    }
+}
+
+bool LevelController::IsLoadPending() const {
+    return building_ != nullptr || !retiredSprites_.empty();
 }
 
 void LevelController::EnableCurrentLevel(bool isEnable) {
+    // A level still being built is shown (or not) as asked once it is complete.
+    if (building_) enableWhenBuilt_ = isEnable;
     // the in-game screen can be shown before a level has been loaded
     Level* live = level.Get();
     if (!live) return;
@@ -126,6 +246,7 @@ void LevelController::EnableCurrentLevel(bool isEnable) {
 }
 
 void LevelController::SetActiveLevel(bool) {
+    enableWhenBuilt_ = false;
     // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) live->gameObject()->SetActive(false);
 }
@@ -136,13 +257,20 @@ void LevelController::DisableLevel() {
 }
 
 void LevelController::DestroyCurrentLevel() {
+    if (building_) {
+        // an unfinished build takes its half-built level with it
+        StopRoutine(buildRoutine_);
+        building_.reset();
+        pending_.Reset();
+    }
+    awaitingStart_ = false;
     // no level is loaded while the home screens are shown
     if (Level* live = level.Get()) {
         live->DisableLevel();
         live->Clear();
-        // Destroyed, not returned to the pool: a level is never reused. Its pictures go now:
-        // the next level is usually built in this same frame.
-        engine::ReleaseSprites(live->gameObject());
+        // Destroyed, not returned to the pool: a level is never reused. Its pictures are freed
+        // over the next frames (RetireSprites).
+        RetireSprites(live->gameObject());
         engine::Destroy(live->gameObject());
         level.Reset();
     }

@@ -11,6 +11,17 @@
 // routine waits until the UI manager has registered the in-game screen and then subscribes
 // once; the preview lasts 2 s, so the subscription is always in place before it ends.
 //
+// Loads of levels made by the level template are spread over frames: the level is built in
+// small steps (LevelBuild) under an inactive root while the preview plays, a few milliseconds
+// per frame, a step waiting a frame when the worker has not finished its pictures; it is
+// handed out by the scene pool, kept inactive and given to `level` when complete (and shown
+// then if EnableCurrentLevel asked for it meanwhile, as the in-game screen does when it shows). The
+// screen gets the level's data at the load and its picture as soon as the build has made it. A
+// preview that ends before the build does finishes it there and then (waiting for the worker),
+// so the level starts on time. Loading again or destroying the level mid-build destroys the
+// half-built one. The destroyed level's pictures are kept until the next level has started (its
+// pen is usually the next level's pen) and then freed a few per frame.
+//
 // Also the count source of the level progress (DataLevel::SetLevelCountSource) while alive.
 // Lifetime: a component of the home scene (per-type singleton). Main thread only.
 #include <functional>
@@ -21,12 +32,16 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "game/Framework/Level/LevelAsset.h"
 #include "game/Framework/Utility/MonoSingleton.h"
 #include "game/_Game/Scripts/Data/GameAsset.h"
 #include "game/_Game/Scripts/Data/ModeType.h"
+#include "game/_Game/Scripts/Gameplay/LevelBuild.h"
 
 namespace game {
 
@@ -51,6 +66,9 @@ class LevelController : public MonoSingleton<LevelController> {
     // One catalogue per mode; the first entry of a mode is its catalogue.
     std::vector<std::shared_ptr<const LevelAsset>> levelAssets;
 
+    // Main-thread time a load's build may take per frame (kBuildSliceMs; 0: one step).
+    double buildSliceMs = kBuildSliceMs;
+
     void Initiate() override;
     void Start() override;
     void OnDestroy() override;
@@ -59,8 +77,19 @@ class LevelController : public MonoSingleton<LevelController> {
     // Starts rasterising the pictures of that level on the engine's worker, so that its load
     // later finds them made (LevelTemplateBuilder::Prefetch). Nothing visible changes.
     void PrefetchLevel(int levelId, ModeType modeType);
+    // The loaded level; nullptr while a load is still building it.
     Level* GetCurrentLevel() const { return level.Get(); }
-    bool IsExistLevel() const { return level.IsValid(); }
+    // The level of the last load: the loaded level, or the object its build is still making
+    // (hidden; only its identity is of use: it becomes the loaded level when complete).
+    Level* GetLoadedOrBuildingLevel() const {
+        return level.IsValid() ? level.Get() : pending_.Get();
+    }
+    // A load is still building its level.
+    bool IsBuilding() const { return building_ != nullptr; }
+    // A level is loaded or being built.
+    bool IsExistLevel() const { return level.IsValid() || building_ != nullptr; }
+    // A load is still building its level, or the pictures of a destroyed level wait to be freed.
+    bool IsLoadPending() const;
     void EnableCurrentLevel(bool isEnable);
     void SetActiveLevel(bool isActive);
     void DisableLevel();
@@ -81,14 +110,42 @@ class LevelController : public MonoSingleton<LevelController> {
     const LevelData& CurrentLevelData() const { return _levelData; }
     const LevelAsset* FindAsset(ModeType modeType) const;
 
+    // Main-thread time a load's build may take per frame, and the freeing of a destroyed
+    // level's pictures.
+    static constexpr double kBuildSliceMs = 2.0;
+    static constexpr double kReleaseSliceMs = 1.0;
+    // A destroyed level's pictures are freed at the latest this long (real time) after it went,
+    // when no level starts meanwhile.
+    static constexpr float kKeepRetiredSeconds = 3.f;
+
   private:
     engine::Routine WaitForScreenAndSubscribe();
+    engine::Routine BuildOverFrames();
+    engine::Routine ReleaseRetiredSprites();
     void OnShowReviewDone();
+    void CompleteBuild();
+    // Takes a spawned level object as the loaded level (kept inactive until the preview ends);
+    // nullptr (logged, object destroyed) when it carries no Level.
+    Level* TakeSpawned(engine::Transform* spawnedAt, const std::string& templateName);
+    void RetireSprites(engine::GameObject* root);
 
     LevelData _levelData;
     engine::Subscription reviewListener_;
     // The level PrefetchLevel asked for last, until a load takes it.
     std::shared_ptr<const LevelDefinition> prefetched_;
+    // The level being built by the current load, and its Level until it is complete.
+    std::unique_ptr<LevelBuild> building_;
+    engine::Ref<Level> pending_;
+    engine::RoutineHandle buildRoutine_;
+    engine::Prefab buildTemplate_;
+    bool pictureShown_ = false;
+    // What EnableCurrentLevel last asked for while the build ran.
+    bool enableWhenBuilt_ = false;
+    // From a load until the preview has ended (or the level was destroyed).
+    bool awaitingStart_ = false;
+    // Pictures of destroyed levels, until ReleaseRetiredSprites frees them.
+    std::vector<engine::SpritePtr> retiredSprites_;
+    engine::RoutineHandle releaseRoutine_;
     // Pictures made by reviewSpriteLoader, by level file.
     mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
 };

@@ -97,6 +97,14 @@ engine::Transform* PoolManager::SpawnObject(const engine::Prefab& prefab, engine
     return SpawnFrom(false, prefab, &position, rotation, parent);
 }
 
+engine::Transform* PoolManager::SpawnBuilt(const engine::Prefab& prefab, engine::GameObject* built,
+                                           engine::Vec3 position, float rotation,
+                                           engine::Transform* parent) {
+    if (!built) return nullptr;
+    SpawnPool* pool = SceneSpawnPool();
+    return AssignPool(pool->SpawnBuilt(prefab, built, position, rotation, parent), pool);
+}
+
 engine::Transform* PoolManager::SpawnDontDestroy(const engine::Prefab& prefab) {
     return SpawnFrom(true, prefab, nullptr, 0, nullptr);
 }

@@ -54,6 +54,10 @@ class PoolManager : public MonoSingleton<PoolManager> {
                                    float rotation);
     engine::Transform* SpawnObject(const engine::Prefab& prefab, engine::Vec3 position,
                                    float rotation, engine::Transform* parent);
+    // A copy of `prefab` built elsewhere, not yet active, handed out by the scene pool as a
+    // spawn of the template would hand out a new one (SpawnPool::SpawnBuilt).
+    engine::Transform* SpawnBuilt(const engine::Prefab& prefab, engine::GameObject* built,
+                                  engine::Vec3 position, float rotation, engine::Transform* parent);
     // From the persistent pool.
     engine::Transform* SpawnDontDestroy(const engine::Prefab& prefab);
 

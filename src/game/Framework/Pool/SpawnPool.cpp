@@ -41,8 +41,16 @@ engine::Transform* SpawnPool::Spawn(const engine::Prefab& prefab, engine::Vec3 p
     return SpawnInternal(prefab, parent, &position, rotation);
 }
 
+engine::Transform* SpawnPool::SpawnBuilt(const engine::Prefab& prefab, engine::GameObject* built,
+                                         engine::Vec3 position, float rotation,
+                                         engine::Transform* parent) {
+    if (!built) return nullptr;
+    return SpawnInternal(prefab, parent, &position, rotation, built);
+}
+
 engine::Transform* SpawnPool::SpawnInternal(const engine::Prefab& prefab, engine::Transform* parent,
-                                            const engine::Vec3* position, float rotation) {
+                                            const engine::Vec3* position, float rotation,
+                                            engine::GameObject* built) {
     const engine::Prefab resolved = Resolve(prefab);
     if (!resolved) {
         engine::Log::Error("SpawnPool: template \"" + prefab.name + "\" is not registered");
@@ -51,7 +59,7 @@ engine::Transform* SpawnPool::SpawnInternal(const engine::Prefab& prefab, engine
     engine::Transform* under = parent ? parent : transform();
     Instance* inst = nullptr;
     auto& parked = byPrefab_[resolved.name].despawned;
-    while (!parked.empty() && !inst) {
+    while (!built && !parked.empty() && !inst) {
         Instance* candidate = parked.front();
         parked.pop_front();
         if (candidate->go) {
@@ -69,7 +77,7 @@ engine::Transform* SpawnPool::SpawnInternal(const engine::Prefab& prefab, engine
             Restore(*inst);
             go->transform()->SetParent(under, /*worldPositionStays=*/false);
         } else {
-            inst = Create(resolved, under);
+            inst = built ? Adopt(resolved, built, under) : Create(resolved, under);
             if (!inst) return nullptr;
             go = inst->go.Get();
         }
@@ -93,6 +101,11 @@ SpawnPool::Instance* SpawnPool::Create(const engine::Prefab& prefab, engine::Tra
         engine::Log::Error("SpawnPool: template \"" + prefab.name + "\" built nothing");
         return nullptr;
     }
+    return Adopt(prefab, go, parent);
+}
+
+SpawnPool::Instance* SpawnPool::Adopt(const engine::Prefab& prefab, engine::GameObject* go,
+                                      engine::Transform* parent) {
     if (go->transform()->parent() != parent) go->transform()->SetParent(parent, false);
     if (instances_.size() >= pruneAt_) PruneDead();
     auto inst = std::make_unique<Instance>();

@@ -39,6 +39,13 @@ class SpawnPool : public engine::Component {
     engine::Transform* Spawn(const engine::Prefab& prefab, engine::Vec3 position, float rotation,
                              engine::Transform* parent = nullptr);
 
+    // Hands out `built`, a fresh copy of `prefab` made elsewhere (a build spread over frames)
+    // and not yet activated, as Spawn would hand out a new instance: under `parent` (this
+    // pool's transform when null), placed at the world position and rotation, then activated.
+    engine::Transform* SpawnBuilt(const engine::Prefab& prefab, engine::GameObject* built,
+                                  engine::Vec3 position, float rotation,
+                                  engine::Transform* parent = nullptr);
+
     // Whether `instance` is one of this pool's instances and currently handed out.
     bool IsSpawned(const engine::Transform* instance) const;
     // Takes a handed-out instance back; false (nothing done) when it is not one.
@@ -75,8 +82,11 @@ class SpawnPool : public engine::Component {
     };
 
     engine::Transform* SpawnInternal(const engine::Prefab& prefab, engine::Transform* parent,
-                                     const engine::Vec3* position, float rotation);
+                                     const engine::Vec3* position, float rotation,
+                                     engine::GameObject* built = nullptr);
     Instance* Create(const engine::Prefab& prefab, engine::Transform* parent);
+    Instance* Adopt(const engine::Prefab& prefab, engine::GameObject* go,
+                    engine::Transform* parent);
     static void Capture(Instance& inst);
     static void Restore(const Instance& inst);
     void Release(Instance& inst);

@@ -22,6 +22,7 @@
 #include "game/_Game/Scripts/Data/SkinAsset.h"
 #include "game/_Game/Scripts/Gameplay/BlueprintController.h"
 #include "game/_Game/Scripts/Gameplay/DrawController.h"
+#include "game/_Game/Scripts/Gameplay/LevelBuild.h"
 #include "game/_Game/Scripts/Gameplay/PaintRegionsBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PathContent.h"
 #include "game/_Game/Scripts/Gameplay/Pen/Pen.h"
@@ -138,104 +139,193 @@ engine::GameObject* Child(const std::string& name, engine::Transform* parent) {
     return engine::GameObject::Create(name, parent);
 }
 
-void BuildBlueprint(Level& level, const LevelDefinition& def, engine::Transform* root) {
-    engine::GameObject* bpObj = Child("Blueprint", root);
-    auto* bp = level.gameObject()->AddComponent<BlueprintController>();
-    level.blueprint = bp;
+// What the steps of one level build share: the definition, and the objects earlier steps made
+// for later ones.
+struct BuildState {
+    std::shared_ptr<const LevelDefinition> def;
+    engine::Ref<Level> level;
+    engine::Ref<DrawController> draw;
+    engine::Ref<BlueprintController> blueprint;
+    engine::Ref<RegionCover> cover;
+    engine::Ref<engine::Transform> paths, blueprintRoot, paintRegions;
+};
+using StatePtr = std::shared_ptr<BuildState>;
 
-    const auto& strokes = def.Strokes();
-    for (size_t i = 0; i < strokes.size(); ++i) {
-        DrawTemplate t;
-        engine::GameObject* go = Child("Stroke " + strokes[i].id, bpObj->transform());
-        AddSprite(go, engine::SpriteLoader::Load(PictureRequest(def, "#" + strokes[i].id)),
-                  kStrokeTemplateOrder);
-        t.ListTemplates.push_back(go->transform());
-        // The decorations complete the line art, so they arrive with its last stroke.
-        if (i + 1 == strokes.size())
-            for (const std::string& group : def.DecorationGroups()) {
-                if (group != "decorations") continue;
-                engine::GameObject* deco = Child("Decorations", bpObj->transform());
-                AddSprite(deco, engine::SpriteLoader::Load(PictureRequest(def, "#" + group)),
-                          kDecorationOrder);
-                t.ListTemplates.push_back(deco->transform());
-            }
-        bp->drawTemplates.push_back(std::move(t));
-    }
-
-    const auto& regions = def.Regions();
-    auto* cover = level.gameObject()->AddComponent<RegionCover>();
-    cover->level = &level;
-    for (size_t i = 0; i < regions.size(); ++i) {
-        const RegionDefinition& r = regions[i];
-        PaintTemplate t;
-        engine::GameObject* shape = Child("Region " + r.id, bpObj->transform());
-        engine::SpritePtr white = engine::SpriteLoader::Load(RegionRequest(def, r, false));
-        t.ListSprites.push_back(AddSprite(shape, white, kRegionSpriteOrder + static_cast<int>(i)));
-        shape->SetActive(false);
-        engine::GameObject* coverGo = Child("Cover " + r.id, bpObj->transform());
-        cover->covers.emplace_back(
-            AddSprite(coverGo, white, RegionCover::OrderOf(static_cast<int>(i))));
-        coverGo->SetActive(false);
-        engine::GameObject* overlay = Child("Overlay " + r.id, bpObj->transform());
-        t.ListDrawPattern.push_back(
-            AddSprite(overlay, engine::SpriteLoader::Load(RegionRequest(def, r, true)),
-                      kRegionOverlayOrder + static_cast<int>(i)));
-        overlay->SetActive(false);
-        // A bonus group belongs to the last region: it shows when the picture is complete.
-        if (i + 1 == regions.size())
-            for (const std::string& group : def.DecorationGroups()) {
-                if (group != "bonus") continue;
-                engine::GameObject* bonus = Child("Bonus", bpObj->transform());
-                AddSprite(bonus, engine::SpriteLoader::Load(PictureRequest(def, "#" + group)),
-                          kDecorationOrder + 1);
-                bonus->SetActive(false);
-                t.ListBonus.push_back(bonus->transform());
-            }
-        bp->paintTemplates.push_back(std::move(t));
-    }
-}
-
-void BuildPaths(DrawController& draw, const LevelDefinition& def, engine::Transform* root) {
-    engine::GameObject* paths = Child("Paths", root);
-    for (const StrokeDefinition& s : def.Strokes()) {
-        engine::GameObject* go = Child("Path " + s.id, paths->transform());
-        auto* path = go->AddComponent<PathContent>();
-        path->splinePath = s.curve;
-        path->radius = kTracedLineRadius;
-        path->tfContainer = Child("Container", go->transform())->transform();
-        engine::GameObject* lineObj = Child("Line", go->transform());
-        auto* line = lineObj->AddComponent<engine::LineRenderer>();
-        line->color = kTracedLineColor;
-        line->sortingOrder = kTracedLineOrder;
-        path->lineRenderer2 = line;
-        draw.pathContents.push_back(path);
-    }
-}
-
-}  // namespace
-
-Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform* parent) {
-    engine::GameObject* root = engine::GameObject::Create("Level", parent);
-    Level* level = root->AddComponent<Level>();
-    // The picture: a press counts as on the picture inside any region outline.
+// The picture: a press counts as on the picture inside any region outline; the preview's
+// picture; the tracing controller with the paths' holder.
+void BuildPicture(BuildState& s) {
+    const LevelDefinition& def = *s.def;
+    Level& level = *s.level;
+    engine::GameObject* root = level.gameObject();
     for (const RegionDefinition& r : def.Regions()) {
         auto* collider = root->AddComponent<engine::PolygonCollider2D>();
         collider->set_points(r.outline);
     }
-
     engine::GameObject* icon = Child("Icon", root->transform());
-    level->Icon = AddSprite(icon, engine::SpriteLoader::Load(PictureRequest(def)), 0);
+    level.Icon = AddSprite(icon, engine::SpriteLoader::Load(PictureRequest(def)), 0);
     icon->SetActive(false);
-
     auto* draw = root->AddComponent<DrawController>();
-    level->draw = draw;
-    BuildPaths(*draw, def, root->transform());
-    BuildBlueprint(*level, def, root->transform());
+    level.draw = draw;
+    s.draw = draw;
+    s.paths = Child("Paths", root->transform())->transform();
+}
 
-    draw->pen = BuildPenHolder(root->transform());
+void BuildPath(BuildState& s, size_t index) {
+    const StrokeDefinition& stroke = s.def->Strokes()[index];
+    engine::GameObject* go = Child("Path " + stroke.id, s.paths.Get());
+    auto* path = go->AddComponent<PathContent>();
+    path->splinePath = stroke.curve;
+    path->radius = kTracedLineRadius;
+    path->tfContainer = Child("Container", go->transform())->transform();
+    engine::GameObject* lineObj = Child("Line", go->transform());
+    auto* line = lineObj->AddComponent<engine::LineRenderer>();
+    line->color = kTracedLineColor;
+    line->sortingOrder = kTracedLineOrder;
+    path->lineRenderer2 = line;
+    s.draw->pathContents.push_back(path);
+}
 
-    BuildPaintRegions(*level, def);
-    return level;
+void StartBlueprint(BuildState& s) {
+    s.blueprintRoot = Child("Blueprint", s.level->transform())->transform();
+    auto* bp = s.level->gameObject()->AddComponent<BlueprintController>();
+    s.level->blueprint = bp;
+    s.blueprint = bp;
+}
+
+// Per stroke its element as a clean sprite; the decorations complete the line art, so they
+// arrive with its last stroke.
+void BuildStrokeTemplate(BuildState& s, size_t index) {
+    const LevelDefinition& def = *s.def;
+    const auto& strokes = def.Strokes();
+    engine::Transform* bpRoot = s.blueprintRoot.Get();
+    DrawTemplate t;
+    engine::GameObject* go = Child("Stroke " + strokes[index].id, bpRoot);
+    AddSprite(go, engine::SpriteLoader::Load(PictureRequest(def, "#" + strokes[index].id)),
+              kStrokeTemplateOrder);
+    t.ListTemplates.push_back(go->transform());
+    if (index + 1 == strokes.size())
+        for (const std::string& group : def.DecorationGroups()) {
+            if (group != "decorations") continue;
+            engine::GameObject* deco = Child("Decorations", bpRoot);
+            AddSprite(deco, engine::SpriteLoader::Load(PictureRequest(def, "#" + group)),
+                      kDecorationOrder);
+            t.ListTemplates.push_back(deco->transform());
+        }
+    s.blueprint->drawTemplates.push_back(std::move(t));
+}
+
+void StartCovers(BuildState& s) {
+    auto* cover = s.level->gameObject()->AddComponent<RegionCover>();
+    cover->level = s.level.Get();
+    s.cover = cover;
+}
+
+// Per region a white shape to tint, its cover, a striped overlay; the bonus group belongs to
+// the last region: it shows when the picture is complete.
+void BuildRegionTemplate(BuildState& s, size_t index) {
+    const LevelDefinition& def = *s.def;
+    const auto& regions = def.Regions();
+    const RegionDefinition& r = regions[index];
+    const int i = static_cast<int>(index);
+    engine::Transform* bpRoot = s.blueprintRoot.Get();
+    PaintTemplate t;
+    engine::GameObject* shape = Child("Region " + r.id, bpRoot);
+    engine::SpritePtr white = engine::SpriteLoader::Load(RegionRequest(def, r, false));
+    t.ListSprites.push_back(AddSprite(shape, white, kRegionSpriteOrder + i));
+    shape->SetActive(false);
+    engine::GameObject* coverGo = Child("Cover " + r.id, bpRoot);
+    s.cover->covers.emplace_back(AddSprite(coverGo, white, RegionCover::OrderOf(i)));
+    coverGo->SetActive(false);
+    engine::GameObject* overlay = Child("Overlay " + r.id, bpRoot);
+    t.ListDrawPattern.push_back(AddSprite(
+        overlay, engine::SpriteLoader::Load(RegionRequest(def, r, true)), kRegionOverlayOrder + i));
+    overlay->SetActive(false);
+    if (index + 1 == regions.size())
+        for (const std::string& group : def.DecorationGroups()) {
+            if (group != "bonus") continue;
+            engine::GameObject* bonus = Child("Bonus", bpRoot);
+            AddSprite(bonus, engine::SpriteLoader::Load(PictureRequest(def, "#" + group)),
+                      kDecorationOrder + 1);
+            bonus->SetActive(false);
+            t.ListBonus.push_back(bonus->transform());
+        }
+    s.blueprint->paintTemplates.push_back(std::move(t));
+}
+
+// The template's factory; a named type, so that a load can tell a level template from any
+// other and build it over frames (LevelTemplateBuilder::DefinitionOf).
+struct LevelFactory {
+    std::shared_ptr<const LevelDefinition> definition;
+    engine::GameObject* operator()(engine::Transform* parent) const {
+        Level* level = LevelTemplateBuilder::Build(*definition, parent);
+        return level ? level->gameObject() : nullptr;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelBuild> LevelTemplateBuilder::Plan(
+    std::shared_ptr<const LevelDefinition> definition, engine::Transform* parent, bool hidden) {
+    engine::GameObject* root = nullptr;
+    if (hidden) {
+        // Inactive from its first moment: nothing below it wakes until the caller activates it.
+        engine::ConstructionScope scope;
+        root = engine::GameObject::Create("Level", parent);
+        root->SetActive(false);
+    } else {
+        root = engine::GameObject::Create("Level", parent);
+    }
+    auto build = std::make_unique<LevelBuild>(root);
+    auto state = std::make_shared<BuildState>();
+    state->def = std::move(definition);
+    state->level = root->AddComponent<Level>();
+    const LevelDefinition& def = *state->def;
+    const auto& strokes = def.Strokes();
+    const auto& regions = def.Regions();
+    // Every step keeps the state alive; the build runs them in this order.
+    auto add = [&build, &state](std::vector<engine::SvgRequest> pictures,
+                                std::function<void(BuildState&)> run) {
+        build->Add({std::move(pictures), [state, run = std::move(run)] { run(*state); }});
+    };
+    add({PictureRequest(def)}, BuildPicture);
+    for (size_t i = 0; i < strokes.size(); ++i) add({}, [i](BuildState& s) { BuildPath(s, i); });
+    add({}, StartBlueprint);
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        std::vector<engine::SvgRequest> pictures{PictureRequest(def, "#" + strokes[i].id)};
+        if (i + 1 == strokes.size() && HasGroup(def, "decorations"))
+            pictures.push_back(PictureRequest(def, "#decorations"));
+        add(std::move(pictures), [i](BuildState& s) { BuildStrokeTemplate(s, i); });
+    }
+    add({}, StartCovers);
+    for (size_t i = 0; i < regions.size(); ++i) {
+        std::vector<engine::SvgRequest> pictures{RegionRequest(def, regions[i], false),
+                                                 RegionRequest(def, regions[i], true)};
+        if (i + 1 == regions.size() && HasGroup(def, "bonus"))
+            pictures.push_back(PictureRequest(def, "#bonus"));
+        add(std::move(pictures), [i](BuildState& s) { BuildRegionTemplate(s, i); });
+    }
+    add({}, [](BuildState& s) { s.draw->pen = BuildPenHolder(s.level->transform()); });
+    add({}, [](BuildState& s) { s.paintRegions = StartPaintRegions(*s.level); });
+    for (size_t i = 0; i < regions.size(); ++i)
+        add({PaintMaskRequest(def, regions[i])},
+            [i](BuildState& s) { BuildPaintRegion(*s.level, s.paintRegions.Get(), *s.def, i); });
+    return build;
+}
+
+Level* LevelTemplateBuilder::Build(const LevelDefinition& def, engine::Transform* parent) {
+    // Borrowed, not owned: this build runs to its end before the call returns.
+    std::unique_ptr<LevelBuild> build =
+        Plan(std::shared_ptr<const LevelDefinition>(std::shared_ptr<const LevelDefinition>(), &def),
+             parent, false);
+    build->Finish();
+    engine::GameObject* root = build->Release();
+    return root ? root->GetComponent<Level>() : nullptr;
+}
+
+std::shared_ptr<const LevelDefinition> LevelTemplateBuilder::DefinitionOf(
+    const engine::Prefab& prefab) {
+    const LevelFactory* factory = prefab.factory.target<LevelFactory>();
+    return factory ? factory->definition : nullptr;
 }
 
 std::vector<engine::SvgRequest> LevelTemplateBuilder::SpriteRequests(const LevelDefinition& def) {
@@ -275,10 +365,7 @@ engine::Prefab LevelTemplateBuilder::RegisterLevelTemplate(
         engine::Log::Error("LevelTemplateBuilder: " + name + " has no level definition");
         return {};
     }
-    return engine::Templates::Register(name, [definition](engine::Transform* parent) {
-        Level* level = Build(*definition, parent);
-        return level ? level->gameObject() : nullptr;
-    });
+    return engine::Templates::Register(name, LevelFactory{std::move(definition)});
 }
 
 void LevelTemplateBuilder::RegisterPenTemplates(SkinAsset& skins, const std::string& assetDir) {

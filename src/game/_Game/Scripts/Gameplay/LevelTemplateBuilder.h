@@ -13,7 +13,7 @@
 //  - the blueprint: per stroke its element as a clean sprite (the last stroke also fades in the
 //    decorations), per region a white shape to tint, a striped overlay and the bonus group;
 //  - the pen holder (PenControl) parked beside the picture;
-//  - the colouring regions, added by BuildPaintRegions (PaintRegionsBuilder.h).
+//  - the colouring regions (PaintRegionsBuilder.h).
 // Pictures are rasterised by librsvg at first build (on the engine's worker when Prefetch ran
 // first) and cached by the sprite loader.
 //
@@ -35,6 +35,7 @@ namespace game {
 
 class ContentCatalogue;
 class Level;
+class LevelBuild;
 class LevelDefinition;
 class PenControl;
 class PoolAsset;
@@ -60,8 +61,15 @@ class LevelTemplateBuilder {
     // The pen holder (PenControl with its "Pencil" child) parked beside the picture.
     static PenControl* BuildPenHolder(engine::Transform* parent);
 
-    // A live level object under `parent` (built like the template does).
+    // A live level object under `parent` (built like the template does), in one call.
     static Level* Build(const LevelDefinition& definition, engine::Transform* parent);
+    // The same build as steps to run over frames (LevelBuild): the root object exists at once
+    // (inactive when `hidden`), the rest comes with the steps, in Build's order.
+    static std::unique_ptr<LevelBuild> Plan(std::shared_ptr<const LevelDefinition> definition,
+                                            engine::Transform* parent, bool hidden);
+    // The definition a template registered by RegisterLevelTemplate builds from; nullptr for
+    // any other template (or an unresolved one).
+    static std::shared_ptr<const LevelDefinition> DefinitionOf(const engine::Prefab& prefab);
 
     // Every picture Build loads for the definition (the preview's picture first).
     static std::vector<engine::SvgRequest> SpriteRequests(const LevelDefinition& definition);

@@ -47,7 +47,7 @@ engine::SvgRequest PaintMaskRequest(const LevelDefinition& definition,
     return r;
 }
 
-void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
+engine::Transform* StartPaintRegions(Level& level) {
     // a level template may come without a colouring controller: it is made here
     PaintController* paint = level.paint.Get();
     if (!paint) {
@@ -56,37 +56,39 @@ void BuildPaintRegions(Level& level, const LevelDefinition& definition) {
     }
     if (!paint->pen) paint->pen = level.GetComponentInChildren<PenControl>(true);
     PointColor::RegisterTemplate();
+    return engine::GameObject::Create("Regions", level.transform())->transform();
+}
 
-    engine::GameObject* holder = engine::GameObject::Create("Regions", level.transform());
-    const auto& regions = definition.Regions();
-    for (size_t i = 0; i < regions.size(); ++i) {
-        const RegionDefinition& r = regions[i];
-        engine::GameObject* go = engine::GameObject::Create("Region " + r.id, holder->transform());
-        auto* content = go->AddComponent<PaintContent>();
-        content->renderRate = kPaintRenderRate;
-        content->sortingLayer = kPaintStrokeSortingOrder;
+void BuildPaintRegion(Level& level, engine::Transform* holder, const LevelDefinition& definition,
+                      size_t index) {
+    PaintController* paint = level.paint.Get();
+    if (!paint || index >= definition.Regions().size()) return;
+    const RegionDefinition& r = definition.Regions()[index];
+    engine::GameObject* go = engine::GameObject::Create("Region " + r.id, holder);
+    auto* content = go->AddComponent<PaintContent>();
+    content->renderRate = kPaintRenderRate;
+    content->sortingLayer = kPaintStrokeSortingOrder;
 
-        engine::GameObject* maskGo = engine::GameObject::Create("Mask", go->transform());
-        auto* mask = maskGo->AddComponent<engine::SpriteMask>();
-        mask->sprite = engine::SpriteLoader::Load(PaintMaskRequest(definition, r));
-        if (!mask->sprite)
-            engine::Log::Warning("BuildPaintRegions: no mask sprite for region " + r.id + " of " +
-                                 definition.Path());
-        maskGo->transform()->set_position(ElementCentre(definition, r));
-        content->mask = maskGo->transform();
+    engine::GameObject* maskGo = engine::GameObject::Create("Mask", go->transform());
+    auto* mask = maskGo->AddComponent<engine::SpriteMask>();
+    mask->sprite = engine::SpriteLoader::Load(PaintMaskRequest(definition, r));
+    if (!mask->sprite)
+        engine::Log::Warning("BuildPaintRegions: no mask sprite for region " + r.id + " of " +
+                             definition.Path());
+    maskGo->transform()->set_position(ElementCentre(definition, r));
+    content->mask = maskGo->transform();
 
-        engine::GameObject* outlineGo = engine::GameObject::Create("Outline", go->transform());
-        auto* outline = outlineGo->AddComponent<engine::PolygonCollider2D>();
-        outline->SetPath(0, r.outline);
-        auto* control = outlineGo->AddComponent<PolygonControl>();
-        control->parentPolygonCollider = outline;
-        control->decompositionOptions =
-            PolygonControl::OptionsForArea(engine::Polygon::Area(r.outline));
-        content->polygonControl = control;
+    engine::GameObject* outlineGo = engine::GameObject::Create("Outline", go->transform());
+    auto* outline = outlineGo->AddComponent<engine::PolygonCollider2D>();
+    outline->SetPath(0, r.outline);
+    auto* control = outlineGo->AddComponent<PolygonControl>();
+    control->parentPolygonCollider = outline;
+    control->decompositionOptions =
+        PolygonControl::OptionsForArea(engine::Polygon::Area(r.outline));
+    content->polygonControl = control;
 
-        paint->paintContents.emplace_back(content);
-        paint->levelColor.push_back(ColorContent{r.correctColor, r.palette});
-    }
+    paint->paintContents.emplace_back(content);
+    paint->levelColor.push_back(ColorContent{r.correctColor, r.palette});
 }
 
 }  // namespace game

@@ -10,10 +10,16 @@
 // The regions are wired into the level's PaintController (created on the level object when the
 // level has none). The pen is taken from the level's tree when the controller has none yet.
 //
-// Call it while building the level template, after the level object exists. Missing sprites
+// Call them while building the level template, after the level object exists. Missing sprites
 // are logged by the loader; such a region still plays, only unclipped strokes are not drawn.
+#include <cstddef>
+
 #include "engine/render/SpriteLoader.h"
 #include "game/_Game/Scripts/Data/LevelDefinition.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace game {
 
@@ -26,7 +32,12 @@ inline constexpr int kPaintStrokeSortingOrder = 50;
 // Least time between two stroke segments.
 inline constexpr float kPaintRenderRate = 0.02f;
 
-void BuildPaintRegions(Level& level, const LevelDefinition& definition);
+// In two parts, so that a build spread over frames can run the regions one by one: the
+// controller and the regions' holder (returned), then region `index` under that holder, called
+// for every region in document order.
+engine::Transform* StartPaintRegions(Level& level);
+void BuildPaintRegion(Level& level, engine::Transform* holder, const LevelDefinition& definition,
+                      size_t index);
 // The mask sprite of one region, as BuildPaintRegions loads it.
 engine::SvgRequest PaintMaskRequest(const LevelDefinition& definition,
                                     const RegionDefinition& region);

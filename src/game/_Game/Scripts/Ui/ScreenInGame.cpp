@@ -316,11 +316,7 @@ void ScreenInGame::LateUpdate() {
 
 void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
                            const std::string& description) {
-    spriteReview = std::move(sprite);
-    if (auto* img = engine::ExpectAlive(imgReview, "ScreenInGame.imgReview")) {
-        img->sprite = spriteReview;
-        img->color = spriteReview ? engine::Color::White() : engine::Color::Clear();
-    }
+    SetReviewSprite(std::move(sprite));
     if (auto* text = engine::ExpectAlive(_levelText, "ScreenInGame._levelText"))
         text->set_text(description);
     if (auto* text = engine::ExpectAlive(tmpLevel, "ScreenInGame.tmpLevel")) {
@@ -332,6 +328,14 @@ void ScreenInGame::SetData(engine::SpritePtr sprite, ModeType modeType,
     if (auto* avatar = engine::ExpectAlive(_avatarImage, "ScreenInGame._avatarImage");
         avatar && !_avatarSprites.empty())
         avatar->sprite = FrameWorkUtility::PickRandom(_avatarSprites);
+}
+
+void ScreenInGame::SetReviewSprite(engine::SpritePtr sprite) {
+    spriteReview = std::move(sprite);
+    if (auto* img = engine::ExpectAlive(imgReview, "ScreenInGame.imgReview")) {
+        img->sprite = spriteReview;
+        img->color = spriteReview ? engine::Color::White() : engine::Color::Clear();
+    }
 }
 
 void ScreenInGame::ShowReviewImage() {

@@ -91,6 +91,8 @@ class ScreenInGame : public ScreenBase {
     engine::Rect PictureViewport() const;
 
     void SetData(engine::SpritePtr sprite, ModeType modeType, const std::string& description);
+    // Only the preview's picture (a level built over frames hands it over once it has it).
+    void SetReviewSprite(engine::SpritePtr sprite);
     void ShowReviewImage();
     void ShowUI();
     void HideUI();
