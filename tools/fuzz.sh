@@ -12,6 +12,9 @@
 #   FUZZ_BUILD_DIR build directory (default build-fuzz)
 #   FUZZ_OUT       findings and grown corpora (default $FUZZ_BUILD_DIR/out)
 #   FUZZ_NO_BUILD  1: run the harnesses as they are built (another build is using the directory)
+#   FUZZ_TIMEOUT   seconds one input may take before it counts as a hang (default: per harness).
+#                  Long runs at nice 19 on a busy machine raise it: a starved job sees an input
+#                  of a few tens of milliseconds pass 10 s and, stopping at that "finding", is lost.
 #   FUZZ_SEED      libFuzzer's random seed (default: a new one per run). CI fixes it so that a
 #                  red smoke run is one anybody can repeat; long runs explore with fresh seeds.
 # The shipped seeds in fuzz/corpus/<harness>/ are read, never written. Each harness's grown
@@ -71,6 +74,7 @@ export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
 # largest region alone); on a loaded machine that passed 10 s and then 30 s and, as each job
 # stops at its first finding, cost jobs. In a Release build the same split is milliseconds.
 timeout_of() {
+  [ -n "${FUZZ_TIMEOUT:-}" ] && echo "$FUZZ_TIMEOUT" && return
   case "$1" in
     level_svg) echo 90 ;;
     *) echo 10 ;;

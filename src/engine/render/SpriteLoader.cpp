@@ -20,6 +20,7 @@
 #include "engine/image/PngCodec.h"
 #include "engine/render/CairoSurface.h"
 #include "engine/render/CairoTexture.h"
+#include "engine/svg/SvgStrokeBound.h"
 
 namespace engine {
 namespace {
@@ -81,6 +82,8 @@ struct SvgDoc {
     std::string key;
     RsvgHandle* handle = nullptr;
     double width = 0, height = 0;
+    double pixelsPerUnit = 1;  // pixels of the document's own size per user unit of its root
+    SvgStrokeBound bound;      // its widest stroke and text
 };
 struct DocList {
     std::list<SvgDoc> docs;
@@ -148,8 +151,11 @@ RasterPtr TakePending(const std::string& key) {
 }
 
 // The document's size in pixels: its width and height, or else its viewBox. False when neither
-// gives a positive size.
-bool DocumentSize(RsvgHandle* h, double& width, double& height) {
+// gives a positive size. `side` is the root viewport's larger side in its user units, and
+// `pixelsPerUnit` how many of the document's pixels one of those units covers (librsvg measures
+// at that size).
+bool DocumentSize(RsvgHandle* h, double& width, double& height, double& side,
+                  double& pixelsPerUnit) {
     gboolean hasW = FALSE, hasH = FALSE, hasVb = FALSE;
     RsvgLength lw{}, lh{};
     RsvgRectangle vb{};
@@ -158,7 +164,60 @@ bool DocumentSize(RsvgHandle* h, double& width, double& height) {
         width = vb.width;
         height = vb.height;
     }
+    const bool box = hasVb && vb.width > 0 && vb.height > 0;
+    side = box ? std::max(vb.width, vb.height) : std::max(width, height);
+    pixelsPerUnit = box ? std::max(width / vb.width, height / vb.height) : 1;
     return width > 0 && height > 0;
+}
+
+std::string Figure(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// Cairo's pen has vertices in proportion to the square root of a stroke's width in pixels: a
+// stroke 10^14 wide asks for gigabytes when librsvg measures or draws it. Nothing a picture
+// needs comes near either bound.
+constexpr double kMaxStrokePixels = 1e7;
+
+// Past these Pango's fixed point overflows (librsvg then aborts the process) and Cairo's font
+// backend fails and leaks; no picture's text comes near them.
+constexpr double kMaxFontSize = 1e6;
+constexpr double kMaxFontPixels = 32768;
+// Cairo keeps every dash of an outline (10^6 of them: 300 MB and a second under the sanitizers).
+constexpr double kMaxDashes = 1e5;
+
+// Why strokes or text `pixelsPerUnit` pixels per root unit would be too large to draw (`where`
+// says at which size); empty when they would not.
+std::string PixelsProblem(const SvgStrokeBound& b, double pixelsPerUnit, const std::string& where) {
+    if (!(b.width * pixelsPerUnit <= kMaxStrokePixels))
+        return "has a stroke " + Figure(b.width * pixelsPerUnit) + " pixels wide" + where +
+               ", more than " + Figure(kMaxStrokePixels);
+    if (!(b.widestFont * pixelsPerUnit <= kMaxFontPixels))
+        return "has text " + Figure(b.widestFont * pixelsPerUnit) + " pixels high" + where +
+               ", more than " + Figure(kMaxFontPixels);
+    return "";
+}
+
+// Why the document's strokes or text are too large to draw: a stroke wider than its frame
+// allows in its own units, a font past what the text layout holds, or either too many pixels at
+// `pixelsPerUnit` (the size librsvg measures at). Empty when they are not.
+std::string SizeProblem(const SvgStrokeBound& b, double side, double pixelsPerUnit) {
+    if (!b.read) return "";  // not XML this reader walks; librsvg decides alone
+    if (!b.complete)
+        return "has more elements and instances than can be checked for their stroke widths";
+    const double most = SvgStrokeBound::kMaxWidthPerSide * side;
+    if (!(b.width <= most))
+        return "has a stroke " + Figure(b.width) + " wide, more than " + Figure(most) + " (" +
+               Figure(SvgStrokeBound::kMaxWidthPerSide) + " times its larger side)";
+    if (!(b.mostDashes <= kMaxDashes))
+        return "has a dashed outline of " + Figure(b.mostDashes) + " dashes, more than " +
+               Figure(kMaxDashes);
+    if (!(b.largestFont <= kMaxFontSize))
+        return "has text at a font size of " + Figure(b.largestFont) + ", more than " +
+               Figure(kMaxFontSize);
+    return PixelsProblem(b, pixelsPerUnit, "");
 }
 
 const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
@@ -177,11 +236,21 @@ const SvgDoc* OpenSvg(const std::string& key, const uint8_t* data, size_t size,
         return nullptr;
     }
     SvgDoc doc{key, h};
-    if (!DocumentSize(h, doc.width, doc.height)) {
+    double side = 0;
+    if (!DocumentSize(h, doc.width, doc.height, side, doc.pixelsPerUnit)) {
         problem = "SpriteLoader: SVG " + name + " has no usable size (width/height/viewBox)";
         g_object_unref(h);
         return nullptr;
     }
+    // Checked before librsvg measures anything, at the size it measures at.
+    const SvgStrokeBound bound =
+        SvgStrokeBound::Of({reinterpret_cast<const char*>(data), size}, side);
+    if (std::string why = SizeProblem(bound, side, doc.pixelsPerUnit); !why.empty()) {
+        problem = "SpriteLoader: SVG " + name + " " + why;
+        g_object_unref(h);
+        return nullptr;
+    }
+    if (bound.read) doc.bound = bound;
     Docs().push_front(std::move(doc));
     while (Docs().size() > 4) {
         g_object_unref(Docs().back().handle);
@@ -256,6 +325,12 @@ RasterPtr RasteriseSvg(const uint8_t* data, size_t size, const std::string& docK
     }
     if (pixelWidth <= 0) pixelWidth = static_cast<int>(std::lround(doc->width));
     double scale = pixelWidth / doc->width;
+    if (std::string why = PixelsProblem(doc->bound, doc->pixelsPerUnit * scale,
+                                        " at " + std::to_string(pixelWidth) + " pixels across");
+        !why.empty()) {
+        out->Error("SpriteLoader: SVG " + name + " " + why);
+        return out;
+    }
     // Kept within int; anything near the bound is refused below as too large to hold.
     int fullW = pixelWidth,
         fullH = std::max(1, static_cast<int>(std::lround(std::min(doc->height * scale, 1e9))));
@@ -512,10 +587,13 @@ std::optional<std::string> SpriteLoader::FileProblem(const std::string& path) {
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
         return why;
     }
-    double w = 0, ht = 0;
-    const bool sized = DocumentSize(h, w, ht);
+    double w = 0, ht = 0, side = 0, pixelsPerUnit = 1;
+    const bool sized = DocumentSize(h, w, ht, side, pixelsPerUnit);
     g_object_unref(h);
     if (!sized) return "has no usable size (width/height/viewBox)";
+    const SvgStrokeBound bound =
+        SvgStrokeBound::Of({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, side);
+    if (std::string why = SizeProblem(bound, side, pixelsPerUnit); !why.empty()) return why;
     return std::nullopt;
 }
 

@@ -124,6 +124,41 @@ TEST(SpriteLoaderTest, APictureTooTallForAnImageIsRefused) {
     }
 }
 
+// Strokes that would ask Cairo for gigabytes of pen vertices, and text too large to lay out, are
+// refused by name before librsvg measures them: too wide for the picture's frame, or too many
+// pixels wide at the size librsvg measures at (the document's own); one as wide as the frame
+// allows still loads.
+TEST(SpriteLoaderTest, AStrokeTooWideToDrawIsRefused) {
+    LogCapture logs;
+    const auto svg = [](const char* size, const char* strokeWidth) {
+        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 520" )") +
+               size + R"(><rect width="379" height="494" rx="48" stroke="#222" stroke-width=")" +
+               strokeWidth + R"("/></svg>)";
+    };
+    EXPECT_EQ(SpriteLoader::FromSvgText(svg("", "222222222222222.228"), "wide", 64, 100.f),
+              nullptr);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error,
+                              "SpriteLoader: SVG wide has a stroke 2.22222e+14 "
+                              "wide, more than 8320 (16 times its larger side)"));
+    EXPECT_EQ(
+        SpriteLoader::FromSvgText(svg(R"(width="4e14" height="5.2e14")", "20"), "huge", 64, 100.f),
+        nullptr);
+    EXPECT_TRUE(logs.Contains(
+        LogLevel::Error, "SpriteLoader: SVG huge has a stroke 2e+13 pixels wide, more than 1e+07"));
+    // librsvg aborts the process on text this large (its layout's fixed point overflows).
+    EXPECT_EQ(SpriteLoader::FromSvgText(R"(<svg xmlns="http://www.w3.org/2000/svg"
+        viewBox="0 0 400 520"><text y="50" font-size="3e6">AB</text></svg>)",
+                                        "text", 64, 100.f),
+              nullptr);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error,
+                              "SpriteLoader: SVG text has text at a font size of "
+                              "3e+06, more than 1e+06"));
+    auto widest = SpriteLoader::FromSvgText(svg("", "8320"), "widest", 64, 100.f);
+    ASSERT_TRUE(widest);
+    EXPECT_GT(widest->texture->AlphaAt(32, 41), 0.9f);
+    SpriteLoader::ClearCache();
+}
+
 // Stored pixels and placement of a sprite, for comparing two loads of one picture.
 struct Stored {
     int ox, oy, w, h, logicalW, logicalH;

@@ -78,6 +78,16 @@ std::string Entities(bool external) {
            (external ? "&xxe;" : "&l9;") + "</text><rect width=\"50\" height=\"50\"/></svg>\n";
 }
 
+// A rounded frame stroked 2.2e14 wide, or (`scale` set) stroked 2 wide and scaled by it.
+std::string WideStroke(const std::string& scale) {
+    const std::string frame = scale.empty()
+                                  ? R"(<rect width="379" height="494" rx="48" stroke="#222222"
+            stroke-width="222222222222222.228"/>)"
+                                  : R"(<g transform=")" + scale + R"("><circle cx="2e-12" cy="2e-12"
+            r="1e-12" stroke="#222222" stroke-width="2"/></g>)";
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 520">)" + frame + "</svg>";
+}
+
 // A PNG signature and IHDR chunk claiming `w` x `h`, followed by nothing.
 std::string PngHeader(uint32_t w, uint32_t h) {
     std::string s("\x89PNG\r\n\x1a\n", 8);
@@ -200,6 +210,40 @@ const std::vector<Hostile>& Cases() {
              return a.File(kIcon);
          },
          "cannot be parsed as SVG", [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
+        // librsvg hands such strokes to Cairo, whose pen asks for gigabytes of vertices.
+        {"IconSvgWithAStrokeWiderThanAnything",
+         [](const Assets& a) {
+             WriteAll(a.File(kIcon), WideStroke(""));
+             return a.File(kIcon);
+         },
+         "has a stroke 2.22222e+14 wide, more than 8320",
+         [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
+        {"IconSvgScaledToAStrokeWiderThanAnything",
+         [](const Assets& a) {
+             WriteAll(a.File(kIcon), WideStroke("scale(1e14)"));
+             return a.File(kIcon);
+         },
+         "has a stroke 2e+14 wide", [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
+        // Cairo keeps every dash: a gigabyte of them.
+        {"IconSvgDashedFinerThanItIsLong",
+         [](const Assets& a) {
+             WriteAll(a.File(kIcon),
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 520">
+                 <path d="M0 0 L 1e9 1e9" stroke="#222" stroke-width="2" stroke-dasharray="0.01"/></svg>)");
+             return a.File(kIcon);
+         },
+         "has a dashed outline of 1.6e+12 dashes, more than 100000",
+         [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
+        // librsvg aborts the process (its text layout's fixed point overflows).
+        {"IconSvgWithTextTooLargeToLayOut",
+         [](const Assets& a) {
+             WriteAll(a.File(kIcon),
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 520">
+                 <text y="50" font-size="3e6">AB</text></svg>)");
+             return a.File(kIcon);
+         },
+         "has text at a font size of 3e+06",
+         [](auto&, const std::string& p) { return GameSpriteLoads(p); }},
         {"SoundIsEmpty",
          [](const Assets& a) {
              WriteAll(a.File(kSound), "");
