@@ -1,6 +1,7 @@
 #include "game/Framework/Level/LevelController.h"
 
 #include <chrono>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "game/Framework/Pool/SpawnPool.h"
 #include "game/Framework/UI/UIManager.h"
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
+#include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/PopupColor.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -46,6 +48,7 @@ void LevelController::OnDestroy() {
     reviewListener_.Reset();
     building_.reset();
     retiredSprites_.clear();
+    retiredPenSprites_.clear();
 }
 
 engine::Routine LevelController::WaitForScreenAndSubscribe() {
@@ -202,8 +205,15 @@ void LevelController::CompleteBuild() {
 }
 
 void LevelController::RetireSprites(engine::GameObject* root) {
+    std::set<const engine::Sprite*> pen;
+    for (auto* control : root->GetComponentsInChildren<PenControl>(true))
+        for (auto* r : control->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            if (r->sprite()) {
+                pen.insert(r->sprite().get());
+                retiredPenSprites_.push_back(r->sprite());
+            }
     for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        if (r->sprite()) retiredSprites_.push_back(r->sprite());
+        if (r->sprite() && !pen.count(r->sprite().get())) retiredSprites_.push_back(r->sprite());
     for (auto* m : root->GetComponentsInChildren<engine::SpriteMask>(true))
         if (m->sprite) retiredSprites_.push_back(m->sprite);
     engine::ReleaseSprites(root);
@@ -213,26 +223,33 @@ void LevelController::RetireSprites(engine::GameObject* root) {
 
 engine::Routine LevelController::ReleaseRetiredSprites() {
     // Freeing a level's pictures (tens of MiB) costs milliseconds: not in the frame that loads
-    // the next level, and not before that level has started, whose pen takes the old pen's
-    // pictures from the sprite cache while they live.
+    // the next level, but from the next frame on, a slice per frame, while the next level is
+    // built; so two levels' pictures are not resident together. Only the pen's wait until that
+    // level has started: it is usually the same pen, and takes them from the sprite cache
+    // while they live.
+    auto releaseSlices = [](std::vector<engine::SpritePtr>& sprites) {
+        const auto from = std::chrono::steady_clock::now();
+        while (!sprites.empty() &&
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+                       .count() < kReleaseSliceMs)
+            sprites.pop_back();
+    };
     const double until = engine::Time::realtimeSinceStartupAsDouble() + kKeepRetiredSeconds;
-    auto waiting = [this, until] {
+    auto penWaits = [this, until] {
         return (building_ || awaitingStart_) &&
                engine::Time::realtimeSinceStartupAsDouble() < until;
     };
-    co_await engine::WaitWhile(waiting);
-    while (!retiredSprites_.empty()) {
-        const auto from = std::chrono::steady_clock::now();
-        while (!retiredSprites_.empty() &&
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
-                       .count() < kReleaseSliceMs)
-            retiredSprites_.pop_back();
-        if (!retiredSprites_.empty()) co_await engine::NextFrame{};
+    while (!retiredSprites_.empty() || !retiredPenSprites_.empty()) {
+        co_await engine::NextFrame{};
+        if (!retiredSprites_.empty())
+            releaseSlices(retiredSprites_);
+        else if (!penWaits())
+            releaseSlices(retiredPenSprites_);
     }
 }
 
 bool LevelController::IsLoadPending() const {
-    return building_ != nullptr || !retiredSprites_.empty();
+    return building_ != nullptr || !retiredSprites_.empty() || !retiredPenSprites_.empty();
 }
 
 void LevelController::EnableCurrentLevel(bool isEnable) {

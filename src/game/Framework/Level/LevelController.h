@@ -19,8 +19,8 @@
 // screen gets the level's data at the load and its picture as soon as the build has made it. A
 // preview that ends before the build does finishes it there and then (waiting for the worker),
 // so the level starts on time. Loading again or destroying the level mid-build destroys the
-// half-built one. The destroyed level's pictures are kept until the next level has started (its
-// pen is usually the next level's pen) and then freed a few per frame.
+// half-built one. The destroyed level's pictures are freed a few per frame from the frame after
+// the load on; its pen's are kept until the next level has started (it is usually the same pen).
 //
 // Also the count source of the level progress (DataLevel::SetLevelCountSource) while alive.
 // Lifetime: a component of the home scene (per-type singleton). Main thread only.
@@ -143,8 +143,9 @@ class LevelController : public MonoSingleton<LevelController> {
     bool enableWhenBuilt_ = false;
     // From a load until the preview has ended (or the level was destroyed).
     bool awaitingStart_ = false;
-    // Pictures of destroyed levels, until ReleaseRetiredSprites frees them.
+    // Pictures of destroyed levels, until ReleaseRetiredSprites frees them; their pens' apart.
     std::vector<engine::SpritePtr> retiredSprites_;
+    std::vector<engine::SpritePtr> retiredPenSprites_;
     engine::RoutineHandle releaseRoutine_;
     // Pictures made by reviewSpriteLoader, by level file.
     mutable std::map<std::string, engine::SpritePtr> loadedReviews_;
