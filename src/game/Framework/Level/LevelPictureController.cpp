@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -53,20 +54,17 @@ void LevelPictureController::Prepare(const PaintingPictureContent& content) {
 
 void LevelPictureController::LoadLevelWhenReady(const PaintingPictureContent& content) {
     StopRoutine(_opening);
-    _isOpening = false;
     Prepare(content);
     if (_preparation.Ready()) {
         LoadLevel(content);
         return;
     }
-    _isOpening = true;
     _opening = StartRoutine(OpenWhenReady(content));
 }
 
 engine::Routine LevelPictureController::OpenWhenReady(PaintingPictureContent content) {
     auto ready = [this] { return _preparation.Ready(); };
     co_await engine::WaitUntil(ready);
-    _isOpening = false;
     const auto* album = UIManager::Instance()->GetScreen<ScreenPaintingAlbum>();
     if (!album || !album->isShowing) {
         engine::Log::Info("LevelPictureController: the album was left before picture " +
@@ -74,6 +72,10 @@ engine::Routine LevelPictureController::OpenWhenReady(PaintingPictureContent con
         co_return;
     }
     LoadLevel(content);
+}
+
+bool LevelPictureController::IsOpening() const {
+    return engine::Engine::Exists() && engine::Engine::Instance().routines().IsRunning(_opening);
 }
 
 engine::Routine LevelPictureController::ReleaseNextFrame(std::vector<engine::SpritePtr> sprites) {

@@ -41,13 +41,12 @@ class LevelPictureController : public MonoSingleton<LevelPictureController> {
     void Prepare(const PaintingPictureContent& content);
     const PaintingPictureTemplates::Preparation& preparation() const { return _preparation; }
     // A picture is waiting for its preparation to open: the album takes no other tap meanwhile.
-    bool IsOpening() const { return _isOpening; }
+    bool IsOpening() const;
 
   private:
     engine::Routine OpenWhenReady(PaintingPictureContent content);
     static engine::Routine ReleaseNextFrame(std::vector<engine::SpritePtr> sprites);
     engine::RoutineHandle _opening;
-    bool _isOpening = false;
     PaintingPictureTemplates::Preparation _preparation;
 };
 
