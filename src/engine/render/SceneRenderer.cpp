@@ -300,6 +300,26 @@ struct SceneRenderer::Impl {
     std::map<uint64_t, StackLayer> stacks;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     bool exactView = false;                        // the camera being drawn never counts as moving
+    // A camera drawing into a texture is read only through an explicit Camera::Render (a
+    // capture): between those, the frame loop builds its line layers ahead, a bounded number
+    // of segments per engine frame (also in frames that are not rendered), and draws into the
+    // texture only what they hold so far. The explicit render adds what is still missing.
+    static constexpr int kAheadSegmentsPerFrame = 96;
+    bool ahead = false;         // the camera being drawn is drawn ahead (budgeted)
+    bool prepareOnly = false;   // only its line layers are built; nothing is drawn
+    bool layerPartial = false;  // the last DrawLineLayer left segments for later frames
+    long long aheadFrame = -1;
+    int aheadLeft = 0;
+    int AheadLeft() {
+        if (aheadFrame != Time::frameCount()) {
+            aheadFrame = Time::frameCount();
+            aheadLeft = kAheadSegmentsPerFrame;
+        }
+        return aheadLeft;
+    }
+    std::vector<Camera*> textureCameras;  // active ones, seen by the last StampAll
+    void PrepareTextureCameras();
+    void DrawIntoTexture(Camera* cam);
     bool zoomingOut = false;  // the camera being drawn shows more than in the previous frame
     CanvasRenderer canvas;
     std::vector<Item> items;
@@ -359,7 +379,8 @@ struct SceneRenderer::Impl {
                        const std::vector<SpriteMask*>* groupMasks = nullptr);
     void DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
                   cairo_pattern_t* mask);
-    void AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now);
+    // False: the budget of a camera drawn ahead ran out; the layer holds fewer segments.
+    bool AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now);
     IRect MoveRect(const View& v, const Item* first, const Item* last,
                    const std::vector<SpriteMask*>* groupMasks) const;
     bool IsStillSprite(const Item& it);
@@ -378,12 +399,17 @@ void SceneRenderer::Impl::Stamp(Renderer* r) {
 }
 
 void SceneRenderer::Impl::StampAll() {
+    textureCameras.clear();
     if (!Engine::Exists()) return;
     for (auto& go : Engine::Instance().objects()) {
         if (!go->activeInHierarchy() || go->IsDestroyScheduled()) continue;
         for (auto& c : go->components())
-            if (c->enabled() && !c->IsDestroyScheduled())
-                if (auto* r = dynamic_cast<Renderer*>(c.get())) Stamp(r);
+            if (c->enabled() && !c->IsDestroyScheduled()) {
+                if (auto* r = dynamic_cast<Renderer*>(c.get()))
+                    Stamp(r);
+                else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->targetTexture)
+                    textureCameras.push_back(cam);
+            }
     }
 }
 
@@ -680,6 +706,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     if (!slot) slot = std::make_unique<LineLayer>();
     LineLayer& L = *slot;
     L.lastUsed = pass;
+    layerPartial = false;
     std::vector<LineEntry> now;
     for (const Item* it = first; it != last; ++it)
         now.push_back(EntryOf(static_cast<LineRenderer*>(it->r)));
@@ -802,7 +829,8 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
         L.maskMatrices = maskMats;
         L.entries.clear();
     }
-    AppendSegments(L, first, std::move(now));
+    layerPartial = !AppendSegments(L, first, std::move(now));
+    if (layerPartial) cached = L.entries.size();
     cairo_set_source_surface(cr, L.masked ? L.masked : L.surface, rect.x, rect.y);
     return true;
 }
@@ -834,21 +862,35 @@ IRect SceneRenderer::Impl::MoveRect(const View& v, const Item* first, const Item
 
 // Rasterises the segments the layer does not hold yet, in the layer's own view, and re-masks
 // only where they were added.
-void SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
+bool SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
                                          std::vector<LineEntry> now) {
     const IRect rect = L.rect;
     Dirty dirty;
     cairo_t* lc = nullptr;
+    bool whole = true;
     for (size_t i = 0; i < now.size(); ++i) {
         auto* l = static_cast<LineRenderer*>(first[i].r);
         size_t from = i < L.entries.size() ? L.entries[i].count : 0;
+        size_t to = now[i].count;
+        if (ahead && from < to) {
+            // The layer then holds the renderers before this one and this one up to `to`:
+            // the last entry of a layer may grow, so the next frame carries on from there.
+            const auto left = static_cast<size_t>(std::max(0, AheadLeft()));
+            if (to - from > left) {
+                to = from + left;
+                now[i].count = to;
+                now.resize(i + 1);
+                whole = false;
+            }
+            aheadLeft -= static_cast<int>(to - from);
+        }
         stats.segmentsCached += static_cast<int>(from);
-        if (from < now[i].count) {
+        if (from < to) {
             if (!lc) {
                 lc = cairo_create(L.surface);
                 cairo_translate(lc, -rect.x, -rect.y);
             }
-            DrawSegments(lc, L.view, l, from, now[i].count, stats.segmentsDrawn, &dirty);
+            DrawSegments(lc, L.view, l, from, to, stats.segmentsDrawn, &dirty);
         }
         stats.renderers++;
     }
@@ -876,6 +918,7 @@ void SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
             cairo_surface_flush(L.masked);
         }
     }
+    return whole;
 }
 
 void SceneRenderer::Impl::DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
@@ -926,6 +969,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
     }
     if (clip.empty()) return;
     bool allLines = std::all_of(first, last, [](const Item& i) { return i.isLine; });
+    if (prepareOnly && !allLines) return;
     // Lines shown from a layer and lines drawn live over it may differ in their last bit.
     auto noteLayered = [&](bool layered, size_t cached) {
         for (const Item* it = first; it != last; ++it)
@@ -943,7 +987,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
             size_t cached = 0;
             const bool layered = DrawLineLayer(cr, v, key, clip, first, last, cached);
             noteLayered(layered, cached);
-            if (layered) {
+            if (layered && !prepareOnly) {
                 cairo_new_path(cr);
                 for (const Item* it = first; it != first + cached; ++it) {
                     IRect b = Intersect(DeviceBounds(v.m, it->bounds), clip);
@@ -951,7 +995,7 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
                 }
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                 cairo_fill(cr);
-                DrawLive(cr, v, first + cached, last, nullptr);
+                if (!layerPartial) DrawLive(cr, v, first + cached, last, nullptr);
             }
         } else {
             DrawItems(cr, v, first, last);
@@ -971,9 +1015,9 @@ void SceneRenderer::Impl::DrawGroup(cairo_t* cr, const View& v, const Item* firs
         size_t cached = 0;
         const bool layered = DrawLineLayer(cr, v, key, clip, first, last, cached, maskPat, &ms);
         noteLayered(layered, cached);
-        if (layered) {
+        if (layered && !prepareOnly) {
             cairo_paint(cr);
-            DrawLive(cr, v, first + cached, last, maskPat);
+            if (!layerPartial) DrawLive(cr, v, first + cached, last, maskPat);
         }
     } else {
         cairo_push_group(cr);
@@ -1017,7 +1061,7 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
     cairo_save(cr);
     cairo_rectangle(cr, v.viewport.x, v.viewport.y, v.viewport.w, v.viewport.h);
     cairo_clip(cr);
-    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+    if (cam->clearFlags == CameraClearFlags::SolidColor && !prepareOnly) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo::SetSource(cr, cam->backgroundColor);
         cairo_paint(cr);
@@ -1037,8 +1081,9 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
     const std::vector<Item>& visible = given ? *given : own;
     // Every sprite's history is kept up to date, also of those drawn inside another's group,
     // so that one holding still is known as still in the next pass.
-    for (const Item& it : visible)
-        if (!it.isLine) IsStillSprite(it);
+    if (!prepareOnly)
+        for (const Item& it : visible)
+            if (!it.isLine) IsStillSprite(it);
     size_t i = 0;
     while (i < visible.size()) {
         size_t j = i + 1;
@@ -1050,7 +1095,7 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
             while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
                    visible[j].isLine)
                 ++j;
-        } else if (IsStillSprite(visible[i])) {
+        } else if (!prepareOnly && IsStillSprite(visible[i])) {
             while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
                    !visible[j].isLine && IsStillSprite(visible[j]))
                 ++j;
@@ -1468,7 +1513,10 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
     g_live = this;
     // Draw order must follow appearances even in frames that are not rendered (headless).
     if (Engine::Exists())
-        impl_->hook = Engine::Instance().AddRenderHook([i = impl_.get()] { i->StampAll(); });
+        impl_->hook = Engine::Instance().AddRenderHook([i = impl_.get()] {
+            i->StampAll();
+            i->PrepareTextureCameras();
+        });
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -1554,11 +1602,9 @@ void SceneRenderer::Render(FrameBuffer& target) {
                 I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible);
                 I.recordWays = false;
             } else if (textures) {
-                cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
-                cairo_t* tc = cairo_create(ts);
-                I.DrawCamera(tc, cam, cam->targetTexture->width(), cam->targetTexture->height());
-                cairo_destroy(tc);
-                cairo_surface_flush(ts);
+                I.ahead = true;
+                I.DrawIntoTexture(cam);
+                I.ahead = false;
             }
         }
         I.canvas.Composite(cr);
@@ -1588,14 +1634,26 @@ void SceneRenderer::Render(FrameBuffer& target) {
     I.Trim();
 }
 
+void SceneRenderer::Impl::DrawIntoTexture(Camera* cam) {
+    cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
+    cairo_t* tc = cairo_create(ts);
+    DrawCamera(tc, cam, cam->targetTexture->width(), cam->targetTexture->height());
+    cairo_destroy(tc);
+    if (!prepareOnly) cairo_surface_flush(ts);
+}
+
+void SceneRenderer::Impl::PrepareTextureCameras() {
+    if (textureCameras.empty() || AheadLeft() <= 0) return;
+    Gather(false);
+    ahead = prepareOnly = true;
+    for (Camera* cam : textureCameras) DrawIntoTexture(cam);
+    ahead = prepareOnly = false;
+}
+
 void SceneRenderer::RenderCamera(Camera* camera) {
     if (!camera || !camera->targetTexture) return;
     impl_->Gather(false);
-    cairo_surface_t* ts = TextureSurface(*camera->targetTexture);
-    cairo_t* tc = cairo_create(ts);
-    impl_->DrawCamera(tc, camera, camera->targetTexture->width(), camera->targetTexture->height());
-    cairo_destroy(tc);
-    cairo_surface_flush(ts);
+    impl_->DrawIntoTexture(camera);
 }
 
 bool SceneRenderer::SaveScreenshot(const std::string& path) {

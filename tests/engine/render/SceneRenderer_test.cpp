@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <cmath>
 #include <functional>
 
 #include "RenderTestSupport.h"
@@ -619,6 +620,95 @@ TEST_F(SceneRendererTest, ACaptureIsDrawnExactlyAfterItsFramingChanged) {
     fresh.RenderCamera(cap);
     const Image redrawn = cap->targetTexture->ReadPixels();
     EXPECT_EQ(kept.Pixels(), redrawn.Pixels());
+}
+
+// A camera drawing into a texture (the capture) gets its line layers built ahead, a bounded
+// number of segments per engine frame, also in frames that are not rendered, and the frame
+// loop's draw into the texture adds no more than that. An explicit render at any point is the
+// picture a renderer that never drew the camera makes, and once the layers are complete it
+// strokes nothing.
+TEST_F(SceneRendererTest, ATextureCamerasLinesAreBuiltAheadOverFramesAndCaptureTheSamePicture) {
+    camera_->gameObject()->SetActive(false);  // only the texture camera strokes
+    GameObject* capGo = GameObject::Create("capture");
+    capGo->transform()->set_position({0, 0, -10});
+    auto* cap = capGo->AddComponent<Camera>();
+    cap->orthographicSize = 5;
+    cap->backgroundColor = Color::White();
+    cap->targetTexture = std::make_shared<RenderTexture>(160, 160);
+    GameObject* maskGo = GameObject::Create("mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    mask->sprite = SpriteLoader::FromImage(Image(16, 20, Color32(255, 255, 255, 255)), 2.5f);
+    // A masked run and an unmasked one, as a level's colouring and traced strokes are.
+    std::vector<LineRenderer*> lines;
+    for (int k = 0; k < 4; ++k) {
+        auto* l = GameObject::Create("line", maskGo->transform())->AddComponent<LineRenderer>();
+        l->useWorldSpace = true;
+        l->color = Color(0.2f * k, 0.6f, 1 - 0.2f * k, k % 2 ? 0.7f : 1.f);
+        if (k < 2) {
+            l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+            l->clipMask = mask;
+        }
+        lines.push_back(l);
+    }
+    auto lay = [](LineRenderer* l, int n, float y0) {
+        for (int i = 0; i < n; ++i) {
+            const float x = -4.5f + 0.06f * i, y = y0 + 0.8f * std::sin(0.3f * i);
+            l->AddLine({{x, y, 0}, {x + 0.2f, y + 0.15f, 0}, 0.12f + 0.02f * (i % 5)}, i % 3 != 0,
+                       true);
+        }
+    };
+    lay(lines[0], 140, 2);
+    lay(lines[1], 130, 0.5f);
+    lay(lines[2], 120, -1.5f);
+    lay(lines[3], 110, -3);
+    const int total = 140 + 130 + 120 + 110;
+    auto fresh = [&] {
+        auto keep = cap->targetTexture;
+        cap->targetTexture = std::make_shared<RenderTexture>(160, 160);
+        SceneRenderer once;
+        once.RenderCamera(cap);
+        Image img = cap->targetTexture->ReadPixels();
+        cap->targetTexture = keep;
+        return img;
+    };
+    auto strokes = [&] { return renderer_->stats().segmentsDrawn; };
+    auto SamePixels = [](const Image& a, const Image& b) { return a.Pixels() == b.Pixels(); };
+    for (int frame = 1; frame <= 3; ++frame) {
+        const int before = strokes();
+        engine_->Frame(1.f / 60.f);
+        EXPECT_EQ(strokes() - before, 96) << "frame " << frame;
+        if (frame == 1) {
+            // Mid-build, the texture drawn by the frame loop: no more strokes in this frame.
+            renderer_->Render(*fb_);
+            EXPECT_EQ(strokes(), 0);
+            // The last renderer of the unmasked run grows while the layer is being built.
+            lay(lines[3], 30, -3.6f);
+        }
+    }
+    // A capture while the layers are half built draws what is missing.
+    const int before3 = strokes();
+    cap->Render();
+    EXPECT_EQ(strokes() - before3, total + 30 - 3 * 96);
+    EXPECT_TRUE(SamePixels(cap->targetTexture->ReadPixels(), fresh()));
+    // Another capture layer started over: built ahead to the end, then captured.
+    SceneRenderer other;
+    int left = total + 30;
+    while (left > 0) {
+        const int before = other.stats().segmentsDrawn;
+        engine_->Frame(1.f / 60.f);
+        const int ahead = other.stats().segmentsDrawn - before;
+        ASSERT_GT(ahead, 0);
+        ASSERT_LE(ahead, 96);
+        left -= ahead;
+    }
+    const int before = other.stats().segmentsDrawn;
+    other.RenderCamera(cap);
+    EXPECT_EQ(other.stats().segmentsDrawn, before) << "the capture stroked again";
+    EXPECT_TRUE(SamePixels(cap->targetTexture->ReadPixels(), fresh()));
+    // Nothing left to build: a frame strokes nothing.
+    const int settled = other.stats().segmentsDrawn;
+    engine_->Frame(1.f / 60.f);
+    EXPECT_EQ(other.stats().segmentsDrawn, settled);
 }
 
 TEST_F(SceneRendererTest, CameraConvertsBetweenScreenAndWorld) {
