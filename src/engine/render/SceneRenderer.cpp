@@ -140,13 +140,52 @@ struct LineLayer {
     long long lastUsed = 0;
     // The view of the previous frame: a view that changed since then is a moving camera.
     cairo_matrix_t lastView{};
+    // Of a wide layer: its pixels per world unit, what it covers, and whether it holds every
+    // settled renderer of its run.
+    double ppu = 0;
+    Rect world{};
+    bool complete = false;
+    // Halved copies of a wide layer (box-filtered, level k at 1/2^(k+1)), made when a moving
+    // frame shrinks it past half, for the pixels it held then (`version`).
+    std::vector<cairo_surface_t*> halves;
+    long long version = 0, halvesVersion = -1;
     ~LineLayer() { Drop(); }
+    void DropHalves() {
+        for (cairo_surface_t* h : halves) cairo_surface_destroy(h);
+        halves.clear();
+    }
     void Drop() {
+        DropHalves();
+        ++version;
         for (auto** p : {&surface, &coverage, &masked})
             if (*p) {
                 cairo_surface_destroy(*p);
                 *p = nullptr;
             }
+    }
+    // The wide layer's pixels halved `level` times (level >= 1); null under 8 pixels a side.
+    cairo_surface_t* Halved(int level) {
+        if (halvesVersion != version) {
+            DropHalves();
+            halvesVersion = version;
+        }
+        while (static_cast<int>(halves.size()) < level) {
+            cairo_surface_t* src = halves.empty() ? (masked ? masked : surface) : halves.back();
+            const int w = (cairo_image_surface_get_width(src) + 1) / 2;
+            const int h = (cairo_image_surface_get_height(src) + 1) / 2;
+            if (w < 8 || h < 8) return nullptr;
+            cairo_surface_t* half = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* c = cairo_create(half);
+            cairo_scale(c, 0.5, 0.5);
+            // At exactly half, a bilinear sample is the box of the four texels.
+            cairo_set_source_surface(c, src, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+            cairo_paint(c);
+            cairo_destroy(c);
+            cairo_surface_flush(half);
+            halves.push_back(half);
+        }
+        return halves[static_cast<size_t>(level) - 1];
     }
 };
 
@@ -211,6 +250,32 @@ void ClearSurface(cairo_surface_t* s) {
 bool SameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 &&
            a.y0 == b.y0;
+}
+
+bool SameAffines(const std::vector<Affine>& x, const std::vector<Affine>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const Affine &a = x[i], &b = y[i];
+        if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty)
+            return false;
+    }
+    return true;
+}
+
+// Whether a layer's pixels can be extended to `now`: same renderers in the same order, same
+// masks, only the last one grew and new ones follow.
+bool Appendable(const LineLayer& L, const std::vector<LineEntry>& now,
+                const std::vector<Affine>& maskMats, bool masked) {
+    if (!L.surface || L.entries.size() > now.size() || !SameAffines(maskMats, L.maskMatrices) ||
+        masked != (L.masked != nullptr))
+        return false;
+    for (size_t i = 0; i < L.entries.size(); ++i) {
+        const LineEntry& o = L.entries[i];
+        if (!o.Same(now[i])) return false;
+        if (i + 1 < L.entries.size() ? now[i].count != o.count : now[i].count < o.count)
+            return false;
+    }
+    return true;
 }
 
 LineEntry EntryOf(LineRenderer* l) {
@@ -295,6 +360,14 @@ struct SceneRenderer::Impl {
     long long pass = 0;
     RenderStats stats;
     std::map<LayerKey, std::unique_ptr<LineLayer>> layers;
+    // Per camera and whole run (culled renderers too): the run at a modest world scale (its
+    // masks' extent, or its lines' with room to grow), kept up to date a few segments per
+    // frame. A moving frame that the run's layer no longer covers (a zoom-out) composites it
+    // instead of stroking the run again; never a still frame. Kept while the run exists (its
+    // renderers are off view while the camera is zoomed in elsewhere).
+    std::map<LayerKey, std::unique_ptr<LineLayer>> wideLayers;
+    static constexpr long long kWideKeptPasses = 600;
+    std::unordered_map<const Renderer*, size_t> itemIndex;  // into `items`
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<SpriteLayer>> spriteLayers;
     std::map<uint64_t, SpriteHistory> spriteHistory;
     std::map<uint64_t, StackLayer> stacks;
@@ -320,7 +393,8 @@ struct SceneRenderer::Impl {
     std::vector<Camera*> textureCameras;  // active ones, seen by the last StampAll
     void PrepareTextureCameras();
     void DrawIntoTexture(Camera* cam);
-    bool zoomingOut = false;  // the camera being drawn shows more than in the previous frame
+    bool zoomingOut = false;    // the camera being drawn shows more than in the previous frame
+    bool cameraMoving = false;  // its view changed since the previous frame
     CanvasRenderer canvas;
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
@@ -380,7 +454,13 @@ struct SceneRenderer::Impl {
     void DrawLive(cairo_t* cr, const View& v, const Item* first, const Item* last,
                   cairo_pattern_t* mask);
     // False: the budget of a camera drawn ahead ran out; the layer holds fewer segments.
-    bool AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now);
+    bool AppendSegments(LineLayer& L, const Item* first, std::vector<LineEntry> now,
+                        bool count = true);
+    // Keeps the wide layer of the whole run that the visible `first` belongs to up to date,
+    // within the frame's budget; started over when the run or its masks changed. The layer
+    // once it holds the run's settled renderers (`runStart`: the run's first in `items`).
+    LineLayer* AdvanceWide(ObjectId camera, const Item* first, const std::vector<Affine>& maskMats,
+                           const std::vector<SpriteMask*>* groupMasks, size_t& runStart);
     IRect MoveRect(const View& v, const Item* first, const Item* last,
                    const std::vector<SpriteMask*>* groupMasks) const;
     bool IsStillSprite(const Item& it);
@@ -443,6 +523,8 @@ void SceneRenderer::Impl::Gather(bool bump) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::tie(a.layer, a.order, a.stamp) < std::tie(b.layer, b.order, b.stamp);
     });
+    itemIndex.clear();
+    for (size_t i = 0; i < items.size(); ++i) itemIndex[items[i].r] = i;
     for (auto& it : items) {
         if (it.interaction == SpriteMaskInteraction::None) continue;
         if (it.r->clipMask.Id() != ObjectId{}) {
@@ -714,27 +796,7 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     std::vector<Affine> maskMats;
     if (groupMasks)
         for (auto* m : *groupMasks) maskMats.push_back(m->transform()->LocalToWorldMatrix());
-    auto sameMats = [&] {
-        if (maskMats.size() != L.maskMatrices.size()) return false;
-        for (size_t i = 0; i < maskMats.size(); ++i) {
-            const Affine &a = maskMats[i], &b = L.maskMatrices[i];
-            if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx ||
-                a.ty != b.ty)
-                return false;
-        }
-        return true;
-    };
-    // The cached pixels can be extended: same renderers in the same order, same masks, only
-    // the last one grew and new ones follow.
-    bool appendable = L.surface && L.entries.size() <= now.size() && sameMats() &&
-                      (mask != nullptr) == (L.masked != nullptr);
-    for (size_t i = 0; appendable && i < L.entries.size(); ++i) {
-        const LineEntry& o = L.entries[i];
-        if (!o.Same(now[i]))
-            appendable = false;
-        else if (i + 1 < L.entries.size() ? now[i].count != o.count : now[i].count < o.count)
-            appendable = false;
-    }
+    const bool appendable = Appendable(L, now, maskMats, mask != nullptr);
     // How far the layer may hold the run: renderers that did not change since the previous
     // frame (all of them in a layer's first frame, so that a fresh renderer draws as a warm one).
     std::vector<char> stable(now.size());
@@ -747,21 +809,32 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     };
     L.previous = now;
     L.fresh = false;
-    const bool moving = L.surface && !exactView && !SameMatrix(L.lastView, v.m);
+    const bool axisAligned = std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
+    size_t runStart = 0;
+    LineLayer* W = !exactView && axisAligned
+                       ? AdvanceWide(v.camera, first, maskMats, groupMasks, runStart)
+                       : nullptr;
+    // A run new to the view (its first renderer came into view) while the camera moves is a
+    // moving one too.
+    const bool moving =
+        !exactView && (L.surface ? !SameMatrix(L.lastView, v.m) : cameraMoving && W != nullptr);
     L.lastView = v.m;
     if (moving) {
         // The layer keeps the pixels of the view it was drawn in and is rebuilt once the camera
-        // holds still. Meanwhile, when it still covers what is in view, new segments are added
-        // to it in its own view and it is composited through the change of view (softer while
-        // it moves); otherwise it is rebuilt once over what the lines may need for the rest of
-        // the move.
-        cairo_matrix_t toLayer = v.m;  // current device -> layer pixels
-        if (appendable && cairo_matrix_invert(&toLayer) == CAIRO_STATUS_SUCCESS &&
-            std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9 && std::fabs(L.view.xy) < 1e-9 &&
-            std::fabs(L.view.yx) < 1e-9) {
-            cairo_matrix_multiply(&toLayer, &toLayer, &L.view);
-            toLayer.x0 -= L.rect.x;
-            toLayer.y0 -= L.rect.y;
+        // holds still. Meanwhile, when it or the run's wide layer still covers what is in view,
+        // new segments are added to it in its own view and it is composited through the change
+        // of view (softer while it moves); otherwise it is rebuilt once over what the lines may
+        // need for the rest of the move.
+        // `held`: how many of the run's renderers the layer holds. A wide layer covers them by
+        // its making (what a masked run shows lies within its masks).
+        auto composite = [&](LineLayer& X, size_t held, bool wide) {
+            cairo_matrix_t toLayer = v.m;  // current device -> layer pixels
+            if (!axisAligned || cairo_matrix_invert(&toLayer) != CAIRO_STATUS_SUCCESS ||
+                std::fabs(X.view.xy) >= 1e-9 || std::fabs(X.view.yx) >= 1e-9)
+                return false;
+            cairo_matrix_multiply(&toLayer, &toLayer, &X.view);
+            toLayer.x0 -= X.rect.x;
+            toLayer.y0 -= X.rect.y;
             IRect need{0, 0, 0, 0};
             bool any = false;
             for (const Item* it = first; it != last; ++it) {
@@ -775,18 +848,44 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
             cairo_matrix_transform_point(&toLayer, &bx, &by);
             const double slack = 1.5;
             bool covered = !any || (std::min(ax, bx) >= -slack && std::min(ay, by) >= -slack &&
-                                    std::max(ax, bx) <= L.rect.w + slack &&
-                                    std::max(ay, by) <= L.rect.h + slack);
-            if (covered) {
-                cached = stableUpTo(L.entries.size());
-                now.resize(cached);
-                AppendSegments(L, first, std::move(now));
-                cairo_pattern_t* pat =
-                    cairo_pattern_create_for_surface(L.masked ? L.masked : L.surface);
-                cairo_pattern_set_matrix(pat, &toLayer);
-                cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
-                cairo_set_source(cr, pat);
-                cairo_pattern_destroy(pat);
+                                    std::max(ax, bx) <= X.rect.w + slack &&
+                                    std::max(ay, by) <= X.rect.h + slack);
+            if (!covered && !wide) return false;
+            cached = held;
+            if (!wide)
+                AppendSegments(X, first, std::vector<LineEntry>(now.begin(), now.begin() + held));
+            cairo_surface_t* src = X.masked ? X.masked : X.surface;
+            // Shrunk past half, a bilinear sample skips texels (thin strokes break up): a
+            // halved copy is sampled instead.
+            int level = 0;
+            while (wide && level < 4 && X.ppu / (1 << level) > 2 * v.ppu) ++level;
+            if (level > 0)
+                if (cairo_surface_t* half = X.Halved(level)) {
+                    src = half;
+                    cairo_matrix_t shrink;
+                    cairo_matrix_init_scale(&shrink, 1.0 / (1 << level), 1.0 / (1 << level));
+                    cairo_matrix_multiply(&toLayer, &toLayer, &shrink);
+                }
+            cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+            cairo_pattern_set_matrix(pat, &toLayer);
+            cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+            cairo_set_source(cr, pat);
+            cairo_pattern_destroy(pat);
+            return true;
+        };
+        if (appendable && composite(L, stableUpTo(L.entries.size()), false)) return true;
+        // Below half the view's resolution it would show: the layer is rebuilt instead.
+        if (W && 2 * W->ppu >= v.ppu) {
+            size_t held = 0;
+            auto inWide = [&](const Item& it) {
+                auto at = itemIndex.find(it.r);
+                return at != itemIndex.end() && at->second >= runStart &&
+                       at->second - runStart < W->entries.size();
+            };
+            while (first + held != last && inWide(first[held])) ++held;
+            if (composite(*W, held, true)) {
+                ++stats.wideLayersShown;
+                stats.renderers += static_cast<int>(held);
                 return true;
             }
         }
@@ -835,6 +934,108 @@ bool SceneRenderer::Impl::DrawLineLayer(cairo_t* cr, const View& v, const LayerK
     return true;
 }
 
+LineLayer* SceneRenderer::Impl::AdvanceWide(ObjectId camera, const Item* first,
+                                            const std::vector<Affine>& maskMats,
+                                            const std::vector<SpriteMask*>* groupMasks,
+                                            size_t& runStart) {
+    auto at = itemIndex.find(first->r);
+    if (at == itemIndex.end()) return nullptr;
+    auto sameRun = [&](const Item& i) {
+        return i.isLine && i.interaction == first->interaction && i.masks == first->masks;
+    };
+    size_t a = at->second, b = at->second + 1;
+    while (a > 0 && sameRun(items[a - 1])) --a;
+    while (b < items.size() && sameRun(items[b])) ++b;
+    runStart = a;
+    std::vector<Item> run(items.begin() + static_cast<std::ptrdiff_t>(a),
+                          items.begin() + static_cast<std::ptrdiff_t>(b));
+    std::vector<uint64_t> ids;
+    if (groupMasks)
+        for (auto* m : *groupMasks) ids.push_back(K(m->Id()));
+    LayerKey key{K(camera),    groupMasks ? 1 : 0, ids,
+                 first->layer, first->order,       K(run.front().r->Id())};
+    auto& slot = wideLayers[key];
+    if (!slot) slot = std::make_unique<LineLayer>();
+    LineLayer* W = slot.get();
+    W->lastUsed = pass;
+    std::vector<LineEntry> now;
+    for (Item& it : run) {
+        it.bounds = it.r->bounds();
+        now.push_back(EntryOf(static_cast<LineRenderer*>(it.r)));
+    }
+    // Only renderers that held still since the previous frame (not a segment still popping).
+    size_t settled = 0;
+    while (settled < now.size() &&
+           (W->fresh || (settled < W->previous.size() && W->previous[settled].Same(now[settled]))))
+        ++settled;
+    W->previous = now;
+    W->fresh = false;
+    now.resize(settled);
+    const Item* runFirst = run.data();
+    const Item* runLast = run.data() + run.size();
+    // The run about as a zoomed-out view shows it: a region's strokes (masked: coverage and
+    // result, 9 bytes a pixel) in 384 x 384 pixels, the traced lines, which span the picture,
+    // in 800 x 800.
+    const bool masked = groupMasks && !groupMasks->empty();
+    const double kWidePixels = masked ? 384.0 * 384.0 : 800.0 * 800.0;
+    Rect world{};
+    bool any = false;
+    auto add = [&](const Rect& r) {
+        world = any ? Rect::Union(world, r) : r;
+        any = true;
+    };
+    if (masked) {
+        for (SpriteMask* m : *groupMasks) add(m->bounds());
+    } else {
+        for (const Item* it = runFirst; it != runLast; ++it) add(it->bounds);
+    }
+    if (!any || world.width <= 0 || world.height <= 0) return nullptr;
+    auto inside = [](const Rect& in, const Rect& out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.width <= out.x + out.width &&
+               in.y + in.height <= out.y + out.height;
+    };
+    if (!Appendable(*W, now, maskMats, masked) || !inside(world, W->world)) {
+        if (!masked) {
+            // Room for the lines to grow into.
+            const float mx = world.width * 0.1f, my = world.height * 0.1f;
+            world = {world.x - mx, world.y - my, world.width + 2 * mx, world.height + 2 * my};
+        }
+        const double ppu =
+            std::sqrt(kWidePixels / (static_cast<double>(world.width) * world.height));
+        const int w = static_cast<int>(std::ceil(world.width * ppu)) + 2;
+        const int h = static_cast<int>(std::ceil(world.height * ppu)) + 2;
+        if (w > 4096 || h > 4096) return nullptr;
+        W->Drop();
+        W->surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        W->rect = {0, 0, w, h};
+        W->ppu = ppu;
+        W->world = world;
+        cairo_matrix_init(&W->view, ppu, 0, 0, -ppu, 1 - world.x * ppu,
+                          1 + (world.y + world.height) * ppu);
+        W->maskMatrices = maskMats;
+        W->entries.clear();
+        if (masked) {
+            W->coverage = cairo::CreateAlignedSurface(CAIRO_FORMAT_A8, w, h);
+            W->masked = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* c = cairo_create(W->coverage);
+            View wv{};
+            wv.m = W->view;
+            if (cairo_pattern_t* p = MaskPattern(c, wv, *groupMasks)) {
+                cairo_set_source(c, p);
+                cairo_paint(c);
+                cairo_pattern_destroy(p);
+            }
+            cairo_destroy(c);
+            cairo_surface_flush(W->coverage);
+        }
+    }
+    const bool was = ahead;
+    ahead = true;
+    W->complete = AppendSegments(*W, runFirst, std::move(now), false);
+    ahead = was;
+    return W->complete ? W : nullptr;
+}
+
 // A layer built while the camera moves spans the lines' device bounds with a margin (to grow
 // into), within their masks, and not only the viewport, so that it keeps covering the view as
 // the camera zooms out or pans; within a few viewports' area.
@@ -863,7 +1064,7 @@ IRect SceneRenderer::Impl::MoveRect(const View& v, const Item* first, const Item
 // Rasterises the segments the layer does not hold yet, in the layer's own view, and re-masks
 // only where they were added.
 bool SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
-                                         std::vector<LineEntry> now) {
+                                         std::vector<LineEntry> now, bool count) {
     const IRect rect = L.rect;
     Dirty dirty;
     cairo_t* lc = nullptr;
@@ -884,19 +1085,21 @@ bool SceneRenderer::Impl::AppendSegments(LineLayer& L, const Item* first,
             }
             aheadLeft -= static_cast<int>(to - from);
         }
-        stats.segmentsCached += static_cast<int>(from);
+        if (count) stats.segmentsCached += static_cast<int>(from);
         if (from < to) {
             if (!lc) {
                 lc = cairo_create(L.surface);
                 cairo_translate(lc, -rect.x, -rect.y);
             }
-            DrawSegments(lc, L.view, l, from, to, stats.segmentsDrawn, &dirty);
+            DrawSegments(lc, L.view, l, from, to,
+                         count ? stats.segmentsDrawn : stats.wideSegmentsDrawn, &dirty);
         }
-        stats.renderers++;
+        if (count) stats.renderers++;
     }
     if (lc) {
         cairo_destroy(lc);
         cairo_surface_flush(L.surface);
+        ++L.version;
     }
     L.entries = std::move(now);
     if (L.masked && !dirty.empty()) {
@@ -1076,6 +1279,7 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
     zoomingOut = moving && std::fabs(v.m.xx * v.m.yy - v.m.xy * v.m.yx) <
                                std::fabs(was.xx * was.yy - was.xy * was.yx);
     lastView->second = v.m;
+    cameraMoving = moving;
     std::vector<Item> own;
     if (!given) own = Visible(cam, v);
     const std::vector<Item>& visible = given ? *given : own;
@@ -1229,6 +1433,8 @@ void SceneRenderer::Impl::Trim() {
             it = layers.erase(it);
         else
             ++it;
+    std::erase_if(wideLayers,
+                  [&](const auto& kv) { return pass - kv.second->lastUsed > kWideKeptPasses; });
     std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
     std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     std::erase_if(stacks, [&](const auto& kv) { return pass - kv.second.pass > 2; });
@@ -1533,6 +1739,7 @@ void SceneRenderer::ClearCaches() {
     impl_->drawOrder.clear();
     impl_->lastFrameMoved = true;
     impl_->layers.clear();
+    impl_->wideLayers.clear();
     impl_->spriteLayers.clear();
     impl_->stacks.clear();
     impl_->canvas.Clear();

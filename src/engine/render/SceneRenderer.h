@@ -22,6 +22,8 @@ struct RenderStats {
     int renderers = 0;            // drawn world renderers (after culling)
     int segmentsDrawn = 0;        // line segments rasterised this frame
     int segmentsCached = 0;       // line segments shown from a cached layer
+    int wideSegmentsDrawn = 0;    // line segments added to the runs' wide layers (built ahead)
+    int wideLayersShown = 0;      // moving frames' line runs composited from their wide layer
     int spriteRunsFlattened = 0;  // runs of still sprites composited as one layer
     int spriteLayersBuilt = 0;    // of which (re)built this frame
     int spriteStacks = 0;         // sprites on one texel grid drawn as one composed texture

@@ -309,6 +309,47 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
+// Zooming out past what a line layer holds (it spans the view it was drawn in) composites the
+// run's wide layer, built ahead over the frames before, instead of stroking the run again:
+// close to a full redraw while moving, exact once the camera holds still.
+TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestroking) {
+    GameObject* maskGo = GameObject::Create("mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    mask->sprite = SpriteLoader::FromImage(Image(20, 20, Color32(255, 255, 255, 255)), 2.5f);
+    std::vector<LineRenderer*> lines;
+    for (int k = 0; k < 5; ++k) {
+        auto* l = GameObject::Create("line", maskGo->transform())->AddComponent<LineRenderer>();
+        l->useWorldSpace = true;
+        l->color = Color(0.2f * k, 0.5f, 1 - 0.2f * k, k % 2 ? 0.7f : 1.f);
+        if (k < 3) {
+            l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+            l->clipMask = mask;
+        }
+        for (int i = 0; i < 40; ++i) {
+            const float x = -4.4f + 0.22f * i, y = -3.5f + 1.6f * k + 0.5f * std::sin(0.4f * i);
+            l->AddLine({{x, y, 0}, {x + 0.25f, y + 0.2f, 0}, 0.2f});
+        }
+        lines.push_back(l);
+    }
+    camera_->orthographicSize = 2;
+    for (int i = 0; i < 4; ++i) Draw();
+    ASSERT_EQ(DifferingFromFullRedraw(0), 0);
+    int shown = 0;
+    for (int step = 1; step <= 6; ++step) {
+        camera_->orthographicSize = 2 + step * 0.5f;
+        if (step == 3) lines[2]->AddLine({{-2, 1, 0}, {2, 1.5f, 0}, 0.3f});
+        Draw();
+        const RenderStats st = renderer_->stats();
+        shown += st.wideLayersShown;
+        EXPECT_LE(st.segmentsDrawn, step == 3 ? 1 : 0) << "moving step " << step;
+        // Resampled layers soften edges: allow a thin band of edge pixels to differ.
+        EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
+    }
+    EXPECT_GT(shown, 0);
+    Draw();  // the camera holds still
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
 // The parts of a skin sharing one transform (opaque body, white part tinted through its
 // alpha, translucent outline) are composed once and resampled once per frame: within a few
 // levels of drawing them one by one, at every pose; a part whose tint animates is drawn on its
