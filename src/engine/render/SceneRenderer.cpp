@@ -145,6 +145,7 @@ struct LineLayer {
     double ppu = 0;
     Rect world{};
     bool complete = false;
+    int quiet = 0;  // passes its run held still
     // Halved copies of a wide layer (box-filtered, level k at 1/2^(k+1)), made when a moving
     // frame shrinks it past half, for the pixels it held then (`version`).
     std::vector<cairo_surface_t*> halves;
@@ -959,18 +960,24 @@ LineLayer* SceneRenderer::Impl::AdvanceWide(ObjectId camera, const Item* first,
     LineLayer* W = slot.get();
     W->lastUsed = pass;
     std::vector<LineEntry> now;
-    for (Item& it : run) {
-        it.bounds = it.r->bounds();
-        now.push_back(EntryOf(static_cast<LineRenderer*>(it.r)));
-    }
-    // Only renderers that held still since the previous frame (not a segment still popping).
-    size_t settled = 0;
-    while (settled < now.size() &&
-           (W->fresh || (settled < W->previous.size() && W->previous[settled].Same(now[settled]))))
-        ++settled;
+    for (const Item& it : run) now.push_back(EntryOf(static_cast<LineRenderer*>(it.r)));
+    auto same = [](const std::vector<LineEntry>& a, const std::vector<LineEntry>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.Same(y) && x.count == y.count;
+               });
+    };
+    // A run that is being drawn (the strokes being traced, the region being coloured) is left
+    // alone until it has held still for a while: built then, once, instead of every frame.
+    const bool quiet = !W->fresh && same(W->previous, now);
+    W->quiet = quiet ? W->quiet + 1 : 0;
     W->previous = now;
     W->fresh = false;
-    now.resize(settled);
+    if (W->complete && same(W->entries, now)) return W;
+    W->complete = false;
+    constexpr int kQuietPasses = 20;
+    if (W->quiet < kQuietPasses) return nullptr;
+    for (Item& it : run) it.bounds = it.r->bounds();
     const Item* runFirst = run.data();
     const Item* runLast = run.data() + run.size();
     // The run about as a zoomed-out view shows it: a region's strokes (masked: coverage and

@@ -310,8 +310,9 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
 }
 
 // Zooming out past what a line layer holds (it spans the view it was drawn in) composites the
-// run's wide layer, built ahead over the frames before, instead of stroking the run again:
-// close to a full redraw while moving, exact once the camera holds still.
+// run's wide layer, built ahead once the run has held still for a while, instead of stroking
+// the run again: close to a full redraw while moving, exact once the camera holds still. A run
+// that changed meanwhile is not shown from its (stale) wide layer.
 TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestroking) {
     GameObject* maskGo = GameObject::Create("mask");
     auto* mask = maskGo->AddComponent<SpriteMask>();
@@ -332,20 +333,22 @@ TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestro
         lines.push_back(l);
     }
     camera_->orthographicSize = 2;
-    for (int i = 0; i < 4; ++i) Draw();
+    for (int i = 0; i < 30; ++i) Draw();
     ASSERT_EQ(DifferingFromFullRedraw(0), 0);
     int shown = 0;
     for (int step = 1; step <= 6; ++step) {
         camera_->orthographicSize = 2 + step * 0.5f;
-        if (step == 3) lines[2]->AddLine({{-2, 1, 0}, {2, 1.5f, 0}, 0.3f});
+        // The masked run grows in the last step: it is stroked again, the other is not.
+        if (step == 6) lines[2]->AddLine({{-2, 1, 0}, {2, 1.5f, 0}, 0.3f});
         Draw();
         const RenderStats st = renderer_->stats();
         shown += st.wideLayersShown;
-        EXPECT_LE(st.segmentsDrawn, step == 3 ? 1 : 0) << "moving step " << step;
+        EXPECT_EQ(st.wideLayersShown, step == 6 ? 1 : 2) << "moving step " << step;
+        if (step < 6) EXPECT_EQ(st.segmentsDrawn, 0) << "moving step " << step;
         // Resampled layers soften edges: allow a thin band of edge pixels to differ.
         EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
     }
-    EXPECT_GT(shown, 0);
+    EXPECT_EQ(shown, 11);
     Draw();  // the camera holds still
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
