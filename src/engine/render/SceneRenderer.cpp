@@ -392,6 +392,8 @@ struct SceneRenderer::Impl {
         return aheadLeft;
     }
     std::vector<Camera*> textureCameras;  // active ones, seen by the last StampAll
+    std::vector<Camera*> preparedCameras;
+    bool preparedIdle = false;
     void PrepareTextureCameras();
     void DrawIntoTexture(Camera* cam);
     bool zoomingOut = false;    // the camera being drawn shows more than in the previous frame
@@ -1857,11 +1859,18 @@ void SceneRenderer::Impl::DrawIntoTexture(Camera* cam) {
 }
 
 void SceneRenderer::Impl::PrepareTextureCameras() {
+    if (textureCameras.empty()) preparedCameras.clear();
     if (textureCameras.empty() || AheadLeft() <= 0) return;
+    // Once a pass found nothing to add, the cameras' lines are looked at again only now and
+    // then (what changes later, the capture adds itself).
+    if (textureCameras == preparedCameras && preparedIdle && Time::frameCount() % 30 != 0) return;
+    const int before = aheadLeft;
     Gather(false);
     ahead = prepareOnly = true;
     for (Camera* cam : textureCameras) DrawIntoTexture(cam);
     ahead = prepareOnly = false;
+    preparedCameras = textureCameras;
+    preparedIdle = aheadLeft == before;
 }
 
 void SceneRenderer::RenderCamera(Camera* camera) {
