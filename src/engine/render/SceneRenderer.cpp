@@ -344,8 +344,9 @@ struct SceneRenderer::Impl {
     void Stamp(Renderer* r);
     void StampAll();
     int hook = 0;
+    // `clear` false: the target under the viewport already holds the camera's background.
     void DrawCamera(cairo_t* cr, Camera* cam, int w, int h, const View* view = nullptr,
-                    const std::vector<Item>* visible = nullptr);
+                    const std::vector<Item>* visible = nullptr, bool clear = true);
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
     void DrawItems(cairo_t* cr, const View& v, const Item* first, const Item* last);
     bool DrawStack(cairo_t* cr, const View& v, const Item* first, const Item* last);
@@ -1010,14 +1011,14 @@ std::vector<Item> SceneRenderer::Impl::Visible(Camera* cam, const View& v) const
 }
 
 void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, const View* view,
-                                     const std::vector<Item>* given) {
+                                     const std::vector<Item>* given, bool clear) {
     const View v = view ? *view : MakeView(cam, w, h);
     if (v.viewport.empty()) return;
     ++stats.cameras;
     cairo_save(cr);
     cairo_rectangle(cr, v.viewport.x, v.viewport.y, v.viewport.w, v.viewport.h);
     cairo_clip(cr);
-    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+    if (clear && cam->clearFlags == CameraClearFlags::SolidColor) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo::SetSource(cr, cam->backgroundColor);
         cairo_paint(cr);
@@ -1084,6 +1085,11 @@ bool SceneRenderer::Impl::IsStillSprite(const Item& it) {
     h.pass = pass;
     return h.still;
 }
+
+namespace {
+IRect SpriteInkBox(const SpriteRenderer& sr, const cairo_matrix_t& view);
+IRect Padded(IRect r, int by);
+}  // namespace
 
 // Still frames draw the run's sprites one by one (exact). While the camera moves the run is
 // flattened once into a layer at the sprites' own resolution (at most twice the view's) and
@@ -1164,8 +1170,30 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     cairo_matrix_multiply(&toLayer, &toLayer, &worldToLayer);
     IRect b = Intersect(DeviceBounds(v.m, L.world), v.viewport);
     if (b.empty()) return;
+    // Outside its sprites' ink the layer is transparent: only the ink is composited (a
+    // region's fill keeps the picture's frame as its size). The margin takes the layer's own
+    // resampling (a few of its pixels) and the composite's.
+    const int margin = static_cast<int>(std::ceil(3 * viewPpu / L.ppu)) + 2;
+    cairo_region_t* ink = cairo_region_create();
+    for (const Item* it = first; it != last; ++it) {
+        const IRect box =
+            Intersect(Padded(SpriteInkBox(*static_cast<SpriteRenderer*>(it->r), v.m), margin), b);
+        if (box.empty()) continue;
+        const cairo_rectangle_int_t r{box.x, box.y, box.w, box.h};
+        cairo_region_union_rectangle(ink, &r);
+    }
+    if (cairo_region_is_empty(ink)) {
+        cairo_region_destroy(ink);
+        return;
+    }
     cairo_save(cr);
-    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_new_path(cr);
+    for (int i = 0, n = cairo_region_num_rectangles(ink); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(ink, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_region_destroy(ink);
     cairo_clip(cr);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(L.surface);
     cairo_pattern_set_matrix(pat, &toLayer);
@@ -1546,13 +1574,27 @@ void SceneRenderer::Render(FrameBuffer& target) {
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_paint(cr);
         }
+        // Where the target holds one cleared colour and nothing drawn over it (a backdrop
+        // camera that draws nothing), a camera clearing to that colour inside it need not.
+        IRect plain = coveredByCamera ? IRect{} : IRect{0, 0, w, h};
+        Color plainColour{0, 0, 0, 1};
         size_t next = 0;
         for (Camera* cam : cameras) {
             if (!cam->targetTexture) {
                 const Impl::FrameCamera& fc = frameCameras[next++];
+                const bool clears = cam->clearFlags == CameraClearFlags::SolidColor;
+                const bool cleared = clears && !fc.view.viewport.empty() &&
+                                     Intersect(fc.view.viewport, plain) == fc.view.viewport &&
+                                     cam->backgroundColor == plainColour;
                 I.recordWays = true;
-                I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible);
+                I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible, !cleared);
                 I.recordWays = false;
+                if (!fc.visible.empty()) {
+                    plain = {};
+                } else if (clears && !cleared && !fc.view.viewport.empty()) {
+                    plain = fc.view.viewport;
+                    plainColour = cam->backgroundColor;
+                }
             } else if (textures) {
                 cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
                 cairo_t* tc = cairo_create(ts);

@@ -571,6 +571,35 @@ TEST_F(SceneRendererTest, AFrameIsDrawnWholeWhenTheTargetOrTheViewChanged) {
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
+// A camera clearing its viewport over a backdrop camera's clear may leave it out only where
+// the backdrop drew nothing and cleared to the same colour.
+TEST_F(SceneRendererTest, ACameraClearsOverABackdropUnlessItHoldsItsColourUntouched) {
+    const struct {
+        const char* what;
+        Color backdrop;
+        Color32 shown;
+        unsigned backdropSees;
+    } cases[] = {
+        {"same colour, nothing drawn", Color::White(), kWhite, 0u},
+        {"another colour", Color(1, 0, 0, 1), kRed, 0u},
+        {"same colour, a sprite drawn under the camera", Color::White(), kWhite, ~0u},
+    };
+    AddSprite("blue", {2, 0}, Square(2), Color(0, 0, 1, 1));
+    camera_->viewportRect = {0.5f, 0, 0.5f, 1};
+    camera_->cullingMask = 0;
+    Camera* backdrop = GameObject::Create("backdrop")->AddComponent<Camera>();
+    backdrop->orthographicSize = 5;
+    backdrop->depth = -1;
+    for (const auto& c : cases) {
+        backdrop->backgroundColor = c.backdrop;
+        backdrop->cullingMask = c.backdropSees;
+        Draw();
+        EXPECT_TRUE(Near(At({2, 0}), kWhite)) << c.what;
+        EXPECT_TRUE(Near(At({-2, 0}), c.shown)) << c.what;
+        EXPECT_EQ(DifferingFromFullRedraw(0), 0) << c.what;
+    }
+}
+
 TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
     GameObject* capGo = GameObject::Create("capture");
     auto* cap = capGo->AddComponent<Camera>();
