@@ -172,11 +172,20 @@ struct SpriteHistory {
     bool still = false;  // unchanged since the pass before
 };
 
+// A line as the previous passes drew it, to tell one laid long ago from one growing.
+struct LineHistory {
+    LineEntry entry;
+    long long pass = 0;     // the pass that recorded `entry`
+    long long changed = 0;  // the pass in which `entry` last changed
+};
+
 // A run of consecutive still sprites flattened at world scale, so that a moving camera
-// composites it once instead of resampling every sprite of the run.
+// composites it once instead of resampling every sprite of the run. Lines that hold still
+// (the traced picture) join a run while the camera moves.
 struct SpriteLayer {
     cairo_surface_t* surface = nullptr;
     std::vector<std::pair<uint64_t, SpriteState>> content;
+    std::vector<LineEntry> lines;
     Rect world;      // what the layer's pixels cover, in world units
     double ppu = 0;  // layer pixels per world unit
     long long lastUsed = 0;
@@ -297,6 +306,7 @@ struct SceneRenderer::Impl {
     std::map<LayerKey, std::unique_ptr<LineLayer>> layers;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<SpriteLayer>> spriteLayers;
     std::map<uint64_t, SpriteHistory> spriteHistory;
+    std::map<uint64_t, LineHistory> lineHistory;
     std::map<uint64_t, StackLayer> stacks;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     bool exactView = false;                        // the camera being drawn never counts as moving
@@ -364,6 +374,7 @@ struct SceneRenderer::Impl {
     IRect MoveRect(const View& v, const Item* first, const Item* last,
                    const std::vector<SpriteMask*>* groupMasks) const;
     bool IsStillSprite(const Item& it);
+    bool IsStillLine(const Item& it);
     void DrawSpriteRun(cairo_t* cr, const View& v, const Item* first, const Item* last,
                        bool moving);
     void Trim();
@@ -1039,7 +1050,13 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
     // Every sprite's history is kept up to date, also of those drawn inside another's group,
     // so that one holding still is known as still in the next pass.
     for (const Item& it : visible)
-        if (!it.isLine) IsStillSprite(it);
+        if (!it.isLine)
+            IsStillSprite(it);
+        else
+            IsStillLine(it);
+    // While the camera moves, still unmasked lines are flattened with the sprites around them
+    // (their own layer would be one more full composite per frame).
+    const bool flattenLines = moving && std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
     size_t i = 0;
     while (i < visible.size()) {
         size_t j = i + 1;
@@ -1053,7 +1070,8 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
                 ++j;
         } else if (IsStillSprite(visible[i])) {
             while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
-                   !visible[j].isLine && IsStillSprite(visible[j]))
+                   (visible[j].isLine ? flattenLines && IsStillLine(visible[j])
+                                      : IsStillSprite(visible[j])))
                 ++j;
             if (j - i >= 2) {
                 DrawSpriteRun(cr, v, &visible[i], &visible[j], moving);
@@ -1086,6 +1104,21 @@ bool SceneRenderer::Impl::IsStillSprite(const Item& it) {
     return h.still;
 }
 
+// A line unchanged for a few passes: one that grows every other frame would otherwise join
+// and leave a run (rebuilding its layer) every frame.
+bool SceneRenderer::Impl::IsStillLine(const Item& it) {
+    constexpr long long kStillPasses = 3;
+    LineHistory& h = lineHistory[K(it.r->Id())];
+    if (h.pass != pass) {
+        const LineEntry now = EntryOf(static_cast<LineRenderer*>(it.r));
+        if (h.pass != pass - 1 || !h.entry.Same(now) || h.entry.count != now.count)
+            h.changed = pass;
+        h.entry = now;
+        h.pass = pass;
+    }
+    return pass - h.changed >= kStillPasses;
+}
+
 namespace {
 IRect SpriteInkBox(const SpriteRenderer& sr, const cairo_matrix_t& view);
 IRect Padded(IRect r, int by);
@@ -1110,11 +1143,17 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     SpriteLayer& L = *slot;
     L.lastUsed = pass;
     std::vector<std::pair<uint64_t, SpriteState>> content;
+    std::vector<LineEntry> lines;
     Rect world = first->bounds;
     double density = 0;
     for (const Item* it = first; it != last; ++it) {
-        content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
         world = Rect::Union(world, it->bounds);
+        if (it->isLine) {
+            lines.push_back(lineHistory[K(it->r->Id())].entry);
+            content.emplace_back(K(it->r->Id()), SpriteState{});
+            continue;
+        }
+        content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
         auto* sr = static_cast<SpriteRenderer*>(it->r);
         Affine texel = sr->transform()->LocalToWorldMatrix() * SpriteTexelToLocal(*sr->sprite());
         double unitsPerTexel = std::sqrt(std::fabs(texel.Determinant()));
@@ -1136,6 +1175,10 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
                                      [](const auto& a, const auto& b) {
                                          return a.first == b.first && a.second == b.second;
                                      }) ||
+                         !std::equal(lines.begin(), lines.end(), L.lines.begin(), L.lines.end(),
+                                     [](const LineEntry& a, const LineEntry& b) {
+                                         return a.Same(b) && a.count == b.count;
+                                     }) ||
                          viewPpu < 0.5 * L.ppu || L.ppu < std::min(density, viewPpu) * 0.5;
     if (rebuild) {
         ++stats.spriteLayersBuilt;
@@ -1147,6 +1190,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         L.world = world;
         L.ppu = ppu;
         L.content = std::move(content);
+        L.lines = std::move(lines);
         View lv = v;
         cairo_matrix_init(&lv.m, ppu, 0, 0, -ppu, 1 - world.x * ppu,
                           1 + (world.y + world.height) * ppu);
@@ -1176,8 +1220,9 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     const int margin = static_cast<int>(std::ceil(3 * viewPpu / L.ppu)) + 2;
     cairo_region_t* ink = cairo_region_create();
     for (const Item* it = first; it != last; ++it) {
-        const IRect box =
-            Intersect(Padded(SpriteInkBox(*static_cast<SpriteRenderer*>(it->r), v.m), margin), b);
+        const IRect inkBox = it->isLine ? DeviceBounds(v.m, it->bounds)
+                                        : SpriteInkBox(*static_cast<SpriteRenderer*>(it->r), v.m);
+        const IRect box = Intersect(Padded(inkBox, margin), b);
         if (box.empty()) continue;
         const cairo_rectangle_int_t r{box.x, box.y, box.w, box.h};
         cairo_region_union_rectangle(ink, &r);
@@ -1214,6 +1259,7 @@ void SceneRenderer::Impl::Trim() {
             ++it;
     std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
     std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
+    std::erase_if(lineHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     std::erase_if(stacks, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     // Every texture's copies, the stacks' too and those of sprites no longer drawn.
     if (pass % 60 == 0) CairoTexture::TrimAll(pass, 120);
