@@ -185,10 +185,16 @@ struct LineHistory {
 struct SpriteLayer {
     cairo_surface_t* surface = nullptr;
     std::vector<std::pair<uint64_t, SpriteState>> content;
-    std::vector<LineEntry> lines;
-    Rect world;      // what the layer's pixels cover, in world units
-    double ppu = 0;  // layer pixels per world unit
+    std::vector<LineEntry> lines;  // beside `content`: a line's entry, empty for a sprite
+    std::vector<Rect> bounds;      // beside `content`
+    Rect world;                    // what the layer's pixels cover, in world units
+    double ppu = 0;                // layer pixels per world unit
     long long lastUsed = 0;
+    // Which kTile x kTile squares of the layer hold any ink (outlines leave most of their box
+    // empty): only those are composited.
+    static constexpr int kTile = 32;
+    std::vector<char> tiles;
+    int tilesWide = 0;
     ~SpriteLayer() {
         if (surface) cairo_surface_destroy(surface);
     }
@@ -1122,6 +1128,51 @@ bool SceneRenderer::Impl::IsStillLine(const Item& it) {
 namespace {
 IRect SpriteInkBox(const SpriteRenderer& sr, const cairo_matrix_t& view);
 IRect Padded(IRect r, int by);
+
+void MarkInkTiles(SpriteLayer& L) {
+    constexpr int T = SpriteLayer::kTile;
+    const int w = cairo_image_surface_get_width(L.surface);
+    const int h = cairo_image_surface_get_height(L.surface);
+    const int stride = cairo_image_surface_get_stride(L.surface);
+    const unsigned char* data = cairo_image_surface_get_data(L.surface);
+    L.tilesWide = (w + T - 1) / T;
+    L.tiles.assign(static_cast<size_t>(L.tilesWide) * ((h + T - 1) / T), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        char* tiles = &L.tiles[static_cast<size_t>(y / T) * L.tilesWide];
+        for (int tx = 0; tx < L.tilesWide; ++tx) {
+            if (tiles[tx]) continue;
+            uint32_t any = 0;
+            for (int x = tx * T, x1 = std::min(w, x + T); x < x1; ++x) any |= row[x];
+            tiles[tx] = any != 0;
+        }
+    }
+}
+
+// The device pixels that the layer's inked tiles may reach, through layer -> device.
+cairo_region_t* InkTileRegion(const SpriteLayer& L, const cairo_matrix_t& layerToDevice,
+                              int margin) {
+    constexpr int T = SpriteLayer::kTile;
+    cairo_region_t* region = cairo_region_create();
+    const int rows = L.tilesWide ? static_cast<int>(L.tiles.size()) / L.tilesWide : 0;
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < L.tilesWide;) {
+            if (!L.tiles[static_cast<size_t>(ty) * L.tilesWide + tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < L.tilesWide && L.tiles[static_cast<size_t>(ty) * L.tilesWide + tx]) ++tx;
+            const IRect r = Padded(
+                DeviceBounds(layerToDevice,
+                             Rect{static_cast<float>(from * T), static_cast<float>(ty * T),
+                                  static_cast<float>((tx - from) * T), static_cast<float>(T)}),
+                margin);
+            const cairo_rectangle_int_t c{r.x, r.y, r.w, r.h};
+            cairo_region_union_rectangle(region, &c);
+        }
+    return region;
+}
 }  // namespace
 
 // Still frames draw the run's sprites one by one (exact). While the camera moves the run is
@@ -1144,15 +1195,18 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     L.lastUsed = pass;
     std::vector<std::pair<uint64_t, SpriteState>> content;
     std::vector<LineEntry> lines;
+    std::vector<Rect> bounds;
     Rect world = first->bounds;
     double density = 0;
     for (const Item* it = first; it != last; ++it) {
         world = Rect::Union(world, it->bounds);
+        bounds.push_back(it->bounds);
         if (it->isLine) {
             lines.push_back(lineHistory[K(it->r->Id())].entry);
             content.emplace_back(K(it->r->Id()), SpriteState{});
             continue;
         }
+        lines.emplace_back();
         content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
         auto* sr = static_cast<SpriteRenderer*>(it->r);
         Affine texel = sr->transform()->LocalToWorldMatrix() * SpriteTexelToLocal(*sr->sprite());
@@ -1170,16 +1224,27 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         DrawGroup(cr, v, first, last);
         return;
     }
-    const bool rebuild = !L.surface || L.content.size() != content.size() ||
-                         !std::equal(content.begin(), content.end(), L.content.begin(),
-                                     [](const auto& a, const auto& b) {
-                                         return a.first == b.first && a.second == b.second;
-                                     }) ||
-                         !std::equal(lines.begin(), lines.end(), L.lines.begin(), L.lines.end(),
-                                     [](const LineEntry& a, const LineEntry& b) {
-                                         return a.Same(b) && a.count == b.count;
-                                     }) ||
-                         viewPpu < 0.5 * L.ppu || L.ppu < std::min(density, viewPpu) * 0.5;
+    // The layer holds the run as it was built, or more: a line that left the view since (a
+    // zoom in) is in the layer, out of view. (One gone while in view is not.)
+    auto leftView = [&](size_t k) {
+        return !L.lines[k].id.IsNull() && !Overlaps(L.bounds[k], v.world);
+    };
+    auto holdsRun = [&] {
+        size_t k = 0;
+        for (size_t c = 0; c < content.size(); ++c, ++k) {
+            while (k < L.content.size() && L.content[k].first != content[c].first && leftView(k))
+                ++k;
+            if (k == L.content.size() || L.content[k].first != content[c].first ||
+                !(L.content[k].second == content[c].second) || !L.lines[k].Same(lines[c]) ||
+                L.lines[k].count != lines[c].count)
+                return false;
+        }
+        for (; k < L.content.size(); ++k)
+            if (!leftView(k)) return false;
+        return true;
+    };
+    const bool rebuild = !L.surface || !holdsRun() || viewPpu < 0.5 * L.ppu ||
+                         L.ppu < std::min(density, viewPpu) * 0.5;
     if (rebuild) {
         ++stats.spriteLayersBuilt;
         if (L.surface) cairo_surface_destroy(L.surface);
@@ -1191,6 +1256,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         L.ppu = ppu;
         L.content = std::move(content);
         L.lines = std::move(lines);
+        L.bounds = std::move(bounds);
         View lv = v;
         cairo_matrix_init(&lv.m, ppu, 0, 0, -ppu, 1 - world.x * ppu,
                           1 + (world.y + world.height) * ppu);
@@ -1200,6 +1266,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         DrawItems(lc, lv, first, last);
         cairo_destroy(lc);
         cairo_surface_flush(L.surface);
+        MarkInkTiles(L);
     } else {
         stats.renderers += static_cast<int>(last - first);
     }
@@ -1226,6 +1293,12 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         if (box.empty()) continue;
         const cairo_rectangle_int_t r{box.x, box.y, box.w, box.h};
         cairo_region_union_rectangle(ink, &r);
+    }
+    cairo_matrix_t layerToDevice = toLayer;
+    if (cairo_matrix_invert(&layerToDevice) == CAIRO_STATUS_SUCCESS) {
+        cairo_region_t* tiles = InkTileRegion(L, layerToDevice, margin);
+        cairo_region_intersect(ink, tiles);
+        cairo_region_destroy(tiles);
     }
     if (cairo_region_is_empty(ink)) {
         cairo_region_destroy(ink);

@@ -310,11 +310,13 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
 
 // While the camera moves, lines that hold still are flattened with the still sprites under
 // them (one composite, no stroking), only over what the sprites' stores and the lines cover; a
-// line that grows stays out of the run rather than rebuilding its layer every frame.
+// line that grows stays out of the run rather than rebuilding its layer every frame; one taken
+// away while in view is gone from the next frame.
 TEST_F(SceneRendererTest, StillLinesJoinTheFlattenedRunOfAMovingCamera) {
     Image big(200, 200, Color32(30, 160, 60, 255));
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; x += 2) big.SetPixel(x, y, Color32(200, 40, 40, 255));
+        for (int x = 0; x < 200; ++x)
+            if (x % 32 < 16) big.SetPixel(x, y, Color32(200, 40, 40, 255));
     AddSprite("picture", {-2, 2}, SpriteLoader::FromImage(big, 50.f), Color::White(), -1);
     // A fill kept in the picture's frame (8 units a side), its ink off in one corner.
     Image fill(40, 40, Color32(0, 0, 0, 0));
@@ -342,6 +344,7 @@ TEST_F(SceneRendererTest, StillLinesJoinTheFlattenedRunOfAMovingCamera) {
         camera_->orthographicSize = 5 - step * 0.3f;  // zooms in by less than two
         camera_->transform()->set_position({step * -0.1f, step * 0.05f, -10});
         growing->AddLine({{3.f - 0.3f * step, 2, 0}, {2.7f - 0.3f * step, 3, 0}, 0.3f});
+        if (step == 5) traced->gameObject()->SetActive(false);
         Draw();
         EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
         if (step > 1) {
@@ -351,8 +354,8 @@ TEST_F(SceneRendererTest, StillLinesJoinTheFlattenedRunOfAMovingCamera) {
         }
         layersBuilt += renderer_->stats().spriteLayersBuilt;
     }
-    EXPECT_EQ(layersBuilt, 1);
-    Draw();  // the camera holds still
+    EXPECT_EQ(layersBuilt, 2);  // the first moving frame's, and without the traced line
+    Draw();                     // the camera holds still
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
