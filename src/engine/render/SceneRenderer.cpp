@@ -410,6 +410,8 @@ struct SceneRenderer::Impl {
     std::vector<Camera*> textureCameras;  // active ones, seen by the last StampAll
     std::vector<Camera*> preparedCameras;
     bool preparedIdle = false;
+    // Of every active line renderer (what decides its pixels), seen by the last StampAll.
+    uint64_t lineState = 0, preparedLineState = 0;
     void PrepareTextureCameras();
     void DrawIntoTexture(Camera* cam);
     bool zoomingOut = false;    // the camera being drawn shows more than in the previous frame
@@ -502,16 +504,27 @@ void SceneRenderer::Impl::Stamp(Renderer* r) {
 void SceneRenderer::Impl::StampAll() {
     textureCameras.clear();
     if (!Engine::Exists()) return;
+    DrawHasher lines;
     for (auto& go : Engine::Instance().objects()) {
         if (!go->activeInHierarchy() || go->IsDestroyScheduled()) continue;
         for (auto& c : go->components())
             if (c->enabled() && !c->IsDestroyScheduled()) {
-                if (auto* r = dynamic_cast<Renderer*>(c.get()))
+                if (auto* r = dynamic_cast<Renderer*>(c.get())) {
                     Stamp(r);
-                else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->targetTexture)
+                    if (auto* l = dynamic_cast<LineRenderer*>(r)) {
+                        const LineEntry e = EntryOf(l);
+                        lines.Add(K(e.id));
+                        lines.Add(e.generation);
+                        lines.Add(e.colour);
+                        lines.Add(e.matrix);
+                        lines.Add(e.count);
+                    }
+                } else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->targetTexture) {
                     textureCameras.push_back(cam);
+                }
             }
     }
+    lineState = lines.value();
 }
 
 void SceneRenderer::Impl::Gather(bool bump) {
@@ -2022,9 +2035,9 @@ void SceneRenderer::Impl::DrawIntoTexture(Camera* cam) {
 void SceneRenderer::Impl::PrepareTextureCameras() {
     if (textureCameras.empty()) preparedCameras.clear();
     if (textureCameras.empty() || AheadLeft() <= 0) return;
-    // Once a pass found nothing to add, the cameras' lines are looked at again only now and
-    // then (what changes later, the capture adds itself).
-    if (textureCameras == preparedCameras && preparedIdle && Time::frameCount() % 30 != 0) return;
+    // Once a pass found nothing to add, nothing is looked at until a line renderer changes.
+    if (textureCameras == preparedCameras && preparedIdle && lineState == preparedLineState) return;
+    preparedLineState = lineState;
     const int before = aheadLeft;
     Gather(false);
     ahead = prepareOnly = true;
