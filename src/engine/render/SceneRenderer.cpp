@@ -994,9 +994,9 @@ LineLayer* SceneRenderer::Impl::AdvanceWide(ObjectId camera, const Item* first,
     W->lastUsed = pass;
     std::vector<LineEntry> now;
     for (const Item& it : run) now.push_back(EntryOf(static_cast<LineRenderer*>(it.r)));
-    auto same = [](const std::vector<LineEntry>& a, const std::vector<LineEntry>& b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+    auto same = [](const std::vector<LineEntry>& p, const std::vector<LineEntry>& q) {
+        return p.size() == q.size() &&
+               std::equal(p.begin(), p.end(), q.begin(), [](const auto& x, const auto& y) {
                    return x.Same(y) && x.count == y.count;
                });
     };
@@ -1325,12 +1325,14 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
     const std::vector<Item>& visible = given ? *given : own;
     // Every sprite's history is kept up to date, also of those drawn inside another's group,
     // so that one holding still is known as still in the next pass.
-    if (!prepareOnly)
-        for (const Item& it : visible)
+    if (!prepareOnly) {
+        for (const Item& it : visible) {
             if (!it.isLine)
                 IsStillSprite(it);
             else
                 IsStillLine(it);
+        }
+    }
     // While the camera moves, still unmasked lines are flattened with the sprites around them
     // (their own layer would be one more full composite per frame).
     const bool flattenLines = moving && std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;

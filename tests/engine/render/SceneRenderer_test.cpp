@@ -344,7 +344,9 @@ TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestro
         const RenderStats st = renderer_->stats();
         shown += st.wideLayersShown;
         EXPECT_EQ(st.wideLayersShown, step == 6 ? 1 : 2) << "moving step " << step;
-        if (step < 6) EXPECT_EQ(st.segmentsDrawn, 0) << "moving step " << step;
+        if (step < 6) {
+            EXPECT_EQ(st.segmentsDrawn, 0) << "moving step " << step;
+        }
         // Resampled layers soften edges: allow a thin band of edge pixels to differ.
         EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
     }
