@@ -1,6 +1,8 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/CairoSurface.h"
@@ -506,6 +508,55 @@ TEST_F(SceneRendererTest, ClippedStillFramesEqualWholeRedraws) {
     EXPECT_TRUE(renderer_->stats().clipped);
     EXPECT_EQ(renderer_->stats().pixelsRedrawn, 0);
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
+// A picture-sized sprite held still is drawn from its store (resampled) until its pre-scaled
+// copy, built a band per frame, is whole: those frames stay within the moving-frame tolerance
+// of the finished picture, and from the frame the copy is whole on, the clipped still frames
+// are exactly a whole redraw (no band of store-sampled pixels left behind).
+TEST_F(SceneRendererTest, APictureSizedSpriteIsExactFromTheFrameItsCopyIsWhole) {
+    // Filled shapes with dark outlines, as a region's picture, shrunk to 0.4 as the finished
+    // picture in the completion popup is: 1000 x 1000 drawn at 400 x 400, its middle in view,
+    // a copy that takes more frames than a changed renderer is redrawn whole in.
+    Image art(1000, 1000, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const double r = std::hypot(x - 500.0, y - 500.0);
+            if (std::fmod(r, 60.0) < 8)
+                art.SetPixel(x, y, Color32(30, 30, 30, 255));
+            else if (r < 490)
+                art.SetPixel(x, y,
+                             (x / 40 + y / 40) % 2 ? Color32(240, 120, 40, 255)
+                                                   : Color32(60, 140, 220, 255));
+        }
+    AddSprite("picture", {0, 0}, SpriteLoader::FromImage(art, 25.f), Color::White());
+    std::vector<Image> frames;
+    int copyFrame = -1;
+    for (int k = 0; k < 30; ++k) {
+        Draw();
+        frames.push_back(fb_->ToImage());
+        if (k >= 5) {
+            EXPECT_TRUE(renderer_->stats().clipped) << "frame " << k;
+        }
+    }
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+    auto differing = [&](const Image& a, int tol) {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const Color32 p = a.At(x, y), q = frames.back().At(x, y);
+                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tol)
+                    ++n;
+            }
+        return n;
+    };
+    for (int k = 0; k < 30; ++k) {
+        EXPECT_LT(differing(frames[k], 40), 150) << "frame " << k;
+        if (differing(frames[k], 0) > 0) copyFrame = k + 1;
+    }
+    // Asked for in the first two frames, built over the next ones, and long done.
+    EXPECT_GT(copyFrame, 5);
+    EXPECT_LT(copyFrame, 20);
 }
 
 // A renderer that holds still can still change how it is drawn: here a tinted part of a white

@@ -73,29 +73,98 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     const size_t before = CairoTexture::ScaledCopyBytes();
     // Frame numbers no other test's renderer has used: the per-frame allowance is shared.
     constexpr long long f = 1'000'000;
-    // A size is copied the second time it is asked for.
+    // Asked for in frames from `from` on until whole: the frame it is whole in.
+    auto whole = [&](int w, int h, long long from) {
+        for (long long k = from; k < from + 200; ++k)
+            if (tex->Prescaled(0xFFFFFF, w, h, false, false, k)) return k;
+        return from + 200;
+    };
+    // A size is copied the second time it is asked for; one this big over several frames.
     EXPECT_EQ(tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 1), nullptr);
-    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 2);
+    EXPECT_GT(whole(3000, 3000, f + 2), f + 3);
+    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 300);
     ASSERT_NE(first, nullptr);
     EXPECT_GE(CairoTexture::ScaledCopyBytes(), before + 3000u * 3000u * 4u);
     // A second copy this big would pass the budget.
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 3), nullptr);
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 4), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 301), nullptr);
+    EXPECT_EQ(whole(2999, 3000, f + 302), f + 502);
     EXPECT_LE(CairoTexture::ScaledCopyBytes(), CairoTexture::kScaledCopyBudget);
-    // Trimmed copies give their bytes back.
+    // Trimmed copies give their bytes back, those half built too.
     tex->Trim(f + 1000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
     EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, f + 1001), first);
-    // About one frame's worth of pixels is resampled per frame; the rest waits a frame.
+    // About one frame's worth of pixels is resampled per frame: of two copies asked for in the
+    // same frames, the one asked for first is built first, the other waits for what is left.
     for (int w : {1200, 1201})
         EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, 1200, false, false, f + 2000), nullptr);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1200, 1200, false, false, f + 2001), nullptr);
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2001), nullptr);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2002), nullptr);
+    long long done[2] = {0, 0};
+    for (long long k = f + 2001; k < f + 2100 && !(done[0] && done[1]); ++k)
+        for (int i : {0, 1})
+            if (tex->Prescaled(0xFFFFFF, 1200 + i, 1200, false, false, k) && !done[i]) done[i] = k;
+    EXPECT_GT(done[0], f + 2002);
+    EXPECT_GT(done[1], done[0] + 1);
     // The renderer trims every texture holding copies, not only those it drew lately: copies
     // of a sprite nothing draws any more (a hidden screen's) must not sit in the budget.
     CairoTexture::TrimAll(f + 5000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), 0u);
+}
+
+// A picture-sized copy is built a band of rows per frame: pieced together, it is the copy one
+// resample of the whole makes, within rounding at the band edges; halved copies likewise.
+TEST(SpriteLoaderTest, ACopyBuiltOverFramesIsTheCopyMadeAtOnce) {
+    Image art(900, 700, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 900; ++x)
+            if ((x / 7 + y / 5) % 3 != 0)
+                art.SetPixel(x, y,
+                             Color32(static_cast<uint8_t>(x * 255 / 900),
+                                     static_cast<uint8_t>(y * 255 / 700), 90,
+                                     static_cast<uint8_t>(120 + (x + y) % 136)));
+    auto sprite = SpriteLoader::FromImage(art, 100.f);
+    auto* tex = CairoTextureOf(sprite.get());
+    ASSERT_TRUE(tex);
+    constexpr long long f = 3'000'000;
+    constexpr int w = 541, h = 367;  // scales that do not divide the store
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, h, false, true, f), nullptr);
+    cairo_surface_t* copy = nullptr;
+    long long k = f + 1;
+    for (; !copy && k < f + 100; ++k) copy = tex->Prescaled(0xFFFFFF, w, h, false, true, k);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GT(k, f + 3) << "built in one frame";
+
+    cairo_surface_t* once = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(once);
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, static_cast<double>(w) / tex->storedWidth(),
+                -static_cast<double>(h) / tex->storedHeight());
+    cairo_set_source_surface(cr, tex->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(once);
+    // Premultiplied, as drawn: a faint pixel's colour is not magnified.
+    const unsigned char* pa = cairo_image_surface_get_data(copy);
+    const unsigned char* pb = cairo_image_surface_get_data(once);
+    const int stride = cairo_image_surface_get_stride(once);
+    ASSERT_EQ(cairo_image_surface_get_stride(copy), stride);
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 4 * w; ++x)
+            worst = std::max(worst, std::abs(pa[y * stride + x] - pb[y * stride + x]));
+    EXPECT_LE(worst, 2);
+    cairo_surface_destroy(once);
+
+    // Two halvings: none until both levels are whole.
+    cairo_surface_t* quarter = nullptr;
+    long long m = f + 200;
+    for (; !quarter && m < f + 300; ++m) quarter = tex->Mip(0xFFFFFF, 2, m);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_GT(m, f + 202);
+    const int half = (tex->storedWidth() + 1) / 2;
+    EXPECT_EQ(cairo_image_surface_get_width(quarter), (half + 1) / 2);
+    EXPECT_EQ(tex->Mip(0xFFFFFF, 2, m), quarter);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {
