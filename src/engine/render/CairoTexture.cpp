@@ -36,7 +36,7 @@ bool Scaled(int kind) {
 // finished picture: 60-130 ms). Copies are built a band of rows at a time, within about two
 // milliseconds of resampling per frame; the rest follow in the next frames, the sprite drawn
 // from its store meanwhile. The unit is one filter tap of one destination pixel.
-constexpr long long kCopyWorkPerFrame = 400'000;
+constexpr long long kCopyWorkPerFrame = 250'000;
 constexpr int kBandRows = 32;
 long long g_copyFrame = -1, g_copyWork = 0;
 // Whether `work` more may be spent on copies in `frame`; counts it when so. The first piece
@@ -398,6 +398,10 @@ std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface
     cairo_surface_t* c = CopyPart(aligned, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     cairo_surface_destroy(aligned);
     return std::make_shared<CairoTexture>(c, x0, y0, w, h);
+}
+
+bool CairoTexture::SpendCopyWork(long long work, long long frame) {
+    return MaySpend(work, frame);
 }
 
 size_t CairoTexture::ScaledCopyBytes() {

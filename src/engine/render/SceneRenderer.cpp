@@ -614,6 +614,15 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
         return false;
     }
     if (changed || !S.texture) {
+        // Composing is copy work like a pre-scaled copy's (a plain blend of a part costing about
+        // a quarter of a filter tap): past the frame's allowance the parts are drawn one by one
+        // this time, and composed in a later frame.
+        const long long work = static_cast<long long>(x1 - x0) * (y1 - y0) * (last - first) / 4;
+        if (!CairoTexture::SpendCopyWork(work, pass)) {
+            S.content = std::move(content);
+            S.texture.reset();
+            return false;
+        }
         cairo_surface_t* sfc = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
         cairo_t* lc = cairo_create(sfc);
         for (const Item* it = first; it != last; ++it) {
