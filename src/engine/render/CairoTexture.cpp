@@ -277,28 +277,37 @@ cairo_surface_t* CairoTexture::Pretransformed(uint32_t rgb, const cairo_matrix_t
         const int w = static_cast<int>(std::ceil(x1) + shiftX) + 2;
         const int h = static_cast<int>(std::ceil(y1) + shiftY) + 2;
         if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
-        // A bilinear turn: about one unit of copy work per pixel.
-        if (!WithinBytes(static_cast<long long>(w) * h) ||
-            !MaySpend(static_cast<long long>(w) * h, frame))
-            return nullptr;
+        if (!WithinBytes(static_cast<long long>(w) * h)) return nullptr;
+        d->surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        d->shiftX = shiftX;
+        d->shiftY = shiftY;
+        g_scaledBytes += Bytes(d->surface);
+        WithCopies().insert(this);
+    }
+    if (!Whole(*d)) {
         cairo_surface_t* src = Tinted(rgb);
         for (auto& e : derived_)  // Tinted may have grown the vector
             if (e.kind == 4 && e.rgb == rgb && std::equal(linear, linear + 4, e.linear)) d = &e;
-        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(s);
+        const int w = cairo_image_surface_get_width(d->surface);
+        const int h = cairo_image_surface_get_height(d->surface);
         cairo_matrix_t toCopy = m;
-        toCopy.x0 = shiftX;
-        toCopy.y0 = shiftY;
-        cairo_set_matrix(cr, &toCopy);
-        cairo_set_source_surface(cr, src, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        d->surface = s;
-        d->shiftX = shiftX;
-        d->shiftY = shiftY;
-        g_scaledBytes += Bytes(s);
+        toCopy.x0 = d->shiftX;
+        toCopy.y0 = d->shiftY;
+        // A turned bilinear draw takes pixman's general path: about three units a pixel.
+        while (d->rows < h) {
+            const int rows = std::min(kBandRows, h - d->rows);
+            if (!MaySpend(3LL * w * rows, frame)) return nullptr;
+            cairo_t* cr = cairo_create(d->surface);
+            cairo_rectangle(cr, 0, d->rows, w, rows);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &toCopy);
+            cairo_set_source_surface(cr, src, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            d->rows += rows;
+        }
+        cairo_surface_flush(d->surface);
     }
     originX = m.x0 - d->shiftX;
     originY = m.y0 - d->shiftY;

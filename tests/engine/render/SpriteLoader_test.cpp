@@ -109,8 +109,23 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), 0u);
 }
 
+// The largest difference of a byte of two ARGB32 surfaces of one size: premultiplied, as drawn,
+// so that a faint pixel's colour is not magnified.
+int WorstDifference(cairo_surface_t* a, cairo_surface_t* b) {
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    EXPECT_EQ(cairo_image_surface_get_stride(b), stride);
+    int worst = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+        for (int x = 0; x < 4 * cairo_image_surface_get_width(a); ++x)
+            worst = std::max(worst, std::abs(pa[y * stride + x] - pb[y * stride + x]));
+    return worst;
+}
+
 // A picture-sized copy is built a band of rows per frame: pieced together, it is the copy one
-// resample of the whole makes, within rounding at the band edges; halved copies likewise.
+// resample of the whole makes, within rounding at the band edges; turned and halved copies
+// likewise.
 TEST(SpriteLoaderTest, ACopyBuiltOverFramesIsTheCopyMadeAtOnce) {
     Image art(900, 700, Color32(0, 0, 0, 0));
     for (int y = 0; y < 700; ++y)
@@ -144,17 +159,35 @@ TEST(SpriteLoaderTest, ACopyBuiltOverFramesIsTheCopyMadeAtOnce) {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(once);
-    // Premultiplied, as drawn: a faint pixel's colour is not magnified.
-    const unsigned char* pa = cairo_image_surface_get_data(copy);
-    const unsigned char* pb = cairo_image_surface_get_data(once);
-    const int stride = cairo_image_surface_get_stride(once);
-    ASSERT_EQ(cairo_image_surface_get_stride(copy), stride);
-    int worst = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 4 * w; ++x)
-            worst = std::max(worst, std::abs(pa[y * stride + x] - pb[y * stride + x]));
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(WorstDifference(copy, once), 2);
     cairo_surface_destroy(once);
+
+    // A turned copy likewise (a picture leaning at 30 degrees, shrunk to 0.8).
+    cairo_matrix_t turn;
+    cairo_matrix_init_rotate(&turn, 0.5236);
+    cairo_matrix_scale(&turn, 0.8, 0.8);
+    double ox = 0, oy = 0;
+    EXPECT_EQ(tex->Pretransformed(0xFFFFFF, turn, f + 100, ox, oy), nullptr);
+    cairo_surface_t* turned = nullptr;
+    long long t = f + 101;
+    for (; !turned && t < f + 200; ++t) turned = tex->Pretransformed(0xFFFFFF, turn, t, ox, oy);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_GT(t, f + 103) << "built in one frame";
+    const int tw = cairo_image_surface_get_width(turned),
+              th = cairo_image_surface_get_height(turned);
+    cairo_surface_t* turnedOnce = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, tw, th);
+    cr = cairo_create(turnedOnce);
+    cairo_matrix_t toCopy = turn;
+    toCopy.x0 = -ox;  // the copy's pixel (0, 0) is at the origin given for a zero translation
+    toCopy.y0 = -oy;
+    cairo_set_matrix(cr, &toCopy);
+    cairo_set_source_surface(cr, tex->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(turnedOnce);
+    EXPECT_LE(WorstDifference(turned, turnedOnce), 2);
+    cairo_surface_destroy(turnedOnce);
 
     // Two halvings: none until both levels are whole.
     cairo_surface_t* quarter = nullptr;
