@@ -39,9 +39,11 @@ bool Scaled(int kind) {
 constexpr long long kCopyWorkPerFrame = 250'000;
 constexpr int kBandRows = 32;
 long long g_copyFrame = -1, g_copyWork = 0;
+int g_keptPictures = 0;  // KeptPicture scopes alive
 // Whether `work` more may be spent on copies in `frame`; counts it when so. The first piece
 // of work in a frame is always allowed, so that every copy gets on.
 bool MaySpend(long long work, long long frame) {
+    if (g_keptPictures > 0) return true;
     if (frame != g_copyFrame) {
         g_copyFrame = frame;
         g_copyWork = 0;
@@ -407,6 +409,14 @@ std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface
     cairo_surface_t* c = CopyPart(aligned, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     cairo_surface_destroy(aligned);
     return std::make_shared<CairoTexture>(c, x0, y0, w, h);
+}
+
+CairoTexture::KeptPicture::KeptPicture() {
+    ++g_keptPictures;
+}
+
+CairoTexture::KeptPicture::~KeptPicture() {
+    --g_keptPictures;
 }
 
 bool CairoTexture::SpendCopyWork(long long work, long long frame) {

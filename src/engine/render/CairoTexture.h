@@ -83,6 +83,15 @@ class CairoTexture : public Texture {
     // Copy work (in filter taps of a pixel made) shared by all copies made in `frame`: whether
     // `work` more fits, counted when so. The first piece of work in a frame always does.
     static bool SpendCopyWork(long long work, long long frame);
+    // While one lives, copies are made whole when asked for, whatever the frame's allowance:
+    // a picture that is kept (a capture, a screenshot) is not seen in passing, and one drawn
+    // cold would otherwise keep its sprites sampled from their stores.
+    struct KeptPicture {
+        KeptPicture();
+        ~KeptPicture();
+        KeptPicture(const KeptPicture&) = delete;
+        KeptPicture& operator=(const KeptPicture&) = delete;
+    };
 
     // Wraps a surface; crops away fully transparent borders when `crop` is set.
     static std::shared_ptr<CairoTexture> FromSurface(cairo_surface_t* surface, bool crop);

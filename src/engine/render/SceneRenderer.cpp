@@ -1599,6 +1599,7 @@ void SceneRenderer::Render(FrameBuffer& target) {
 
 void SceneRenderer::RenderCamera(Camera* camera) {
     if (!camera || !camera->targetTexture) return;
+    const CairoTexture::KeptPicture kept;
     impl_->Gather(false);
     cairo_surface_t* ts = TextureSurface(*camera->targetTexture);
     cairo_t* tc = cairo_create(ts);
@@ -1609,6 +1610,7 @@ void SceneRenderer::RenderCamera(Camera* camera) {
 
 bool SceneRenderer::SaveScreenshot(const std::string& path) {
     FrameBuffer fb(Screen::width(), Screen::height());
+    const CairoTexture::KeptPicture kept;
     if (g_live) {
         g_live->Render(fb);
     } else {
