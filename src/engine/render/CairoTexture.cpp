@@ -30,13 +30,14 @@ size_t Bytes(cairo_surface_t* s) {
 bool Scaled(int kind) {
     return kind == 2 || kind == 3 || kind == 4;
 }
-// When the camera stops, every sprite in view asks for its copy in the same frame, and a
-// picture-sized sprite shrunk through the box filter costs tens of milliseconds on its own:
-// building them all at once made that frame the slowest of the stop (a popup showing the
-// finished picture: 60-130 ms). Copies are built a band of rows at a time, within about two
-// milliseconds of resampling per frame; the rest follow in the next frames, the sprite drawn
-// from its store meanwhile. The unit is one filter tap of one destination pixel.
-constexpr long long kCopyWorkPerFrame = 250'000;
+// When the camera stops, every sprite in view asks for its copy in the same frame; building
+// them all at once made that frame the slowest of the stop. About one frame's worth of work is
+// done per frame (the unit: one pixel resampled bilinearly, 2-3 ns here: the allowance is
+// 5-8 ms), the rest follows in the next frames, the sprite drawn from its store meanwhile.
+// Shrinking through the box filter costs many times that per pixel (a picture-sized sprite at
+// 0.6: 20-45 ms on its own, the completion popup's pictures 60-130 ms in one frame): such
+// copies are built a band of rows at a time, so that one copy does not blow the allowance.
+constexpr long long kCopyWorkPerFrame = 3'500'000;
 constexpr int kBandRows = 32;
 long long g_copyFrame = -1, g_copyWork = 0;
 int g_keptPictures = 0;  // KeptPicture scopes alive
@@ -55,11 +56,14 @@ bool MaySpend(long long work, long long frame) {
 bool WithinBytes(long long pixels) {
     return g_scaledBytes + static_cast<size_t>(pixels) * 4 <= CairoTexture::kScaledCopyBudget;
 }
-// Work of resampling `rows` rows of a w x h copy of an sw x sh store: the box filter reaches
-// about (store / copy + 1) texels along each axis for every pixel it makes.
-long long ResampleWork(int sw, int sh, int w, int h, int rows) {
-    const double taps = (static_cast<double>(sw) / w + 1) * (static_cast<double>(sh) / h + 1);
-    return static_cast<long long>(static_cast<double>(w) * rows * taps) + 1;
+// Work of resampling a pixel of a w x h copy of an sw x sh store. Enlarging, shrinking a
+// little or halving exactly, the filter is bilinear; shrinking more, the box filter reaches
+// about (store / copy + 1) texels along each axis, each about two bilinear pixels' worth
+// (measured: a 1500 x 1500 store to 0.6 costs 20x an enlargement per pixel). 1: bilinear.
+double PixelWork(int sw, int sh, int w, int h) {
+    const double fx = static_cast<double>(sw) / w, fy = static_cast<double>(sh) / h;
+    const bool bilinear = (fx <= 1.3 || sw == 2 * w) && (fy <= 1.3 || sh == 2 * h);
+    return bilinear ? 1 : 2 * (fx + 1) * (fy + 1);
 }
 // Rows [y0, y1) of `dst`, a copy of `src` (sw x sh) resampled to dst's size, flipped as asked.
 // These copies are built once and kept, so the better (box-filtered when shrinking) filter is
@@ -236,9 +240,11 @@ bool CairoTexture::Grow(Derived& d, cairo_surface_t* src, int sw, int sh, bool f
         g_scaledBytes += Bytes(d.surface);
         WithCopies().insert(this);
     }
+    // Bilinear copies are made whole when the allowance takes them, the others in bands.
+    const double perPixel = PixelWork(sw, sh, w, h);
     while (d.rows < h) {
-        const int rows = std::min(kBandRows, h - d.rows);
-        if (!MaySpend(ResampleWork(sw, sh, w, h, rows), frame)) return false;
+        const int rows = perPixel > 1 ? std::min(kBandRows, h - d.rows) : h - d.rows;
+        if (!MaySpend(static_cast<long long>(perPixel * w * rows) + 1, frame)) return false;
         ResampleRows(src, sw, sh, d.surface, flipX, flipY, d.rows, d.rows + rows);
         d.rows += rows;
     }
@@ -295,10 +301,10 @@ cairo_surface_t* CairoTexture::Pretransformed(uint32_t rgb, const cairo_matrix_t
         cairo_matrix_t toCopy = m;
         toCopy.x0 = d->shiftX;
         toCopy.y0 = d->shiftY;
-        // A turned bilinear draw takes pixman's general path: about three units a pixel.
+        // A turned bilinear draw takes pixman's general path: about eight units a pixel.
         while (d->rows < h) {
             const int rows = std::min(kBandRows, h - d->rows);
-            if (!MaySpend(3LL * w * rows, frame)) return nullptr;
+            if (!MaySpend(8LL * w * rows, frame)) return nullptr;
             cairo_t* cr = cairo_create(d->surface);
             cairo_rectangle(cr, 0, d->rows, w, rows);
             cairo_clip(cr);

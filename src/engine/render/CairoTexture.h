@@ -80,7 +80,7 @@ class CairoTexture : public Texture {
     // past it Prescaled() and Mip() return null and the store is sampled instead.
     static constexpr size_t kScaledCopyBudget = size_t{64} << 20;
     static size_t ScaledCopyBytes();
-    // Copy work (in filter taps of a pixel made) shared by all copies made in `frame`: whether
+    // Copy work (in bilinearly resampled pixels) shared by all copies made in `frame`: whether
     // `work` more fits, counted when so. The first piece of work in a frame always does.
     static bool SpendCopyWork(long long work, long long frame);
     // While one lives, copies are made whole when asked for, whatever the frame's allowance:

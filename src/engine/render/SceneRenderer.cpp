@@ -615,9 +615,9 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
     }
     if (changed || !S.texture) {
         // Composing is copy work like a pre-scaled copy's (a plain blend of a part costing about
-        // a quarter of a filter tap): past the frame's allowance the parts are drawn one by one
-        // this time, and composed in a later frame.
-        const long long work = static_cast<long long>(x1 - x0) * (y1 - y0) * (last - first) / 4;
+        // a bilinear pixel): past the frame's allowance the parts are drawn one by one this
+        // time, and composed in a later frame.
+        const long long work = static_cast<long long>(x1 - x0) * (y1 - y0) * (last - first);
         if (!CairoTexture::SpendCopyWork(work, pass)) {
             S.content = std::move(content);
             S.texture.reset();

@@ -515,21 +515,21 @@ TEST_F(SceneRendererTest, ClippedStillFramesEqualWholeRedraws) {
 // of the finished picture, and from the frame the copy is whole on, the clipped still frames
 // are exactly a whole redraw (no band of store-sampled pixels left behind).
 TEST_F(SceneRendererTest, APictureSizedSpriteIsExactFromTheFrameItsCopyIsWhole) {
-    // Filled shapes with dark outlines, as a region's picture, shrunk to 0.4 as the finished
-    // picture in the completion popup is: 1000 x 1000 drawn at 400 x 400, its middle in view,
-    // a copy that takes more frames than a changed renderer is redrawn whole in.
-    Image art(1000, 1000, Color32(0, 0, 0, 0));
-    for (int y = 0; y < 1000; ++y)
-        for (int x = 0; x < 1000; ++x) {
-            const double r = std::hypot(x - 500.0, y - 500.0);
-            if (std::fmod(r, 60.0) < 8)
+    // Filled shapes with dark outlines, as a region's picture, shrunk to a quarter: 2400 x 2400
+    // drawn at 600 x 600, its middle in view, a copy that takes more frames than a changed
+    // renderer is redrawn whole in.
+    Image art(2400, 2400, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 2400; ++y)
+        for (int x = 0; x < 2400; ++x) {
+            const double r = std::hypot(x - 1200.0, y - 1200.0);
+            if (std::fmod(r, 120.0) < 16)
                 art.SetPixel(x, y, Color32(30, 30, 30, 255));
-            else if (r < 490)
+            else if (r < 1180)
                 art.SetPixel(x, y,
-                             (x / 40 + y / 40) % 2 ? Color32(240, 120, 40, 255)
+                             (x / 80 + y / 80) % 2 ? Color32(240, 120, 40, 255)
                                                    : Color32(60, 140, 220, 255));
         }
-    AddSprite("picture", {0, 0}, SpriteLoader::FromImage(art, 25.f), Color::White());
+    AddSprite("picture", {0, 0}, SpriteLoader::FromImage(art, 40.f), Color::White());
     std::vector<Image> frames;
     int copyFrame = -1;
     for (int k = 0; k < 30; ++k) {
