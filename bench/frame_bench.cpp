@@ -197,7 +197,7 @@ void GameFrame(benchmark::State& state) {
     }
     if (render) game.Warm();
     std::vector<double> still, moving, renderStill, renderMoving;
-    double segStill = 0, segMoving = 0, redrawnStill = 0;
+    double segStill = 0, segMoving = 0, redrawnStill = 0, layersMoving = 0;
     for (auto _ : state) {
         const Game::Timing t = game.Step(render);
         const double total = t.update + t.render;
@@ -205,6 +205,7 @@ void GameFrame(benchmark::State& state) {
         (t.cameraMoved ? moving : still).push_back(total);
         if (render) (t.cameraMoved ? renderMoving : renderStill).push_back(t.render);
         (t.cameraMoved ? segMoving : segStill) += t.segmentsDrawn;
+        if (t.cameraMoved) layersMoving += t.spriteLayersBuilt;
         if (!t.cameraMoved) redrawnStill += t.redrawn;
     }
     Report(state, "still", still);
@@ -217,8 +218,11 @@ void GameFrame(benchmark::State& state) {
         // A still frame redraws only what changed: the mean share of the frame it drew.
         if (!renderStill.empty())
             state.counters["redrawnStill_pct"] = 100 * redrawnStill / renderStill.size();
-        if (!renderMoving.empty())
+        if (!renderMoving.empty()) {
             state.counters["segmentsMoving"] = segMoving / renderMoving.size();
+            // Flattened runs rebuilt per moving frame (each one redraws its sprites and lines).
+            state.counters["layersBuiltMoving"] = layersMoving / renderMoving.size();
+        }
     }
     state.SetLabel(std::string(colouring ? "colouring" : "tracing") + " SPRUNKI 1, ended in " +
                    game.phase());

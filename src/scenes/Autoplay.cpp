@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -609,6 +610,11 @@ struct Autoplay::Impl {
         // A new level on screen: the previous one has handed over (its progress is saved).
         if (s.loaded && !(level == s.loaded)) {
             if (finished) {
+                // The replaced level's pages go back to the system on the worker; a 16 ms frame
+                // would let it finish, so the memory when a level is reported does not depend
+                // on how fast the machine runs the frames.
+                if (options.giveWorkerTime && engine::Engine::Exists())
+                    engine::Engine::Instance().worker().WaitIdle();
                 FinishLevel();
                 if (played >= options.levels) {
                     Release();

@@ -18,12 +18,35 @@ struct Mapping {
     void* address;
     size_t bytes;
 };
+// Set while CollectUnmaps runs its drop on this thread.
+thread_local std::vector<std::pair<void*, size_t>>* t_collected = nullptr;
 void Unmap(void* p) {
     auto* m = static_cast<Mapping*>(p);
-    munmap(m->address, m->bytes);
+    if (t_collected)
+        t_collected->emplace_back(m->address, m->bytes);
+    else
+        munmap(m->address, m->bytes);
     delete m;
 }
 }  // namespace
+
+MappedBuffers::~MappedBuffers() {
+    UnmapAll();
+}
+
+void MappedBuffers::UnmapAll() {
+    for (auto& [address, bytes] : buffers) munmap(address, bytes);
+    buffers.clear();
+}
+
+MappedBuffers CollectUnmaps(const std::function<void()>& drop) {
+    MappedBuffers collected;
+    std::vector<std::pair<void*, size_t>>* outer = t_collected;
+    t_collected = &collected.buffers;
+    drop();
+    t_collected = outer;
+    return collected;
+}
 
 cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int height) {
     width = std::max(width, 1);

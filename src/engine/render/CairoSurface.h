@@ -4,6 +4,11 @@
 // stride, because the SDL texture upload takes a much slower copy path otherwise.
 #include <cairo.h>
 
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/image/Image.h"
 
@@ -11,6 +16,21 @@ namespace engine::cairo {
 
 // A new image surface (one reference, owned by the caller) filled with zeros.
 cairo_surface_t* CreateAlignedSurface(cairo_format_t format, int width, int height);
+// Buffers of destroyed surfaces, still mapped: unmapped by UnmapAll (on any thread) or when
+// this goes. Move-only.
+struct MappedBuffers {
+    std::vector<std::pair<void*, size_t>> buffers;
+    MappedBuffers() = default;
+    MappedBuffers(MappedBuffers&& o) noexcept : buffers(std::exchange(o.buffers, {})) {}
+    MappedBuffers& operator=(MappedBuffers&&) = delete;
+    MappedBuffers(const MappedBuffers&) = delete;
+    ~MappedBuffers();
+    void UnmapAll();
+};
+// Runs `drop` and returns the buffers of the mapped surfaces it destroyed on this thread,
+// unmapped later. Giving a level's pictures back to the system is page freeing that takes
+// milliseconds; the objects still go here, only the pages wait.
+MappedBuffers CollectUnmaps(const std::function<void()>& drop);
 // An ARGB32 aligned copy of `src` (any image format).
 cairo_surface_t* CopyToAligned(cairo_surface_t* src);
 // Straight-alpha RGBA8 of an ARGB32 or RGB24 surface (top-left origin).

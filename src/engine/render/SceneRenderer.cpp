@@ -172,14 +172,29 @@ struct SpriteHistory {
     bool still = false;  // unchanged since the pass before
 };
 
+// A line as the previous passes drew it, to tell one laid long ago from one growing.
+struct LineHistory {
+    LineEntry entry;
+    long long pass = 0;     // the pass that recorded `entry`
+    long long changed = 0;  // the pass in which `entry` last changed
+};
+
 // A run of consecutive still sprites flattened at world scale, so that a moving camera
-// composites it once instead of resampling every sprite of the run.
+// composites it once instead of resampling every sprite of the run. Lines that hold still
+// (the traced picture) join a run while the camera moves.
 struct SpriteLayer {
     cairo_surface_t* surface = nullptr;
     std::vector<std::pair<uint64_t, SpriteState>> content;
-    Rect world;      // what the layer's pixels cover, in world units
-    double ppu = 0;  // layer pixels per world unit
+    std::vector<LineEntry> lines;  // beside `content`: a line's entry, empty for a sprite
+    std::vector<Rect> bounds;      // beside `content`
+    Rect world;                    // what the layer's pixels cover, in world units
+    double ppu = 0;                // layer pixels per world unit
     long long lastUsed = 0;
+    // Which kTile x kTile squares of the layer hold any ink (outlines leave most of their box
+    // empty): only those are composited.
+    static constexpr int kTile = 32;
+    std::vector<char> tiles;
+    int tilesWide = 0;
     ~SpriteLayer() {
         if (surface) cairo_surface_destroy(surface);
     }
@@ -297,6 +312,7 @@ struct SceneRenderer::Impl {
     std::map<LayerKey, std::unique_ptr<LineLayer>> layers;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<SpriteLayer>> spriteLayers;
     std::map<uint64_t, SpriteHistory> spriteHistory;
+    std::map<uint64_t, LineHistory> lineHistory;
     std::map<uint64_t, StackLayer> stacks;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     bool exactView = false;                        // the camera being drawn never counts as moving
@@ -344,8 +360,9 @@ struct SceneRenderer::Impl {
     void Stamp(Renderer* r);
     void StampAll();
     int hook = 0;
+    // `clear` false: the target under the viewport already holds the camera's background.
     void DrawCamera(cairo_t* cr, Camera* cam, int w, int h, const View* view = nullptr,
-                    const std::vector<Item>* visible = nullptr);
+                    const std::vector<Item>* visible = nullptr, bool clear = true);
     void DrawItem(cairo_t* cr, const View& v, const Item& it);
     void DrawItems(cairo_t* cr, const View& v, const Item* first, const Item* last);
     bool DrawStack(cairo_t* cr, const View& v, const Item* first, const Item* last);
@@ -363,6 +380,7 @@ struct SceneRenderer::Impl {
     IRect MoveRect(const View& v, const Item* first, const Item* last,
                    const std::vector<SpriteMask*>* groupMasks) const;
     bool IsStillSprite(const Item& it);
+    bool IsStillLine(const Item& it);
     void DrawSpriteRun(cairo_t* cr, const View& v, const Item* first, const Item* last,
                        bool moving);
     void Trim();
@@ -1019,14 +1037,14 @@ std::vector<Item> SceneRenderer::Impl::Visible(Camera* cam, const View& v) const
 }
 
 void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, const View* view,
-                                     const std::vector<Item>* given) {
+                                     const std::vector<Item>* given, bool clear) {
     const View v = view ? *view : MakeView(cam, w, h);
     if (v.viewport.empty()) return;
     ++stats.cameras;
     cairo_save(cr);
     cairo_rectangle(cr, v.viewport.x, v.viewport.y, v.viewport.w, v.viewport.h);
     cairo_clip(cr);
-    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+    if (clear && cam->clearFlags == CameraClearFlags::SolidColor) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo::SetSource(cr, cam->backgroundColor);
         cairo_paint(cr);
@@ -1047,7 +1065,13 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
     // Every sprite's history is kept up to date, also of those drawn inside another's group,
     // so that one holding still is known as still in the next pass.
     for (const Item& it : visible)
-        if (!it.isLine) IsStillSprite(it);
+        if (!it.isLine)
+            IsStillSprite(it);
+        else
+            IsStillLine(it);
+    // While the camera moves, still unmasked lines are flattened with the sprites around them
+    // (their own layer would be one more full composite per frame).
+    const bool flattenLines = moving && std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
     size_t i = 0;
     while (i < visible.size()) {
         size_t j = i + 1;
@@ -1061,7 +1085,8 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
                 ++j;
         } else if (IsStillSprite(visible[i])) {
             while (j < visible.size() && visible[j].interaction == SpriteMaskInteraction::None &&
-                   !visible[j].isLine && IsStillSprite(visible[j]))
+                   (visible[j].isLine ? flattenLines && IsStillLine(visible[j])
+                                      : IsStillSprite(visible[j])))
                 ++j;
             if (j - i >= 2) {
                 DrawSpriteRun(cr, v, &visible[i], &visible[j], moving);
@@ -1094,6 +1119,71 @@ bool SceneRenderer::Impl::IsStillSprite(const Item& it) {
     return h.still;
 }
 
+// A line unchanged for a few passes: one that grows every other frame would otherwise join
+// and leave a run (rebuilding its layer) every frame.
+bool SceneRenderer::Impl::IsStillLine(const Item& it) {
+    constexpr long long kStillPasses = 3;
+    LineHistory& h = lineHistory[K(it.r->Id())];
+    if (h.pass != pass) {
+        const LineEntry now = EntryOf(static_cast<LineRenderer*>(it.r));
+        if (h.pass != pass - 1 || !h.entry.Same(now) || h.entry.count != now.count)
+            h.changed = pass;
+        h.entry = now;
+        h.pass = pass;
+    }
+    return pass - h.changed >= kStillPasses;
+}
+
+namespace {
+IRect SpriteInkBox(const SpriteRenderer& sr, const cairo_matrix_t& view);
+IRect Padded(IRect r, int by);
+
+void MarkInkTiles(SpriteLayer& L) {
+    constexpr int T = SpriteLayer::kTile;
+    const int w = cairo_image_surface_get_width(L.surface);
+    const int h = cairo_image_surface_get_height(L.surface);
+    const int stride = cairo_image_surface_get_stride(L.surface);
+    const unsigned char* data = cairo_image_surface_get_data(L.surface);
+    L.tilesWide = (w + T - 1) / T;
+    L.tiles.assign(static_cast<size_t>(L.tilesWide) * ((h + T - 1) / T), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        char* tiles = &L.tiles[static_cast<size_t>(y / T) * L.tilesWide];
+        for (int tx = 0; tx < L.tilesWide; ++tx) {
+            if (tiles[tx]) continue;
+            uint32_t any = 0;
+            for (int x = tx * T, x1 = std::min(w, x + T); x < x1; ++x) any |= row[x];
+            tiles[tx] = any != 0;
+        }
+    }
+}
+
+// The device pixels that the layer's inked tiles may reach, through layer -> device.
+cairo_region_t* InkTileRegion(const SpriteLayer& L, const cairo_matrix_t& layerToDevice,
+                              int margin) {
+    constexpr int T = SpriteLayer::kTile;
+    cairo_region_t* region = cairo_region_create();
+    const int rows = L.tilesWide ? static_cast<int>(L.tiles.size()) / L.tilesWide : 0;
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < L.tilesWide;) {
+            if (!L.tiles[static_cast<size_t>(ty) * L.tilesWide + tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < L.tilesWide && L.tiles[static_cast<size_t>(ty) * L.tilesWide + tx]) ++tx;
+            const IRect r = Padded(
+                DeviceBounds(layerToDevice,
+                             Rect{static_cast<float>(from * T), static_cast<float>(ty * T),
+                                  static_cast<float>((tx - from) * T), static_cast<float>(T)}),
+                margin);
+            const cairo_rectangle_int_t c{r.x, r.y, r.w, r.h};
+            cairo_region_union_rectangle(region, &c);
+        }
+    return region;
+}
+}  // namespace
+
 // Still frames draw the run's sprites one by one (exact). While the camera moves the run is
 // flattened once into a layer at the sprites' own resolution (at most twice the view's) and
 // composited through the view with one bilinear draw; the layer is rebuilt when the run's
@@ -1113,11 +1203,20 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     SpriteLayer& L = *slot;
     L.lastUsed = pass;
     std::vector<std::pair<uint64_t, SpriteState>> content;
+    std::vector<LineEntry> lines;
+    std::vector<Rect> bounds;
     Rect world = first->bounds;
     double density = 0;
     for (const Item* it = first; it != last; ++it) {
-        content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
         world = Rect::Union(world, it->bounds);
+        bounds.push_back(it->bounds);
+        if (it->isLine) {
+            lines.push_back(lineHistory[K(it->r->Id())].entry);
+            content.emplace_back(K(it->r->Id()), SpriteState{});
+            continue;
+        }
+        lines.emplace_back();
+        content.emplace_back(K(it->r->Id()), spriteHistory[K(it->r->Id())].state);
         auto* sr = static_cast<SpriteRenderer*>(it->r);
         Affine texel = sr->transform()->LocalToWorldMatrix() * SpriteTexelToLocal(*sr->sprite());
         double unitsPerTexel = std::sqrt(std::fabs(texel.Determinant()));
@@ -1134,12 +1233,27 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         DrawGroup(cr, v, first, last);
         return;
     }
-    const bool rebuild = !L.surface || L.content.size() != content.size() ||
-                         !std::equal(content.begin(), content.end(), L.content.begin(),
-                                     [](const auto& a, const auto& b) {
-                                         return a.first == b.first && a.second == b.second;
-                                     }) ||
-                         viewPpu < 0.5 * L.ppu || L.ppu < std::min(density, viewPpu) * 0.5;
+    // The layer holds the run as it was built, or more: a line that left the view since (a
+    // zoom in) is in the layer, out of view. (One gone while in view is not.)
+    auto leftView = [&](size_t k) {
+        return !L.lines[k].id.IsNull() && !Overlaps(L.bounds[k], v.world);
+    };
+    auto holdsRun = [&] {
+        size_t k = 0;
+        for (size_t c = 0; c < content.size(); ++c, ++k) {
+            while (k < L.content.size() && L.content[k].first != content[c].first && leftView(k))
+                ++k;
+            if (k == L.content.size() || L.content[k].first != content[c].first ||
+                !(L.content[k].second == content[c].second) || !L.lines[k].Same(lines[c]) ||
+                L.lines[k].count != lines[c].count)
+                return false;
+        }
+        for (; k < L.content.size(); ++k)
+            if (!leftView(k)) return false;
+        return true;
+    };
+    const bool rebuild = !L.surface || !holdsRun() || viewPpu < 0.5 * L.ppu ||
+                         L.ppu < std::min(density, viewPpu) * 0.5;
     if (rebuild) {
         ++stats.spriteLayersBuilt;
         if (L.surface) cairo_surface_destroy(L.surface);
@@ -1150,6 +1264,8 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         L.world = world;
         L.ppu = ppu;
         L.content = std::move(content);
+        L.lines = std::move(lines);
+        L.bounds = std::move(bounds);
         View lv = v;
         cairo_matrix_init(&lv.m, ppu, 0, 0, -ppu, 1 - world.x * ppu,
                           1 + (world.y + world.height) * ppu);
@@ -1159,6 +1275,7 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
         DrawItems(lc, lv, first, last);
         cairo_destroy(lc);
         cairo_surface_flush(L.surface);
+        MarkInkTiles(L);
     } else {
         stats.renderers += static_cast<int>(last - first);
     }
@@ -1173,8 +1290,37 @@ void SceneRenderer::Impl::DrawSpriteRun(cairo_t* cr, const View& v, const Item* 
     cairo_matrix_multiply(&toLayer, &toLayer, &worldToLayer);
     IRect b = Intersect(DeviceBounds(v.m, L.world), v.viewport);
     if (b.empty()) return;
+    // Outside its sprites' ink the layer is transparent: only the ink is composited (a
+    // region's fill keeps the picture's frame as its size). The margin takes the layer's own
+    // resampling (a few of its pixels) and the composite's.
+    const int margin = static_cast<int>(std::ceil(3 * viewPpu / L.ppu)) + 2;
+    cairo_region_t* ink = cairo_region_create();
+    for (const Item* it = first; it != last; ++it) {
+        const IRect inkBox = it->isLine ? DeviceBounds(v.m, it->bounds)
+                                        : SpriteInkBox(*static_cast<SpriteRenderer*>(it->r), v.m);
+        const IRect box = Intersect(Padded(inkBox, margin), b);
+        if (box.empty()) continue;
+        const cairo_rectangle_int_t r{box.x, box.y, box.w, box.h};
+        cairo_region_union_rectangle(ink, &r);
+    }
+    cairo_matrix_t layerToDevice = toLayer;
+    if (cairo_matrix_invert(&layerToDevice) == CAIRO_STATUS_SUCCESS) {
+        cairo_region_t* tiles = InkTileRegion(L, layerToDevice, margin);
+        cairo_region_intersect(ink, tiles);
+        cairo_region_destroy(tiles);
+    }
+    if (cairo_region_is_empty(ink)) {
+        cairo_region_destroy(ink);
+        return;
+    }
     cairo_save(cr);
-    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_new_path(cr);
+    for (int i = 0, n = cairo_region_num_rectangles(ink); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(ink, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_region_destroy(ink);
     cairo_clip(cr);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(L.surface);
     cairo_pattern_set_matrix(pat, &toLayer);
@@ -1195,6 +1341,7 @@ void SceneRenderer::Impl::Trim() {
             ++it;
     std::erase_if(spriteLayers, [&](const auto& kv) { return pass - kv.second->lastUsed > 2; });
     std::erase_if(spriteHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
+    std::erase_if(lineHistory, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     std::erase_if(stacks, [&](const auto& kv) { return pass - kv.second.pass > 2; });
     // Every texture's copies, the stacks' too and those of sprites no longer drawn.
     if (pass % 60 == 0) CairoTexture::TrimAll(pass, 120);
@@ -1555,13 +1702,27 @@ void SceneRenderer::Render(FrameBuffer& target) {
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_paint(cr);
         }
+        // Where the target holds one cleared colour and nothing drawn over it (a backdrop
+        // camera that draws nothing), a camera clearing to that colour inside it need not.
+        IRect plain = coveredByCamera ? IRect{} : IRect{0, 0, w, h};
+        Color plainColour{0, 0, 0, 1};
         size_t next = 0;
         for (Camera* cam : cameras) {
             if (!cam->targetTexture) {
                 const Impl::FrameCamera& fc = frameCameras[next++];
+                const bool clears = cam->clearFlags == CameraClearFlags::SolidColor;
+                const bool cleared = clears && !fc.view.viewport.empty() &&
+                                     Intersect(fc.view.viewport, plain) == fc.view.viewport &&
+                                     cam->backgroundColor == plainColour;
                 I.recordWays = true;
-                I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible);
+                I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible, !cleared);
                 I.recordWays = false;
+                if (!fc.visible.empty()) {
+                    plain = {};
+                } else if (clears && !cleared && !fc.view.viewport.empty()) {
+                    plain = fc.view.viewport;
+                    plainColour = cam->backgroundColor;
+                }
             } else if (textures) {
                 cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
                 cairo_t* tc = cairo_create(ts);

@@ -1,7 +1,11 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <malloc.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CairoSurface.h"
 
 namespace engine {
 namespace {
@@ -47,6 +51,19 @@ void ReleaseSprites(GameObject* root) {
     if (!root) return;
     for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) r->set_sprite(nullptr);
     for (auto* m : root->GetComponentsInChildren<SpriteMask>(true)) m->sprite.reset();
+}
+
+void DropSprites(std::vector<SpritePtr>& sprites) {
+    auto pages =
+        std::make_shared<cairo::MappedBuffers>(cairo::CollectUnmaps([&] { sprites.clear(); }));
+    if (pages->buffers.empty()) return;
+    if (Engine::Exists())
+        Engine::Instance().worker().Run([pages] {
+            pages->UnmapAll();
+            // The small buffers freed with the pictures leave free pages inside the heap that
+            // glibc keeps: given back too, a long session stays at what its first levels used.
+            malloc_trim(0);
+        });
 }
 
 }  // namespace engine

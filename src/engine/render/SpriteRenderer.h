@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -47,5 +49,10 @@ class SpriteMask : public Component {
 // end of the frame: a level replaced by the next one would otherwise still hold its pictures
 // while the next one rasterises its own, and the two together make the memory peak.
 void ReleaseSprites(GameObject* root);
+// Drops `sprites` (emptied). Where that frees a picture, its object goes now and its pages are
+// given back to the system on the engine's worker: for a level's pictures that page freeing
+// took several milliseconds of the frame; the heap's free pages follow them there. Without an
+// engine the pages go at once. Main thread.
+void DropSprites(std::vector<SpritePtr>& sprites);
 
 }  // namespace engine

@@ -310,6 +310,57 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
 }
 
+// While the camera moves, lines that hold still are flattened with the still sprites under
+// them (one composite, no stroking), only over what the sprites' stores and the lines cover; a
+// line that grows stays out of the run rather than rebuilding its layer every frame; one taken
+// away while in view is gone from the next frame.
+TEST_F(SceneRendererTest, StillLinesJoinTheFlattenedRunOfAMovingCamera) {
+    Image big(200, 200, Color32(30, 160, 60, 255));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (x % 32 < 16) big.SetPixel(x, y, Color32(200, 40, 40, 255));
+    AddSprite("picture", {-2, 2}, SpriteLoader::FromImage(big, 50.f), Color::White(), -1);
+    // A fill kept in the picture's frame (8 units a side), its ink off in one corner.
+    Image fill(40, 40, Color32(0, 0, 0, 0));
+    for (int y = 26; y < 36; ++y)
+        for (int x = 24; x < 37; ++x) fill.SetPixel(x, y, Color32(40, 90, 220, 255));
+    auto fillSprite = std::make_shared<Sprite>(*SpriteLoader::FromImage(fill, 5.f));
+    cairo_surface_t* fillPixels = cairo::ImageToSurface(fill);
+    fillSprite->texture = CairoTexture::FromSurface(fillPixels, true);
+    cairo_surface_destroy(fillPixels);
+    AddSprite("fill", {0, 0}, fillSprite, Color::White(), -1);
+    auto* traced = GameObject::Create("traced")->AddComponent<LineRenderer>();
+    traced->useWorldSpace = true;
+    traced->color = Color(0, 0, 0, 1);
+    for (int k = 0; k < 20; ++k)
+        traced->AddLine({{-4.f + 0.4f * k, -3, 0}, {-3.6f + 0.4f * k, -2.f + (k % 3), 0}, 0.15f});
+    auto* growing = GameObject::Create("growing")->AddComponent<LineRenderer>();
+    growing->useWorldSpace = true;
+    growing->color = Color(0.9f, 0.2f, 0.1f, 0.8f);
+    growing->sortingOrder = 1;
+    growing->AddLine({{3, 3, 0}, {3.5f, 2, 0}, 0.3f});
+    for (int k = 0; k < 5; ++k) Draw();
+    ASSERT_EQ(DifferingFromFullRedraw(0), 0);
+    int layersBuilt = 0;
+    for (int step = 1; step <= 6; ++step) {
+        camera_->orthographicSize = 5 - step * 0.3f;  // zooms in by less than two
+        camera_->transform()->set_position({step * -0.1f, step * 0.05f, -10});
+        growing->AddLine({{3.f - 0.3f * step, 2, 0}, {2.7f - 0.3f * step, 3, 0}, 0.3f});
+        if (step == 5) traced->gameObject()->SetActive(false);
+        Draw();
+        EXPECT_LT(DifferingFromFullRedraw(40), 150) << "moving step " << step;
+        if (step > 1) {
+            EXPECT_EQ(renderer_->stats().spriteRunsFlattened, 1) << "step " << step;
+            // The growing line's new segment only: the traced one is in the layer.
+            EXPECT_LT(renderer_->stats().segmentsDrawn, 5) << "step " << step;
+        }
+        layersBuilt += renderer_->stats().spriteLayersBuilt;
+    }
+    EXPECT_EQ(layersBuilt, 2);  // the first moving frame's, and without the traced line
+    Draw();                     // the camera holds still
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
 // The parts of a skin sharing one transform (opaque body, white part tinted through its
 // alpha, translucent outline) are composed once and resampled once per frame: within a few
 // levels of drawing them one by one, at every pose; a part whose tint animates is drawn on its
@@ -620,6 +671,35 @@ TEST_F(SceneRendererTest, AFrameIsDrawnWholeWhenTheTargetOrTheViewChanged) {
     Draw();
     EXPECT_TRUE(renderer_->stats().clipped);
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
+// A camera clearing its viewport over a backdrop camera's clear may leave it out only where
+// the backdrop drew nothing and cleared to the same colour.
+TEST_F(SceneRendererTest, ACameraClearsOverABackdropUnlessItHoldsItsColourUntouched) {
+    const struct {
+        const char* what;
+        Color backdrop;
+        Color32 shown;
+        unsigned backdropSees;
+    } cases[] = {
+        {"same colour, nothing drawn", Color::White(), kWhite, 0u},
+        {"another colour", Color(1, 0, 0, 1), kRed, 0u},
+        {"same colour, a sprite drawn under the camera", Color::White(), kWhite, ~0u},
+    };
+    AddSprite("blue", {2, 0}, Square(2), Color(0, 0, 1, 1));
+    camera_->viewportRect = {0.5f, 0, 0.5f, 1};
+    camera_->cullingMask = 0;
+    Camera* backdrop = GameObject::Create("backdrop")->AddComponent<Camera>();
+    backdrop->orthographicSize = 5;
+    backdrop->depth = -1;
+    for (const auto& c : cases) {
+        backdrop->backgroundColor = c.backdrop;
+        backdrop->cullingMask = c.backdropSees;
+        Draw();
+        EXPECT_TRUE(Near(At({2, 0}), kWhite)) << c.what;
+        EXPECT_TRUE(Near(At({-2, 0}), c.shown)) << c.what;
+        EXPECT_EQ(DifferingFromFullRedraw(0), 0) << c.what;
+    }
 }
 
 TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {

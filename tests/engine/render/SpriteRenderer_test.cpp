@@ -1,6 +1,12 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <future>
+
 #include "RenderTestSupport.h"
+#include "engine/render/CairoTexture.h"
 
 namespace engine::test {
 namespace {
@@ -33,6 +39,36 @@ TEST_F(SpriteRendererTest, ReleasedSpritesAreFreedBeforeTheirObjectsAreDestroyed
     Draw();  // a renderer without a sprite draws nothing and does not fail
     EXPECT_TRUE(Near(At({-3, 0}), Color32(255, 0, 0)));
     EXPECT_TRUE(Near(At({0, 0}), Color32(255, 255, 255)));
+}
+
+// A dropped picture's object goes at once, but its pages are given back on the worker: the
+// frame that drops a level's pictures does not pay for the page freeing.
+TEST_F(SpriteRendererTest, DroppedPicturesGiveTheirPagesBackOnTheWorker) {
+    SpritePtr picture = SpriteLoader::FromImage(Image(512, 512, Color32(0, 0, 255, 255)), 100.f);
+    SpritePtr shared = Square(2, {255, 0, 0, 255});
+    auto* keeper = AddSprite("keeper", {0, 0}, shared, Color::White());
+    auto* tex = dynamic_cast<CairoTexture*>(picture->texture.get());
+    ASSERT_NE(tex, nullptr);
+    void* pages = cairo_image_surface_get_data(tex->surface());
+    std::weak_ptr<Texture> pixels = picture->texture;
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> held = gate->get_future().share();
+    engine_->worker().Run([held] { held.wait(); });
+
+    std::vector<SpritePtr> dropped{std::move(picture), std::move(shared)};
+    DropSprites(dropped);
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_TRUE(pixels.expired());
+    unsigned char resident = 0;
+    EXPECT_EQ(mincore(pages, 4096, &resident), 0) << "mapped until the worker gets to it";
+    gate->set_value();
+    engine_->worker().WaitIdle();
+    errno = 0;
+    EXPECT_EQ(mincore(pages, 4096, &resident), -1);
+    EXPECT_EQ(errno, ENOMEM) << "unmapped by the worker";
+    ASSERT_TRUE(keeper->sprite()) << "a picture still used elsewhere stays";
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0}), Color32(255, 0, 0)));
 }
 
 }  // namespace

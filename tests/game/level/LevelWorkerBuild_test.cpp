@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +37,7 @@
 #include "game/_Game/Scripts/Gameplay/LevelTemplateBuilder.h"
 #include "game/_Game/Scripts/Gameplay/PaintContent.h"
 #include "game/_Game/Scripts/Gameplay/PaintController.h"
+#include "game/_Game/Scripts/Gameplay/Pen/PenControl.h"
 #include "game/_Game/Scripts/Gameplay/PolygonControl.h"
 #include "game/_Game/Scripts/Level/Level.h"
 #include "game/_Game/Scripts/Ui/ScreenInGame.h"
@@ -361,6 +363,40 @@ TEST_F(LevelLoadOverFrames, TheScreenShowsThePictureOfTheLevelBeingLoaded) {
         controller->DestroyCurrentLevel();
         Frames(1);
     }
+}
+
+// Kept into the next frames, the replaced level's pictures were resident beside the next
+// level's; only its pen's wait (the next level usually takes the same pen's pictures).
+TEST_F(LevelLoadOverFrames, TheNextLoadLetsGoOfTheReplacedLevelsPicturesInItsOwnFrame) {
+    controller->OnLevelLoad(0, game::ModeType::RAINTBOW);
+    for (int i = 0; i < 20000 && !controller->GetCurrentLevel(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+    }
+    game::Level* first = controller->GetCurrentLevel();
+    ASSERT_NE(first, nullptr);
+    first->gameObject()->SetActive(true);
+    Frames(2);
+    std::set<const engine::Sprite*> pen;
+    std::vector<std::weak_ptr<engine::Sprite>> penPictures, pictures;
+    for (auto* control : first->GetComponentsInChildren<game::PenControl>(true))
+        for (auto* r : control->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            if (r->sprite() && pen.insert(r->sprite().get()).second)
+                penPictures.push_back(r->sprite());
+    for (auto* r : first->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        if (r->sprite() && !pen.count(r->sprite().get())) pictures.push_back(r->sprite());
+    for (auto* m : first->GetComponentsInChildren<engine::SpriteMask>(true))
+        if (m->sprite) pictures.push_back(m->sprite);
+    ASSERT_GE(pictures.size(), Definition(0).Regions().size());
+    // The loader's recent pictures would keep some alive whatever the load does.
+    engine::SpriteLoader::ClearCache();
+
+    controller->OnLevelLoad(1, game::ModeType::RAINTBOW);
+    size_t alive = 0;
+    for (auto& p : pictures) alive += !p.expired();
+    EXPECT_EQ(alive, 0u) << "of " << pictures.size() << " pictures of the replaced level";
+    for (auto& p : penPictures) EXPECT_FALSE(p.expired()) << "the pen's wait for the next start";
+    Open();
 }
 
 TEST_F(LevelLoadOverFrames, LeavingMidBuildLeavesNoLevel) {

@@ -1,6 +1,5 @@
 #include "game/Framework/Level/LevelController.h"
 
-#include <chrono>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -47,7 +46,6 @@ void LevelController::Start() {
 void LevelController::OnDestroy() {
     reviewListener_.Reset();
     building_.reset();
-    retiredSprites_.clear();
     retiredPenSprites_.clear();
 }
 
@@ -212,44 +210,36 @@ void LevelController::RetireSprites(engine::GameObject* root) {
                 pen.insert(r->sprite().get());
                 retiredPenSprites_.push_back(r->sprite());
             }
+    // The rest goes in this frame, before the next level takes its pictures: kept over the next
+    // frames, two levels' pictures were resident together (and in the autoplay's per-level
+    // reading). Only the page freeing, which took milliseconds, is left to the worker.
+    std::vector<engine::SpritePtr> rest;
     for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        if (r->sprite() && !pen.count(r->sprite().get())) retiredSprites_.push_back(r->sprite());
+        if (r->sprite() && !pen.count(r->sprite().get())) rest.push_back(r->sprite());
     for (auto* m : root->GetComponentsInChildren<engine::SpriteMask>(true))
-        if (m->sprite) retiredSprites_.push_back(m->sprite);
+        if (m->sprite) rest.push_back(m->sprite);
     engine::ReleaseSprites(root);
-    if (!engine::Engine::Instance().routines().IsRunning(releaseRoutine_))
+    engine::DropSprites(rest);
+    if (!retiredPenSprites_.empty() &&
+        !engine::Engine::Instance().routines().IsRunning(releaseRoutine_))
         releaseRoutine_ = StartRoutine(ReleaseRetiredSprites());
 }
 
 engine::Routine LevelController::ReleaseRetiredSprites() {
-    // Freeing a level's pictures (tens of MiB) costs milliseconds: not in the frame that loads
-    // the next level, but from the next frame on, a slice per frame, while the next level is
-    // built; so two levels' pictures are not resident together. Only the pen's wait until that
-    // level has started: it is usually the same pen, and takes them from the sprite cache
-    // while they live.
-    auto releaseSlices = [](std::vector<engine::SpritePtr>& sprites) {
-        const auto from = std::chrono::steady_clock::now();
-        while (!sprites.empty() &&
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
-                       .count() < kReleaseSliceMs)
-            sprites.pop_back();
-    };
+    // The pen's pictures wait until the next level has started: it is usually the same pen, and
+    // takes them from the sprite cache while they live.
     const double until = engine::Time::realtimeSinceStartupAsDouble() + kKeepRetiredSeconds;
     auto penWaits = [this, until] {
         return (building_ || awaitingStart_) &&
                engine::Time::realtimeSinceStartupAsDouble() < until;
     };
-    while (!retiredSprites_.empty() || !retiredPenSprites_.empty()) {
-        co_await engine::NextFrame{};
-        if (!retiredSprites_.empty())
-            releaseSlices(retiredSprites_);
-        else if (!penWaits())
-            releaseSlices(retiredPenSprites_);
-    }
+    co_await engine::NextFrame{};
+    co_await engine::WaitWhile(penWaits);
+    engine::DropSprites(retiredPenSprites_);
 }
 
 bool LevelController::IsLoadPending() const {
-    return building_ != nullptr || !retiredSprites_.empty() || !retiredPenSprites_.empty();
+    return building_ != nullptr || !retiredPenSprites_.empty();
 }
 
 void LevelController::EnableCurrentLevel(bool isEnable) {

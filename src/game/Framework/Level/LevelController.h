@@ -19,8 +19,9 @@
 // screen gets the level's data at the load and its picture as soon as the build has made it. A
 // preview that ends before the build does finishes it there and then (waiting for the worker),
 // so the level starts on time. Loading again or destroying the level mid-build destroys the
-// half-built one. The destroyed level's pictures are freed a few per frame from the frame after
-// the load on; its pen's are kept until the next level has started (it is usually the same pen).
+// half-built one. The destroyed level's pictures are freed in the load's frame, before the next
+// level takes its own (their pages go back to the system on the worker); its pen's are kept until
+// the next level has started (it is usually the same pen).
 //
 // Also the count source of the level progress (DataLevel::SetLevelCountSource) while alive.
 // Lifetime: a component of the home scene (per-type singleton). Main thread only.
@@ -88,7 +89,7 @@ class LevelController : public MonoSingleton<LevelController> {
     bool IsBuilding() const { return building_ != nullptr; }
     // A level is loaded or being built.
     bool IsExistLevel() const { return level.IsValid() || building_ != nullptr; }
-    // A load is still building its level, or the pictures of a destroyed level wait to be freed.
+    // A load is still building its level, or a destroyed level's pen pictures wait to be freed.
     bool IsLoadPending() const;
     void EnableCurrentLevel(bool isEnable);
     void SetActiveLevel(bool isActive);
@@ -110,12 +111,10 @@ class LevelController : public MonoSingleton<LevelController> {
     const LevelData& CurrentLevelData() const { return _levelData; }
     const LevelAsset* FindAsset(ModeType modeType) const;
 
-    // Main-thread time a load's build may take per frame, and the freeing of a destroyed
-    // level's pictures.
+    // Main-thread time a load's build may take per frame.
     static constexpr double kBuildSliceMs = 2.0;
-    static constexpr double kReleaseSliceMs = 1.0;
-    // A destroyed level's pictures are freed at the latest this long (real time) after it went,
-    // when no level starts meanwhile.
+    // A destroyed level's pen pictures are freed at the latest this long (real time) after it
+    // went, when no level starts meanwhile.
     static constexpr float kKeepRetiredSeconds = 3.f;
 
   private:
@@ -143,8 +142,7 @@ class LevelController : public MonoSingleton<LevelController> {
     bool enableWhenBuilt_ = false;
     // From a load until the preview has ended (or the level was destroyed).
     bool awaitingStart_ = false;
-    // Pictures of destroyed levels, until ReleaseRetiredSprites frees them; their pens' apart.
-    std::vector<engine::SpritePtr> retiredSprites_;
+    // The pen pictures of a destroyed level, until ReleaseRetiredSprites frees them.
     std::vector<engine::SpritePtr> retiredPenSprites_;
     engine::RoutineHandle releaseRoutine_;
     // Pictures made by reviewSpriteLoader, by level file.
