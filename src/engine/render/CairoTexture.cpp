@@ -31,29 +31,49 @@ bool Scaled(int kind) {
     return kind == 2 || kind == 3 || kind == 4;
 }
 // When the camera stops, every sprite in view asks for its copy in the same frame; building
-// them all at once made that frame the slowest of the stop. About one frame's worth of pixels
-// is resampled per frame, the rest follow in the next frames (drawn from the store meanwhile).
-constexpr long long kPrescalePixelsPerFrame = 2'500'000;
-long long g_prescaleFrame = -1, g_prescaledPixels = 0;
-// Whether a copy of `pixels` may be built in `frame`, within the byte budget and the pixels
-// resampled per frame; counts it when so.
-bool MayBuildCopy(long long pixels, long long frame) {
-    if (g_scaledBytes + static_cast<size_t>(pixels) * 4 > CairoTexture::kScaledCopyBudget)
-        return false;
-    if (frame != g_prescaleFrame) {
-        g_prescaleFrame = frame;
-        g_prescaledPixels = 0;
+// them all at once made that frame the slowest of the stop. About one frame's worth of work is
+// done per frame (the unit: one pixel resampled bilinearly, 2-3 ns here: the allowance is
+// 5-8 ms), the rest follows in the next frames, the sprite drawn from its store meanwhile.
+// Shrinking through the box filter costs many times that per pixel (a picture-sized sprite at
+// 0.6: 20-45 ms on its own, the completion popup's pictures 60-130 ms in one frame): such
+// copies are built a band of rows at a time, so that one copy does not blow the allowance.
+constexpr long long kCopyWorkPerFrame = 3'500'000;
+constexpr int kBandRows = 32;
+long long g_copyFrame = -1, g_copyWork = 0;
+int g_keptPictures = 0;  // KeptPicture scopes alive
+// Whether `work` more may be spent on copies in `frame`; counts it when so. The first piece
+// of work in a frame is always allowed, so that every copy gets on.
+bool MaySpend(long long work, long long frame) {
+    if (g_keptPictures > 0) return true;
+    if (frame != g_copyFrame) {
+        g_copyFrame = frame;
+        g_copyWork = 0;
     }
-    if (g_prescaledPixels > 0 && g_prescaledPixels + pixels > kPrescalePixelsPerFrame) return false;
-    g_prescaledPixels += pixels;
+    if (g_copyWork > 0 && g_copyWork + work > kCopyWorkPerFrame) return false;
+    g_copyWork += work;
     return true;
 }
-// A new w x h copy of `src` (sw x sh), flipped as asked. These copies are built once and
-// kept, so the better (box-filtered when shrinking) filter is affordable here.
-cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, bool flipX,
-                           bool flipY) {
-    cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
+bool WithinBytes(long long pixels) {
+    return g_scaledBytes + static_cast<size_t>(pixels) * 4 <= CairoTexture::kScaledCopyBudget;
+}
+// Work of resampling a pixel of a w x h copy of an sw x sh store. Enlarging, shrinking a
+// little or halving exactly, the filter is bilinear; shrinking more, the box filter reaches
+// about (store / copy + 1) texels along each axis, each about two bilinear pixels' worth
+// (measured: a 1500 x 1500 store to 0.6 costs 20x an enlargement per pixel). 1: bilinear.
+double PixelWork(int sw, int sh, int w, int h) {
+    const double fx = static_cast<double>(sw) / w, fy = static_cast<double>(sh) / h;
+    const bool bilinear = (fx <= 1.3 || sw == 2 * w) && (fy <= 1.3 || sh == 2 * h);
+    return bilinear ? 1 : 2 * (fx + 1) * (fy + 1);
+}
+// Rows [y0, y1) of `dst`, a copy of `src` (sw x sh) resampled to dst's size, flipped as asked.
+// These copies are built once and kept, so the better (box-filtered when shrinking) filter is
+// affordable here. A band's pixels depend only on its rows, not on which frame builds it.
+void ResampleRows(cairo_surface_t* src, int sw, int sh, cairo_surface_t* dst, bool flipX,
+                  bool flipY, int y0, int y1) {
+    const int w = cairo_image_surface_get_width(dst), h = cairo_image_surface_get_height(dst);
+    cairo_t* cr = cairo_create(dst);
+    cairo_rectangle(cr, 0, y0, w, y1 - y0);
+    cairo_clip(cr);
     cairo_translate(cr, flipX ? w : 0, flipY ? h : 0);
     cairo_scale(cr, (flipX ? -1.0 : 1.0) * w / sw, (flipY ? -1.0 : 1.0) * h / sh);
     cairo_set_source_surface(cr, src, 0, 0);
@@ -62,8 +82,6 @@ cairo_surface_t* Resampled(cairo_surface_t* src, int sw, int sh, int w, int h, b
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(s);
-    return s;
 }
 
 }  // namespace
@@ -202,15 +220,36 @@ cairo_surface_t* CairoTexture::Prescaled(uint32_t rgb, int w, int h, bool flipX,
         return nullptr;
     }
     d->lastUsed = frame;
-    if (d->surface) return d->surface;
+    if (Whole(*d)) return d->surface;
     if (++d->requests < 2) return nullptr;
-    if (!MayBuildCopy(static_cast<long long>(w) * h, frame)) return nullptr;
+    if (!d->surface && !WithinBytes(static_cast<long long>(w) * h)) return nullptr;
     cairo_surface_t* src = Tinted(rgb);
     d = Find(2, rgb, w, h, flipX, flipY, 0);  // Tinted may have grown the vector
-    d->surface = Resampled(src, sw_, sh_, w, h, flipX, flipY);
-    g_scaledBytes += Bytes(d->surface);
-    WithCopies().insert(this);
-    return d->surface;
+    return Grow(*d, src, sw_, sh_, flipX, flipY, frame) ? d->surface : nullptr;
+}
+
+bool CairoTexture::Whole(const Derived& d) {
+    return d.surface && d.rows == cairo_image_surface_get_height(d.surface);
+}
+
+bool CairoTexture::Grow(Derived& d, cairo_surface_t* src, int sw, int sh, bool flipX, bool flipY,
+                        long long frame) {
+    const int w = d.kind == 3 ? (sw + 1) / 2 : d.w, h = d.kind == 3 ? (sh + 1) / 2 : d.h;
+    if (!d.surface) {
+        d.surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        g_scaledBytes += Bytes(d.surface);
+        WithCopies().insert(this);
+    }
+    // Bilinear copies are made whole when the allowance takes them, the others in bands.
+    const double perPixel = PixelWork(sw, sh, w, h);
+    while (d.rows < h) {
+        const int rows = perPixel > 1 ? std::min(kBandRows, h - d.rows) : h - d.rows;
+        if (!MaySpend(static_cast<long long>(perPixel * w * rows) + 1, frame)) return false;
+        ResampleRows(src, sw, sh, d.surface, flipX, flipY, d.rows, d.rows + rows);
+        d.rows += rows;
+    }
+    cairo_surface_flush(d.surface);
+    return true;
 }
 
 cairo_surface_t* CairoTexture::Pretransformed(uint32_t rgb, const cairo_matrix_t& m,
@@ -246,25 +285,37 @@ cairo_surface_t* CairoTexture::Pretransformed(uint32_t rgb, const cairo_matrix_t
         const int w = static_cast<int>(std::ceil(x1) + shiftX) + 2;
         const int h = static_cast<int>(std::ceil(y1) + shiftY) + 2;
         if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
-        if (!MayBuildCopy(static_cast<long long>(w) * h, frame)) return nullptr;
+        if (!WithinBytes(static_cast<long long>(w) * h)) return nullptr;
+        d->surface = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+        d->shiftX = shiftX;
+        d->shiftY = shiftY;
+        g_scaledBytes += Bytes(d->surface);
+        WithCopies().insert(this);
+    }
+    if (!Whole(*d)) {
         cairo_surface_t* src = Tinted(rgb);
         for (auto& e : derived_)  // Tinted may have grown the vector
             if (e.kind == 4 && e.rgb == rgb && std::equal(linear, linear + 4, e.linear)) d = &e;
-        cairo_surface_t* s = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(s);
+        const int w = cairo_image_surface_get_width(d->surface);
+        const int h = cairo_image_surface_get_height(d->surface);
         cairo_matrix_t toCopy = m;
-        toCopy.x0 = shiftX;
-        toCopy.y0 = shiftY;
-        cairo_set_matrix(cr, &toCopy);
-        cairo_set_source_surface(cr, src, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        d->surface = s;
-        d->shiftX = shiftX;
-        d->shiftY = shiftY;
-        g_scaledBytes += Bytes(s);
+        toCopy.x0 = d->shiftX;
+        toCopy.y0 = d->shiftY;
+        // A turned bilinear draw takes pixman's general path: about eight units a pixel.
+        while (d->rows < h) {
+            const int rows = std::min(kBandRows, h - d->rows);
+            if (!MaySpend(8LL * w * rows, frame)) return nullptr;
+            cairo_t* cr = cairo_create(d->surface);
+            cairo_rectangle(cr, 0, d->rows, w, rows);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &toCopy);
+            cairo_set_source_surface(cr, src, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            d->rows += rows;
+        }
+        cairo_surface_flush(d->surface);
     }
     originX = m.x0 - d->shiftX;
     originY = m.y0 - d->shiftY;
@@ -274,29 +325,32 @@ cairo_surface_t* CairoTexture::Pretransformed(uint32_t rgb, const cairo_matrix_t
 cairo_surface_t* CairoTexture::Mip(uint32_t rgb, int level, long long frame) {
     if (level <= 0) return Tinted(rgb);
     if ((sw_ >> level) < 1 || (sh_ >> level) < 1) return nullptr;
-    if (Derived* d = Find(3, rgb, level, 0, false, false, 0)) {
+    if (Derived* d = Find(3, rgb, level, 0, false, false, 0); d && Whole(*d)) {
         d->lastUsed = frame;
         return d->surface;
     }
     cairo_surface_t* src = Mip(rgb, level - 1, frame);
     if (!src) return nullptr;
     int pw = cairo_image_surface_get_width(src), ph = cairo_image_surface_get_height(src);
-    int w = (pw + 1) / 2, h = (ph + 1) / 2;
-    if (g_scaledBytes + static_cast<size_t>(w) * h * 4 > kScaledCopyBudget) return nullptr;
-    cairo_surface_t* s = Resampled(src, pw, ph, w, h, false, false);
-    g_scaledBytes += Bytes(s);
-    WithCopies().insert(this);
-    // A colour animation asks for new tints every frame: keep only the latest few levels.
-    if (std::count_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; }) >=
-        16) {
-        auto it =
-            std::find_if(derived_.begin(), derived_.end(), [](auto& d) { return d.kind == 3; });
-        g_scaledBytes -= Bytes(it->surface);
-        cairo_surface_destroy(it->surface);
-        derived_.erase(it);
+    Derived* d = Find(3, rgb, level, 0, false, false, 0);
+    if (!d) {
+        int w = (pw + 1) / 2, h = (ph + 1) / 2;
+        if (!WithinBytes(static_cast<long long>(w) * h)) return nullptr;
+        // A colour animation asks for new tints every frame: keep only the latest few levels.
+        if (std::count_if(derived_.begin(), derived_.end(), [](auto& e) { return e.kind == 3; }) >=
+            16) {
+            // Not the level this one is halved from.
+            auto it = std::find_if(derived_.begin(), derived_.end(),
+                                   [&](auto& e) { return e.kind == 3 && e.surface != src; });
+            g_scaledBytes -= Bytes(it->surface);
+            if (it->surface) cairo_surface_destroy(it->surface);
+            derived_.erase(it);
+        }
+        derived_.push_back({rgb, level, 0, false, false, 0, 3, nullptr, frame, 0});
+        d = &derived_.back();
     }
-    derived_.push_back({rgb, level, 0, false, false, 0, 3, s, frame, 0});
-    return s;
+    d->lastUsed = frame;
+    return Grow(*d, src, pw, ph, false, false, frame) ? d->surface : nullptr;
 }
 
 void CairoTexture::Trim(long long frame, long long maxAge) {
@@ -361,6 +415,18 @@ std::shared_ptr<CairoTexture> CairoTexture::FromSurface(cairo_surface_t* surface
     cairo_surface_t* c = CopyPart(aligned, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     cairo_surface_destroy(aligned);
     return std::make_shared<CairoTexture>(c, x0, y0, w, h);
+}
+
+CairoTexture::KeptPicture::KeptPicture() {
+    ++g_keptPictures;
+}
+
+CairoTexture::KeptPicture::~KeptPicture() {
+    --g_keptPictures;
+}
+
+bool CairoTexture::SpendCopyWork(long long work, long long frame) {
+    return MaySpend(work, frame);
 }
 
 size_t CairoTexture::ScaledCopyBytes() {

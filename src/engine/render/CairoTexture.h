@@ -56,7 +56,8 @@ class CairoTexture : public Texture {
     // the same tint was asked for the time before.
     bool SteadyTint(uint32_t rgb);
     // The stored pixels (tinted by `rgb`) resampled to w x h, flipped as asked. Returns null
-    // the first time a size is asked for, so animated sizes do not build copies every frame.
+    // the first time a size is asked for, so animated sizes do not build copies every frame,
+    // and while the copy is still being built (a band of rows per frame's allowance).
     cairo_surface_t* Prescaled(uint32_t rgb, int w, int h, bool flipX, bool flipY, long long frame);
     // The stored pixels (tinted by `rgb`) drawn through the linear part of `storedToDevice`
     // (a rotation: what cannot be pre-scaled), with (originX, originY) where the copy's pixel
@@ -67,7 +68,8 @@ class CairoTexture : public Texture {
     // The stored pixels (tinted by `rgb`, or untinted when `rgb` is 0xFFFFFF) halved `level`
     // times (level >= 1), each level box-filtered from the one above, so that a sprite drawn
     // smaller than its store samples a nearby resolution. Null when the level would be under
-    // 1 pixel. Built once per tint and level; trimmed like pre-scaled copies.
+    // 1 pixel, or while the level is still being built (like Prescaled()). Built once per
+    // tint and level; trimmed like pre-scaled copies.
     cairo_surface_t* Mip(uint32_t rgb, int level, long long frame);
     // Drops derived copies not used since `frame - maxAge`.
     void Trim(long long frame, long long maxAge);
@@ -78,6 +80,18 @@ class CairoTexture : public Texture {
     // past it Prescaled() and Mip() return null and the store is sampled instead.
     static constexpr size_t kScaledCopyBudget = size_t{64} << 20;
     static size_t ScaledCopyBytes();
+    // Copy work (in bilinearly resampled pixels) shared by all copies made in `frame`: whether
+    // `work` more fits, counted when so. The first piece of work in a frame always does.
+    static bool SpendCopyWork(long long work, long long frame);
+    // While one lives, copies are made whole when asked for, whatever the frame's allowance:
+    // a picture that is kept (a capture, a screenshot) is not seen in passing, and one drawn
+    // cold would otherwise keep its sprites sampled from their stores.
+    struct KeptPicture {
+        KeptPicture();
+        ~KeptPicture();
+        KeptPicture(const KeptPicture&) = delete;
+        KeptPicture& operator=(const KeptPicture&) = delete;
+    };
 
     // Wraps a surface; crops away fully transparent borders when `crop` is set.
     static std::shared_ptr<CairoTexture> FromSurface(cairo_surface_t* surface, bool crop);
@@ -99,8 +113,15 @@ class CairoTexture : public Texture {
         int requests;
         double linear[4] = {};          // pretransformed: the matrix's linear part
         double shiftX = 0, shiftY = 0;  // pretransformed: the copy's translation
+        int rows = 0;  // pre-scaled and halved copies: the rows built so far, top down
     };
     Derived* Find(int kind, uint32_t rgb, int w, int h, bool fx, bool fy, float cutoff);
+    // Resamples more bands of the pre-scaled or halved copy `d` of `src` (sw x sh), as far
+    // as this frame's copy work allows; true once the copy is whole.
+    bool Grow(Derived& d, cairo_surface_t* src, int sw, int sh, bool flipX, bool flipY,
+              long long frame);
+    // A pre-scaled or halved copy with all its rows built.
+    static bool Whole(const Derived& d);
 
     cairo_surface_t* surface_;
     uint64_t serial_;

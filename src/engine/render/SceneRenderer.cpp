@@ -756,6 +756,15 @@ bool SceneRenderer::Impl::DrawStack(cairo_t* cr, const View& v, const Item* firs
         return false;
     }
     if (changed || !S.texture) {
+        // Composing is copy work like a pre-scaled copy's (a plain blend of a part costing about
+        // a bilinear pixel): past the frame's allowance the parts are drawn one by one this
+        // time, and composed in a later frame.
+        const long long work = static_cast<long long>(x1 - x0) * (y1 - y0) * (last - first);
+        if (!CairoTexture::SpendCopyWork(work, pass)) {
+            S.content = std::move(content);
+            S.texture.reset();
+            return false;
+        }
         cairo_surface_t* sfc = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
         cairo_t* lc = cairo_create(sfc);
         for (const Item* it = first; it != last; ++it) {
@@ -2051,12 +2060,14 @@ void SceneRenderer::Impl::PrepareTextureCameras() {
 
 void SceneRenderer::RenderCamera(Camera* camera) {
     if (!camera || !camera->targetTexture) return;
+    const CairoTexture::KeptPicture kept;
     impl_->Gather(false);
     impl_->DrawIntoTexture(camera);
 }
 
 bool SceneRenderer::SaveScreenshot(const std::string& path) {
     FrameBuffer fb(Screen::width(), Screen::height());
+    const CairoTexture::KeptPicture kept;
     if (g_live) {
         g_live->Render(fb);
     } else {

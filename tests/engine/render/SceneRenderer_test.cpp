@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/CairoSurface.h"
@@ -604,6 +605,55 @@ TEST_F(SceneRendererTest, ClippedStillFramesEqualWholeRedraws) {
     EXPECT_TRUE(renderer_->stats().clipped);
     EXPECT_EQ(renderer_->stats().pixelsRedrawn, 0);
     EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+}
+
+// A picture-sized sprite held still is drawn from its store (resampled) until its pre-scaled
+// copy, built a band per frame, is whole: those frames stay within the moving-frame tolerance
+// of the finished picture, and from the frame the copy is whole on, the clipped still frames
+// are exactly a whole redraw (no band of store-sampled pixels left behind).
+TEST_F(SceneRendererTest, APictureSizedSpriteIsExactFromTheFrameItsCopyIsWhole) {
+    // Filled shapes with dark outlines, as a region's picture, shrunk to a quarter: 2400 x 2400
+    // drawn at 600 x 600, its middle in view, a copy that takes more frames than a changed
+    // renderer is redrawn whole in.
+    Image art(2400, 2400, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 2400; ++y)
+        for (int x = 0; x < 2400; ++x) {
+            const double r = std::hypot(x - 1200.0, y - 1200.0);
+            if (std::fmod(r, 120.0) < 16)
+                art.SetPixel(x, y, Color32(30, 30, 30, 255));
+            else if (r < 1180)
+                art.SetPixel(x, y,
+                             (x / 80 + y / 80) % 2 ? Color32(240, 120, 40, 255)
+                                                   : Color32(60, 140, 220, 255));
+        }
+    AddSprite("picture", {0, 0}, SpriteLoader::FromImage(art, 40.f), Color::White());
+    std::vector<Image> frames;
+    int copyFrame = -1;
+    for (int k = 0; k < 30; ++k) {
+        Draw();
+        frames.push_back(fb_->ToImage());
+        if (k >= 5) {
+            EXPECT_TRUE(renderer_->stats().clipped) << "frame " << k;
+        }
+    }
+    EXPECT_EQ(DifferingFromFullRedraw(0), 0);
+    auto differing = [&](const Image& a, int tol) {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const Color32 p = a.At(x, y), q = frames.back().At(x, y);
+                if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tol)
+                    ++n;
+            }
+        return n;
+    };
+    for (int k = 0; k < 30; ++k) {
+        EXPECT_LT(differing(frames[k], 40), 150) << "frame " << k;
+        if (differing(frames[k], 0) > 0) copyFrame = k + 1;
+    }
+    // Asked for in the first two frames, built over the next ones, and long done.
+    EXPECT_GT(copyFrame, 5);
+    EXPECT_LT(copyFrame, 20);
 }
 
 // A renderer that holds still can still change how it is drawn: here a tinted part of a white

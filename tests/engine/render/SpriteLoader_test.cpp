@@ -73,29 +73,127 @@ TEST(SpriteLoaderTest, ScaledCopiesStayWithinTheirBudget) {
     const size_t before = CairoTexture::ScaledCopyBytes();
     // Frame numbers no other test's renderer has used: the per-frame allowance is shared.
     constexpr long long f = 1'000'000;
+    // Asked for in frames from `from` on until whole: the frame it is whole in.
+    auto whole = [&](int w, int h, long long from) {
+        for (long long k = from; k < from + 200; ++k)
+            if (tex->Prescaled(0xFFFFFF, w, h, false, false, k)) return k;
+        return from + 200;
+    };
     // A size is copied the second time it is asked for.
     EXPECT_EQ(tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 1), nullptr);
-    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 2);
+    EXPECT_EQ(whole(3000, 3000, f + 2), f + 2);
+    cairo_surface_t* first = tex->Prescaled(0xFFFFFF, 3000, 3000, false, false, f + 300);
     ASSERT_NE(first, nullptr);
     EXPECT_GE(CairoTexture::ScaledCopyBytes(), before + 3000u * 3000u * 4u);
     // A second copy this big would pass the budget.
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 3), nullptr);
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 4), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 2999, 3000, false, false, f + 301), nullptr);
+    EXPECT_EQ(whole(2999, 3000, f + 302), f + 502);
     EXPECT_LE(CairoTexture::ScaledCopyBytes(), CairoTexture::kScaledCopyBudget);
-    // Trimmed copies give their bytes back.
+    // Trimmed copies give their bytes back, those half built too.
     tex->Trim(f + 1000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), before);
     EXPECT_NE(tex->Prescaled(0xFFFFFF, 50, 50, false, false, f + 1001), first);
     // About one frame's worth of pixels is resampled per frame; the rest waits a frame.
-    for (int w : {1200, 1201})
-        EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, 1200, false, false, f + 2000), nullptr);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1200, 1200, false, false, f + 2001), nullptr);
-    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2001), nullptr);
-    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1201, 1200, false, false, f + 2002), nullptr);
+    for (int w : {1500, 1501})
+        EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, 1500, false, false, f + 2000), nullptr);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1500, 1500, false, false, f + 2001), nullptr);
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, 1501, 1500, false, false, f + 2001), nullptr);
+    EXPECT_NE(tex->Prescaled(0xFFFFFF, 1501, 1500, false, false, f + 2002), nullptr);
     // The renderer trims every texture holding copies, not only those it drew lately: copies
     // of a sprite nothing draws any more (a hidden screen's) must not sit in the budget.
     CairoTexture::TrimAll(f + 5000, 10);
     EXPECT_EQ(CairoTexture::ScaledCopyBytes(), 0u);
+}
+
+// The largest difference of a byte of two ARGB32 surfaces of one size: premultiplied, as drawn,
+// so that a faint pixel's colour is not magnified.
+int WorstDifference(cairo_surface_t* a, cairo_surface_t* b) {
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    EXPECT_EQ(cairo_image_surface_get_stride(b), stride);
+    int worst = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+        for (int x = 0; x < 4 * cairo_image_surface_get_width(a); ++x)
+            worst = std::max(worst, std::abs(pa[y * stride + x] - pb[y * stride + x]));
+    return worst;
+}
+
+// A picture-sized copy shrunk through the box filter is built a band of rows per frame: pieced
+// together, it is the copy one resample of the whole makes, within rounding at the band edges
+// (2 levels, 3 turned); turned copies and halvings of an odd size likewise.
+TEST(SpriteLoaderTest, ACopyBuiltOverFramesIsTheCopyMadeAtOnce) {
+    Image art(1601, 1201, Color32(0, 0, 0, 0));
+    for (int y = 0; y < 1201; ++y)
+        for (int x = 0; x < 1601; ++x)
+            if ((x / 7 + y / 5) % 3 != 0)
+                art.SetPixel(x, y,
+                             Color32(static_cast<uint8_t>(x * 255 / 1601),
+                                     static_cast<uint8_t>(y * 255 / 1201), 90,
+                                     static_cast<uint8_t>(120 + (x + y) % 136)));
+    auto sprite = SpriteLoader::FromImage(art, 100.f);
+    auto* tex = CairoTextureOf(sprite.get());
+    ASSERT_TRUE(tex);
+    constexpr long long f = 3'000'000;
+    constexpr int w = 433, h = 311;  // scales that do not divide the store
+    EXPECT_EQ(tex->Prescaled(0xFFFFFF, w, h, false, true, f), nullptr);
+    cairo_surface_t* copy = nullptr;
+    long long k = f + 1;
+    for (; !copy && k < f + 100; ++k) copy = tex->Prescaled(0xFFFFFF, w, h, false, true, k);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GT(k - 1, f + 1) << "built in one frame";
+
+    cairo_surface_t* once = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(once);
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, static_cast<double>(w) / tex->storedWidth(),
+                -static_cast<double>(h) / tex->storedHeight());
+    cairo_set_source_surface(cr, tex->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(once);
+    EXPECT_LE(WorstDifference(copy, once), 2);
+    cairo_surface_destroy(once);
+
+    // A turned copy likewise (a picture leaning at 30 degrees, shrunk to 0.8).
+    cairo_matrix_t turn;
+    cairo_matrix_init_rotate(&turn, 0.5236);
+    cairo_matrix_scale(&turn, 0.8, 0.8);
+    double ox = 0, oy = 0;
+    EXPECT_EQ(tex->Pretransformed(0xFFFFFF, turn, f + 100, ox, oy), nullptr);
+    cairo_surface_t* turned = nullptr;
+    long long t = f + 101;
+    for (; !turned && t < f + 200; ++t) turned = tex->Pretransformed(0xFFFFFF, turn, t, ox, oy);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_GT(t - 1, f + 101) << "built in one frame";
+    const int tw = cairo_image_surface_get_width(turned),
+              th = cairo_image_surface_get_height(turned);
+    cairo_surface_t* turnedOnce = cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32, tw, th);
+    cr = cairo_create(turnedOnce);
+    cairo_matrix_t toCopy = turn;
+    toCopy.x0 = -ox;  // the copy's pixel (0, 0) is at the origin given for a zero translation
+    toCopy.y0 = -oy;
+    cairo_set_matrix(cr, &toCopy);
+    cairo_set_source_surface(cr, tex->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(turnedOnce);
+    EXPECT_LE(WorstDifference(turned, turnedOnce), 3);
+    cairo_surface_destroy(turnedOnce);
+
+    // Two halvings: none until both levels are whole.
+    cairo_surface_t* quarter = nullptr;
+    long long m = f + 200;
+    for (; !quarter && m < f + 300; ++m) quarter = tex->Mip(0xFFFFFF, 2, m);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_GT(m - 1, f + 200) << "built in one frame";
+    const int half = (tex->storedWidth() + 1) / 2;
+    EXPECT_EQ(cairo_image_surface_get_width(quarter), (half + 1) / 2);
+    EXPECT_EQ(tex->Mip(0xFFFFFF, 2, m), quarter);
 }
 
 TEST(SpriteLoaderTest, BrokenInputLogsAndReturnsNull) {
