@@ -1343,8 +1343,11 @@ void SceneRenderer::Impl::DrawCamera(cairo_t* cr, Camera* cam, int w, int h, con
         }
     }
     // While the camera moves, still unmasked lines are flattened with the sprites around them
-    // (their own layer would be one more full composite per frame).
-    const bool flattenLines = moving && std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
+    // (their own layer would be one more full composite per frame). Not while it zooms out:
+    // there a run's layer is rebuilt each time the scale halves, and with the lines in it every
+    // rebuild would stroke them all again, where their own wide layer is already built.
+    const bool flattenLines =
+        moving && !zoomingOut && std::fabs(v.m.xy) < 1e-9 && std::fabs(v.m.yx) < 1e-9;
     size_t i = 0;
     while (i < visible.size()) {
         size_t j = i + 1;

@@ -315,6 +315,10 @@ TEST_F(SceneRendererTest, MovingCameraFramesMatchFullRedrawOnceSettled) {
 // the run again: close to a full redraw while moving, exact once the camera holds still. A run
 // that changed meanwhile is not shown from its (stale) wide layer.
 TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestroking) {
+    // A still picture under the lines: the unmasked ones would otherwise be flattened with it,
+    // and stroked again each time its layer is rebuilt for the smaller scale.
+    Image picture(60, 60, Color32(240, 220, 120, 255));
+    AddSprite("picture", {0, 0}, SpriteLoader::FromImage(picture, 6.f), Color::White(), 1);
     GameObject* maskGo = GameObject::Create("mask");
     auto* mask = maskGo->AddComponent<SpriteMask>();
     mask->sprite = SpriteLoader::FromImage(Image(20, 20, Color32(255, 255, 255, 255)), 2.5f);
@@ -326,6 +330,8 @@ TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestro
         if (k < 3) {
             l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
             l->clipMask = mask;
+        } else {
+            l->sortingOrder = 2;
         }
         for (int i = 0; i < 40; ++i) {
             const float x = -4.4f + 0.22f * i, y = -3.5f + 1.6f * k + 0.5f * std::sin(0.4f * i);
