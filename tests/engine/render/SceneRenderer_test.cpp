@@ -18,6 +18,30 @@ const Color32 kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kGreen{0
 
 using SceneRendererTest = RenderFixture;
 
+// Lines under one mask's object, as a level's strokes are: the first `masked` clipped to the
+// mask (a region's colouring), the rest plain (the traced picture), each in its own colour so
+// that a mixed-up order shows.
+std::vector<LineRenderer*> LinesUnderAMask(int count, int masked, int maskW, int maskH, float green,
+                                           int plainOrder = 0) {
+    GameObject* maskGo = GameObject::Create("mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    mask->sprite = SpriteLoader::FromImage(Image(maskW, maskH, Color32(255, 255, 255, 255)), 2.5f);
+    std::vector<LineRenderer*> lines;
+    for (int k = 0; k < count; ++k) {
+        auto* l = GameObject::Create("line", maskGo->transform())->AddComponent<LineRenderer>();
+        l->useWorldSpace = true;
+        l->color = Color(0.2f * k, green, 1 - 0.2f * k, k % 2 ? 0.7f : 1.f);
+        if (k < masked) {
+            l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+            l->clipMask = mask;
+        } else {
+            l->sortingOrder = plainOrder;
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
 TEST_F(SceneRendererTest, SortingOrderLayerAndAppearanceDecideWhatIsOnTop) {
     SetSortingLayers({"Back", "Default", "Front"});
     auto sq = Square(4);
@@ -319,25 +343,12 @@ TEST_F(SceneRendererTest, AZoomOutPastTheLayerShowsTheRunsWideLayerWithoutRestro
     // and stroked again each time its layer is rebuilt for the smaller scale.
     Image picture(60, 60, Color32(240, 220, 120, 255));
     AddSprite("picture", {0, 0}, SpriteLoader::FromImage(picture, 6.f), Color::White(), 1);
-    GameObject* maskGo = GameObject::Create("mask");
-    auto* mask = maskGo->AddComponent<SpriteMask>();
-    mask->sprite = SpriteLoader::FromImage(Image(20, 20, Color32(255, 255, 255, 255)), 2.5f);
-    std::vector<LineRenderer*> lines;
+    const std::vector<LineRenderer*> lines = LinesUnderAMask(5, 3, 20, 20, 0.5f, 2);
     for (int k = 0; k < 5; ++k) {
-        auto* l = GameObject::Create("line", maskGo->transform())->AddComponent<LineRenderer>();
-        l->useWorldSpace = true;
-        l->color = Color(0.2f * k, 0.5f, 1 - 0.2f * k, k % 2 ? 0.7f : 1.f);
-        if (k < 3) {
-            l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
-            l->clipMask = mask;
-        } else {
-            l->sortingOrder = 2;
-        }
         for (int i = 0; i < 40; ++i) {
             const float x = -4.4f + 0.22f * i, y = -3.5f + 1.6f * k + 0.5f * std::sin(0.4f * i);
-            l->AddLine({{x, y, 0}, {x + 0.25f, y + 0.2f, 0}, 0.2f});
+            lines[k]->AddLine({{x, y, 0}, {x + 0.25f, y + 0.2f, 0}, 0.2f});
         }
-        lines.push_back(l);
     }
     camera_->orthographicSize = 2;
     for (int i = 0; i < 30; ++i) Draw();
@@ -817,21 +828,8 @@ TEST_F(SceneRendererTest, ATextureCamerasLinesAreBuiltAheadOverFramesAndCaptureT
     cap->orthographicSize = 5;
     cap->backgroundColor = Color::White();
     cap->targetTexture = std::make_shared<RenderTexture>(160, 160);
-    GameObject* maskGo = GameObject::Create("mask");
-    auto* mask = maskGo->AddComponent<SpriteMask>();
-    mask->sprite = SpriteLoader::FromImage(Image(16, 20, Color32(255, 255, 255, 255)), 2.5f);
     // A masked run and an unmasked one, as a level's colouring and traced strokes are.
-    std::vector<LineRenderer*> lines;
-    for (int k = 0; k < 4; ++k) {
-        auto* l = GameObject::Create("line", maskGo->transform())->AddComponent<LineRenderer>();
-        l->useWorldSpace = true;
-        l->color = Color(0.2f * k, 0.6f, 1 - 0.2f * k, k % 2 ? 0.7f : 1.f);
-        if (k < 2) {
-            l->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
-            l->clipMask = mask;
-        }
-        lines.push_back(l);
-    }
+    const std::vector<LineRenderer*> lines = LinesUnderAMask(4, 2, 16, 20, 0.6f);
     auto lay = [](LineRenderer* l, int n, float y0) {
         for (int i = 0; i < n; ++i) {
             const float x = -4.5f + 0.06f * i, y = y0 + 0.8f * std::sin(0.3f * i);
