@@ -1,6 +1,7 @@
 #pragma once
 // Orthographic camera: orthographicSize is half the visible height in world units. Cameras
-// draw in depth order; one with a targetTexture draws into that texture instead of the screen.
+// draw in depth order; one with a targetTexture draws into that texture instead of the screen,
+// when Render() is called (a capture), not in every frame.
 #include <memory>
 #include <vector>
 

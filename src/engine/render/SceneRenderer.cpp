@@ -390,10 +390,10 @@ struct SceneRenderer::Impl {
     std::map<uint64_t, StackLayer> stacks;
     std::map<uint64_t, cairo_matrix_t> lastViews;  // per camera
     bool exactView = false;                        // the camera being drawn never counts as moving
-    // A camera drawing into a texture is read only through an explicit Camera::Render (a
+    // A camera drawing into a texture is drawn only by an explicit Camera::Render (a
     // capture): between those, the frame loop builds its line layers ahead, a bounded number
-    // of segments per engine frame (also in frames that are not rendered), and draws into the
-    // texture only what they hold so far. The explicit render adds what is still missing.
+    // of segments per engine frame (also in frames that are not rendered). The explicit
+    // render adds what is still missing.
     static constexpr int kAheadSegmentsPerFrame = 96;
     bool ahead = false;         // the camera being drawn is drawn ahead (budgeted)
     bool prepareOnly = false;   // only its line layers are built; nothing is drawn
@@ -1968,8 +1968,10 @@ void SceneRenderer::Render(FrameBuffer& target) {
         }
     const std::vector<CanvasRenderer::Box> ui = I.canvas.Update(w, h, I.pass, I.stats);
     cairo_region_t* damage = I.PlanDamage(surface, w, h, frameCameras, ui);
-    // `region` null: the whole target. Cameras drawing into textures draw in the first pass.
-    auto drawFrame = [&](cairo_region_t* region, bool textures) {
+    // `region` null: the whole target. Cameras drawing into textures are not drawn here: their
+    // pictures are read only after an explicit Camera::Render (the level camera under the
+    // completion screens was drawn whole, copies and all, every frame for nobody).
+    auto drawFrame = [&](cairo_region_t* region) {
         I.ways.clear();
         cairo_t* cr = cairo_create(surface);
         if (region) {
@@ -1988,33 +1990,26 @@ void SceneRenderer::Render(FrameBuffer& target) {
         // camera that draws nothing), a camera clearing to that colour inside it need not.
         IRect plain = coveredByCamera ? IRect{} : IRect{0, 0, w, h};
         Color plainColour{0, 0, 0, 1};
-        size_t next = 0;
-        for (Camera* cam : cameras) {
-            if (!cam->targetTexture) {
-                const Impl::FrameCamera& fc = frameCameras[next++];
-                const bool clears = cam->clearFlags == CameraClearFlags::SolidColor;
-                const bool cleared = clears && !fc.view.viewport.empty() &&
-                                     Intersect(fc.view.viewport, plain) == fc.view.viewport &&
-                                     cam->backgroundColor == plainColour;
-                I.recordWays = true;
-                I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible, !cleared);
-                I.recordWays = false;
-                if (!fc.visible.empty()) {
-                    plain = {};
-                } else if (clears && !cleared && !fc.view.viewport.empty()) {
-                    plain = fc.view.viewport;
-                    plainColour = cam->backgroundColor;
-                }
-            } else if (textures) {
-                I.ahead = true;
-                I.DrawIntoTexture(cam);
-                I.ahead = false;
+        for (const Impl::FrameCamera& fc : frameCameras) {
+            Camera* cam = fc.cam;
+            const bool clears = cam->clearFlags == CameraClearFlags::SolidColor;
+            const bool cleared = clears && !fc.view.viewport.empty() &&
+                                 Intersect(fc.view.viewport, plain) == fc.view.viewport &&
+                                 cam->backgroundColor == plainColour;
+            I.recordWays = true;
+            I.DrawCamera(cr, cam, w, h, &fc.view, &fc.visible, !cleared);
+            I.recordWays = false;
+            if (!fc.visible.empty()) {
+                plain = {};
+            } else if (clears && !cleared && !fc.view.viewport.empty()) {
+                plain = fc.view.viewport;
+                plainColour = cam->backgroundColor;
             }
         }
         I.canvas.Composite(cr);
         cairo_destroy(cr);
     };
-    drawFrame(damage, true);
+    drawFrame(damage);
     if (damage) {
         // A renderer drawn another way than in the previous frame (a copy came or went) is
         // redrawn whole; a second pass may change the way of others (copies are made on their
@@ -2027,7 +2022,7 @@ void SceneRenderer::Render(FrameBuffer& target) {
                 I.stats.clipped = false;
             }
             I.stats.pixelsRedrawn = damage ? RegionArea(damage) : static_cast<long long>(w) * h;
-            drawFrame(damage, false);
+            drawFrame(damage);
         }
         if (damage) cairo_region_destroy(damage);
     }

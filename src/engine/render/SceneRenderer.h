@@ -1,7 +1,8 @@
 #pragma once
 // The software renderer (Cairo). Each Render() draws the running scene into a FrameBuffer:
-// every enabled camera in depth order (cameras with a targetTexture draw into that texture,
-// the others into the frame), then the interface canvases in Canvas sortingOrder over it.
+// every enabled camera without a targetTexture in depth order, then the interface canvases
+// in Canvas sortingOrder over it. A camera with a targetTexture is drawn into it by an
+// explicit Camera::Render / RenderCamera only (the frame loop builds its line layers ahead).
 // It only reads the scene. Between frames it keeps what did not change: pre-scaled and
 // tinted sprite copies, mask alpha, the painted part of every line renderer (new segments
 // are added to a cached layer), and rasterised texts. A frame whose cameras did not move since

@@ -774,6 +774,7 @@ TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
     cap->targetTexture = std::make_shared<RenderTexture>(40, 20);  // shows x -10..10, y -5..5
     AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
     Draw();
+    cap->Render();
     Image img = cap->targetTexture->ReadPixels();
     ASSERT_EQ(img.Width(), 40);
     ASSERT_EQ(img.Height(), 20);
@@ -784,6 +785,34 @@ TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
     cap->backgroundColor = Color(0, 0, 1, 1);
     cap->Render();
     EXPECT_EQ(cap->targetTexture->ReadPixels().At(30, 10), Color32(0, 0, 255, 255));
+}
+
+// Nothing displays a render texture: the frame loop leaves a texture camera alone (it would
+// draw the finished level, 1024 x 1024, under every frame of the completion screens) and an
+// explicit render draws the scene as it is then.
+TEST_F(SceneRendererTest, OnlyAnExplicitRenderDrawsATextureCamera) {
+    GameObject* capGo = GameObject::Create("capture");
+    auto* cap = capGo->AddComponent<Camera>();
+    cap->orthographicSize = 5;
+    cap->depth = -1;
+    cap->backgroundColor = Color(0, 1, 0, 1);
+    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);
+    SpriteRenderer* red = AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw();
+        EXPECT_EQ(renderer_->stats().cameras, 1) << "frame " << frame;
+    }
+    EXPECT_EQ(cap->targetTexture->ReadPixels().At(10, 10), Color32(0, 0, 0, 0));
+    EXPECT_TRUE(Near(At({-5, 0}), Color32(255, 0, 0, 255))) << "the frame itself is drawn";
+    cap->Render();
+    EXPECT_EQ(cap->targetTexture->ReadPixels().At(10, 10), Color32(255, 0, 0, 255));
+    red->transform()->set_position({5, 0, 0});
+    Draw();
+    EXPECT_EQ(cap->targetTexture->ReadPixels().At(10, 10), Color32(255, 0, 0, 255))
+        << "kept until the next explicit render";
+    cap->Render();
+    EXPECT_EQ(cap->targetTexture->ReadPixels().At(10, 10), Color32(0, 255, 0, 255));
+    EXPECT_EQ(cap->targetTexture->ReadPixels().At(30, 10), Color32(255, 0, 0, 255));
 }
 
 // A capture whose framing changed since the last one is still drawn exactly, never as a
@@ -803,10 +832,12 @@ TEST_F(SceneRendererTest, ACaptureIsDrawnExactlyAfterItsFramingChanged) {
     line->useWorldSpace = true;
     line->AddLine({{-8, -4, 0}, {6, 3, 0}, 0.5f});
     Draw();
+    cap->Render();
     Draw();
     cap->orthographicSize = 4.3f;
     capGo->transform()->set_position({0.7f, -0.4f, -10});
     Draw();
+    cap->Render();
     const Image kept = cap->targetTexture->ReadPixels();
     cap->targetTexture = std::make_shared<RenderTexture>(80, 40);
     SceneRenderer fresh;
@@ -816,8 +847,8 @@ TEST_F(SceneRendererTest, ACaptureIsDrawnExactlyAfterItsFramingChanged) {
 }
 
 // A camera drawing into a texture (the capture) gets its line layers built ahead, a bounded
-// number of segments per engine frame, also in frames that are not rendered, and the frame
-// loop's draw into the texture adds no more than that. An explicit render at any point is the
+// number of segments per engine frame, also in frames that are not rendered, and a rendered
+// frame strokes none beyond that. An explicit render at any point is the
 // picture a renderer that never drew the camera makes, and once the layers are complete it
 // strokes nothing.
 TEST_F(SceneRendererTest, ATextureCamerasLinesAreBuiltAheadOverFramesAndCaptureTheSamePicture) {
@@ -858,7 +889,7 @@ TEST_F(SceneRendererTest, ATextureCamerasLinesAreBuiltAheadOverFramesAndCaptureT
         engine_->Frame(1.f / 60.f);
         EXPECT_EQ(strokes() - before, 96) << "frame " << frame;
         if (frame == 1) {
-            // Mid-build, the texture drawn by the frame loop: no more strokes in this frame.
+            // Mid-build, a rendered frame: no more strokes in this frame.
             renderer_->Render(*fb_);
             EXPECT_EQ(strokes(), 0);
             // The last renderer of the unmasked run grows while the layer is being built.
