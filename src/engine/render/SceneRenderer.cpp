@@ -2034,7 +2034,15 @@ void SceneRenderer::Render(FrameBuffer& target) {
 }
 
 void SceneRenderer::Impl::DrawIntoTexture(Camera* cam) {
-    cairo_surface_t* ts = TextureSurface(*cam->targetTexture);
+    RenderTexture& rt = *cam->targetTexture;
+    if (!prepareOnly) {
+        // A capture's snapshot may still hold the surface: keep it as it is.
+        const bool clearsAll =
+            cam->clearFlags == CameraClearFlags::SolidColor &&
+            MakeView(cam, rt.width(), rt.height()).viewport == IRect{0, 0, rt.width(), rt.height()};
+        rt.UnshareBackend(!clearsAll);
+    }
+    cairo_surface_t* ts = TextureSurface(rt);
     cairo_t* tc = cairo_create(ts);
     DrawCamera(tc, cam, cam->targetTexture->width(), cam->targetTexture->height());
     cairo_destroy(tc);

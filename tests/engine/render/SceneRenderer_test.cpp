@@ -815,6 +815,43 @@ TEST_F(SceneRendererTest, OnlyAnExplicitRenderDrawsATextureCamera) {
     EXPECT_EQ(cap->targetTexture->ReadPixels().At(30, 10), Color32(255, 0, 0, 255));
 }
 
+// A snapshot (what a capture hands to the worker) keeps the pixels as they were taken while
+// the texture is drawn again: by a camera that clears all of it, and by one that clears
+// nothing, whose texture keeps its earlier pixels under what it draws.
+TEST_F(SceneRendererTest, ASnapshotKeepsItsPixelsWhileTheTextureIsDrawnAgain) {
+    GameObject* capGo = GameObject::Create("capture");
+    auto* cap = capGo->AddComponent<Camera>();
+    cap->orthographicSize = 5;
+    cap->depth = -1;
+    cap->backgroundColor = Color(0, 1, 0, 1);
+    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);
+    SpriteRenderer* red = AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
+    auto PixelsOf = [](const RenderTexture::Snapshot& shot) {
+        const Image img = shot.ToImage();
+        return img.Pixels();
+    };
+    cap->Render();
+    const Image first = cap->targetTexture->ReadPixels();
+    const RenderTexture::Snapshot kept = cap->targetTexture->CopyPixels();
+    red->transform()->set_position({5, 0, 0});
+    cap->Render();
+    EXPECT_EQ(PixelsOf(kept), first.Pixels());
+    const Image moved = cap->targetTexture->ReadPixels();
+    EXPECT_EQ(moved.At(10, 10), Color32(0, 255, 0, 255));
+    EXPECT_EQ(moved.At(30, 10), Color32(255, 0, 0, 255));
+    // Not clearing: the red square drawn again further up, over the picture as it was.
+    const RenderTexture::Snapshot second = cap->targetTexture->CopyPixels();
+    cap->clearFlags = CameraClearFlags::Nothing;
+    red->transform()->set_position({5, 4, 0});
+    cap->Render();
+    EXPECT_EQ(PixelsOf(second), moved.Pixels());
+    EXPECT_EQ(PixelsOf(kept), first.Pixels());
+    const Image over = cap->targetTexture->ReadPixels();
+    EXPECT_EQ(over.At(30, 10), Color32(255, 0, 0, 255)) << "the earlier pixels were lost";
+    EXPECT_EQ(over.At(30, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(over.At(10, 10), Color32(0, 255, 0, 255));
+}
+
 // A capture whose framing changed since the last one is still drawn exactly, never as a
 // moving camera: the same pixels as a renderer that never drew it. (A rotated sprite and
 // lines: drawn the same way by a warm and a fresh renderer.)
