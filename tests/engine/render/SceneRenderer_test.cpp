@@ -765,13 +765,18 @@ TEST_F(SceneRendererTest, ACameraClearsOverABackdropUnlessItHoldsItsColourUntouc
     }
 }
 
-TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
-    GameObject* capGo = GameObject::Create("capture");
-    auto* cap = capGo->AddComponent<Camera>();
+// A camera drawing x -10..10, y -5..5 on green into a 40 x 20 texture, before the main one.
+Camera* GreenCaptureCamera() {
+    auto* cap = GameObject::Create("capture")->AddComponent<Camera>();
     cap->orthographicSize = 5;
     cap->depth = -1;
     cap->backgroundColor = Color(0, 1, 0, 1);
-    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);  // shows x -10..10, y -5..5
+    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);
+    return cap;
+}
+
+TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
+    Camera* cap = GreenCaptureCamera();  // shows x -10..10, y -5..5
     AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
     Draw();
     cap->Render();
@@ -791,12 +796,7 @@ TEST_F(SceneRendererTest, RenderTextureReadBackHasTheCameraPicture) {
 // draw the finished level, 1024 x 1024, under every frame of the completion screens) and an
 // explicit render draws the scene as it is then.
 TEST_F(SceneRendererTest, OnlyAnExplicitRenderDrawsATextureCamera) {
-    GameObject* capGo = GameObject::Create("capture");
-    auto* cap = capGo->AddComponent<Camera>();
-    cap->orthographicSize = 5;
-    cap->depth = -1;
-    cap->backgroundColor = Color(0, 1, 0, 1);
-    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);
+    Camera* cap = GreenCaptureCamera();
     SpriteRenderer* red = AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
     for (int frame = 0; frame < 3; ++frame) {
         Draw();
@@ -819,12 +819,7 @@ TEST_F(SceneRendererTest, OnlyAnExplicitRenderDrawsATextureCamera) {
 // the texture is drawn again: by a camera that clears all of it, and by one that clears
 // nothing, whose texture keeps its earlier pixels under what it draws.
 TEST_F(SceneRendererTest, ASnapshotKeepsItsPixelsWhileTheTextureIsDrawnAgain) {
-    GameObject* capGo = GameObject::Create("capture");
-    auto* cap = capGo->AddComponent<Camera>();
-    cap->orthographicSize = 5;
-    cap->depth = -1;
-    cap->backgroundColor = Color(0, 1, 0, 1);
-    cap->targetTexture = std::make_shared<RenderTexture>(40, 20);
+    Camera* cap = GreenCaptureCamera();
     SpriteRenderer* red = AddSprite("red", {-5, 0}, Square(4), Color(1, 0, 0));
     auto PixelsOf = [](const RenderTexture::Snapshot& shot) {
         const Image img = shot.ToImage();
