@@ -3,6 +3,7 @@
 // life: Awake (first activation), OnEnable, Start (before its first Update), then per frame
 // FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy. A component is owned by its
 // GameObject; hold other components through Ref<T>, never raw pointers kept across frames.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,11 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentIndex;
     GameObject* gameObject_ = nullptr;
+    uint64_t indexObject_ = 0;  // its object's and its own place in the ComponentIndex
+    uint64_t indexOrder_ = 0;   // (0: not in it)
+    uint64_t kindMask_ = 0;     // the first 64 lists of the ComponentIndex it is in
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
