@@ -60,15 +60,17 @@ class Component : public Object {
     friend class Engine;
     friend class ComponentIndex;
     GameObject* gameObject_ = nullptr;
-    uint64_t indexObject_ = 0;  // its object's and its own place in the ComponentIndex
-    uint64_t indexOrder_ = 0;   // (0: not in it)
-    uint64_t kindMask_ = 0;     // the first 64 lists of the ComponentIndex it is in
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyScheduled_ = false;
     bool destroyed_ = false;
+    // After the flags, which every frame reads for every component (same cache line as the
+    // object's start).
+    uint64_t indexObject_ = 0;  // its object's and its own place in the ComponentIndex
+    uint64_t indexOrder_ = 0;   // (0: not in it)
+    uint64_t kindMask_ = 0;     // the first 64 lists of the ComponentIndex it is in
 };
 
 }  // namespace engine
