@@ -5,7 +5,10 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Only a component added to an object is listed, and the engine outlives its objects.
+    if (indexOrder_ != 0 && Engine::Exists()) Engine::Instance().componentIndex().Remove(this);
+}
 
 Transform* Component::transform() const {
     return gameObject_ ? gameObject_->transform() : nullptr;

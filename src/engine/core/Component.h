@@ -3,6 +3,7 @@
 // life: Awake (first activation), OnEnable, Start (before its first Update), then per frame
 // FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy. A component is owned by its
 // GameObject; hold other components through Ref<T>, never raw pointers kept across frames.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentIndex;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -64,6 +66,11 @@ class Component : public Object {
     bool enableCalled_ = false;
     bool destroyScheduled_ = false;
     bool destroyed_ = false;
+    // After the flags, which every frame reads for every component (same cache line as the
+    // object's start).
+    uint64_t indexObject_ = 0;  // its object's and its own place in the ComponentIndex
+    uint64_t indexOrder_ = 0;   // (0: not in it)
+    uint64_t kindMask_ = 0;     // the first 64 lists of the ComponentIndex it is in
 };
 
 }  // namespace engine

@@ -51,8 +51,8 @@ void Screen::SetSize(int w, int h) {
 }
 
 namespace detail {
-const std::vector<std::unique_ptr<GameObject>>& AllObjects() {
-    return Engine::Instance().objects();
+ComponentIndex& Components() {
+    return Engine::Instance().componentIndex();
 }
 }  // namespace detail
 
@@ -99,6 +99,8 @@ bool Engine::Exists() {
 GameObject* Engine::Adopt(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
+    raw->order_ = componentIndex_.NextObjectOrder();
+    for (auto& c : raw->components_) componentIndex_.Add(c.get(), raw->order_);
     return raw;
 }
 

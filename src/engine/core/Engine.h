@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -61,6 +62,8 @@ class Engine {
     Scene* activeScene() const { return activeScene_; }
     Scene* persistentScene() const { return persistent_.get(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The components of each type looked for, in the order of objects() (see ComponentIndex).
+    ComponentIndex& componentIndex() { return componentIndex_; }
 
     // Used by GameObject / SceneManager / templates.
     GameObject* Adopt(std::unique_ptr<GameObject> go);
@@ -87,6 +90,7 @@ class Engine {
     void CallHooks(std::vector<std::pair<int, Hook>>& hooks);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    ComponentIndex componentIndex_{objects_};
     std::vector<ObjectId> destroyQueue_;
     std::vector<ObjectId> componentDestroyQueue_;
     std::unique_ptr<Scene> persistent_;

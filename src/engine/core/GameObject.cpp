@@ -52,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->set_name(name());
     components_.push_back(std::move(c));
+    Engine::Instance().componentIndex().Add(raw, order_);
     if (!activeInHierarchy_) return;
     if (Engine::Instance().ActivationDeferred()) {
         Engine::Instance().NoteDeferred(this);

@@ -2,11 +2,13 @@
 // GameObject: a named node of the scene with a Transform and components. Created through
 // GameObject::Create (it registers with the running Engine, which owns it); destroyed through
 // engine::Destroy, which takes effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -122,6 +124,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyScheduled_ = false;
+    uint64_t order_ = 0;  // its place in the order objects were made
 };
 
 // Destroys at the end of the current frame (children with it). A null or already destroyed
@@ -134,25 +137,22 @@ void DestroyImmediate(GameObject* object);
 void DontDestroyOnLoad(GameObject* object);
 
 namespace detail {
-const std::vector<std::unique_ptr<GameObject>>& AllObjects();
+ComponentIndex& Components();
 }
 
 // Finds the first live component of type T on an active object (or on any object).
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (auto& go : detail::AllObjects()) {
-        if (go->IsDestroyScheduled() || (!includeInactive && !go->activeInHierarchy())) continue;
-        if (auto* t = go->GetComponent<T>()) return t;
-    }
+    for (const auto& e : detail::Components().Of<T>())
+        if (ComponentIndex::Findable(e, includeInactive)) return static_cast<T*>(e.cast);
     return nullptr;
 }
+// Every one, in the order objects were made and, on one object, components added.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (auto& go : detail::AllObjects()) {
-        if (go->IsDestroyScheduled() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (auto* t : go->GetComponents<T>()) out.push_back(t);
-    }
+    for (const auto& e : detail::Components().Of<T>())
+        if (ComponentIndex::Findable(e, includeInactive)) out.push_back(static_cast<T*>(e.cast));
     return out;
 }
 

@@ -501,29 +501,37 @@ void SceneRenderer::Impl::Stamp(Renderer* r) {
     r->lastSeenPass = f;
 }
 
+namespace {
+// What the renderer sees: enabled components of active objects, none on the way out.
+bool Seen(const Component* c) {
+    const GameObject* go = c ? c->gameObject() : nullptr;
+    return go && go->activeInHierarchy() && !go->IsDestroyScheduled() && c->enabled() &&
+           !c->IsDestroyScheduled();
+}
+}  // namespace
+
 void SceneRenderer::Impl::StampAll() {
     textureCameras.clear();
     if (!Engine::Exists()) return;
     DrawHasher lines;
-    for (auto& go : Engine::Instance().objects()) {
-        if (!go->activeInHierarchy() || go->IsDestroyScheduled()) continue;
-        for (auto& c : go->components())
-            if (c->enabled() && !c->IsDestroyScheduled()) {
-                if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-                    Stamp(r);
-                    if (auto* l = dynamic_cast<LineRenderer*>(r)) {
-                        const LineEntry e = EntryOf(l);
-                        lines.Add(K(e.id));
-                        lines.Add(e.generation);
-                        lines.Add(e.colour);
-                        lines.Add(e.matrix);
-                        lines.Add(e.count);
-                    }
-                } else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->targetTexture) {
-                    textureCameras.push_back(cam);
-                }
-            }
+    ComponentIndex& index = Engine::Instance().componentIndex();
+    const int lineSlot = index.SlotOf<LineRenderer>();
+    for (const auto& e : index.Of<Renderer>()) {
+        if (!Seen(e.component)) continue;
+        auto* r = static_cast<Renderer*>(e.cast);
+        Stamp(r);
+        if (index.Holds(lineSlot, e.component)) {
+            const LineEntry le = EntryOf(static_cast<LineRenderer*>(r));
+            lines.Add(K(le.id));
+            lines.Add(le.generation);
+            lines.Add(le.colour);
+            lines.Add(le.matrix);
+            lines.Add(le.count);
+        }
     }
+    for (const auto& e : index.Of<Camera>())
+        if (auto* cam = static_cast<Camera*>(e.cast); Seen(e.component) && cam->targetTexture)
+            textureCameras.push_back(cam);
     lineState = lines.value();
 }
 
@@ -532,27 +540,24 @@ void SceneRenderer::Impl::Gather(bool bump) {
     items.clear();
     masks.clear();
     if (!Engine::Exists()) return;
-    for (auto& go : Engine::Instance().objects()) {
-        if (!go->activeInHierarchy() || go->IsDestroyScheduled()) continue;
-        for (auto& c : go->components()) {
-            if (!c->enabled() || c->IsDestroyScheduled()) continue;
-            if (auto* m = dynamic_cast<SpriteMask*>(c.get())) {
-                if (m->sprite) masks.push_back(m);
-                continue;
-            }
-            auto* r = dynamic_cast<Renderer*>(c.get());
-            if (!r) continue;
-            Stamp(r);
-            Item it{r,
-                    SortingLayerIndex(r->sortingLayerName),
-                    r->sortingOrder,
-                    r->drawStamp,
-                    {},
-                    r->maskInteraction,
-                    {},
-                    dynamic_cast<LineRenderer*>(r) != nullptr};
-            items.push_back(std::move(it));
-        }
+    ComponentIndex& index = Engine::Instance().componentIndex();
+    for (const auto& e : index.Of<SpriteMask>())
+        if (auto* m = static_cast<SpriteMask*>(e.cast); Seen(e.component) && m->sprite)
+            masks.push_back(m);
+    const int lineSlot = index.SlotOf<LineRenderer>();
+    for (const auto& e : index.Of<Renderer>()) {
+        if (!Seen(e.component)) continue;
+        auto* r = static_cast<Renderer*>(e.cast);
+        Stamp(r);
+        Item it{r,
+                SortingLayerIndex(r->sortingLayerName),
+                r->sortingOrder,
+                r->drawStamp,
+                {},
+                r->maskInteraction,
+                {},
+                index.Holds(lineSlot, e.component)};
+        items.push_back(std::move(it));
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::tie(a.layer, a.order, a.stamp) < std::tie(b.layer, b.order, b.stamp);
