@@ -58,8 +58,8 @@ bool CaptureHelper::SaveImageFile(const std::string& saveName) {
     }
     if (engine::Camera* camera = engine::ExpectAlive(_levelCamera, "CaptureHelper._levelCamera"))
         camera->Render();
-    // A copy as it lies: the texture is drawn into again while the worker turns the copy into
-    // the picture (the encoder drops its alpha: JPEG is RGB).
+    // The pixels as they lie: the texture is drawn into again while the worker turns the
+    // snapshot into the picture (the encoder drops its alpha: JPEG is RGB).
     auto pixels = std::make_shared<const engine::RenderTexture::Snapshot>(texture->CopyPixels());
     if (pixels->width() != texture->width() || pixels->height() != texture->height()) {
         engine::Log::Error("CaptureHelper: the render texture read back at the wrong size for " +

@@ -5,8 +5,8 @@
 // <data dir>"/UserPaintCapture/"<saveName>".jpg", replacing an earlier capture of the level.
 // The level list reads the files back through LoadUserPaint.
 //
-// Only the drawing of the picture and a copy of its pixels happen in the caller's frame; the
-// conversion, the encoding and the write run on the engine's worker thread. Until a write has
+// Only the drawing of the picture and a snapshot of its pixels happen in the caller's frame;
+// the conversion, the encoding and the write run on the engine's worker thread. Until a write has
 // run, LoadUserPaint (and anyone calling WaitForCapture) waits for it, so no reader sees a
 // stale or half-written file. The write's outcome is logged on the main thread: in the first
 // Update after it ran, or by WaitForWrites. Quitting lets a queued write finish (the worker
