@@ -23,11 +23,8 @@ RenderTexture::Snapshot RenderTexture::CopyPixels() const {
     if (!backend_) return s;
     auto* surface = static_cast<cairo_surface_t*>(backend_);
     cairo_surface_flush(surface);
-    s.empty_ = false;
     s.width_ = cairo_image_surface_get_width(surface);
     s.height_ = cairo_image_surface_get_height(surface);
-    s.stride_ = cairo_image_surface_get_stride(surface);
-    s.alpha_ = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
     s.surface_ = std::shared_ptr<void>(cairo_surface_reference(surface), [](void* p) {
         cairo_surface_destroy(static_cast<cairo_surface_t*>(p));
     });
@@ -37,28 +34,23 @@ RenderTexture::Snapshot RenderTexture::CopyPixels() const {
 void RenderTexture::UnshareBackend(bool keepPixels) {
     auto* surface = static_cast<cairo_surface_t*>(backend_);
     if (!surface || cairo_surface_get_reference_count(surface) <= 1) return;
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface),
-              h = cairo_image_surface_get_height(surface);
     cairo_surface_t* fresh =
-        cairo::CreateAlignedSurface(cairo_image_surface_get_format(surface), w, h);
-    if (keepPixels) {
-        cairo_t* cr = cairo_create(fresh);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
+        keepPixels ? cairo::CopyToAligned(surface)
+                   : cairo::CreateAlignedSurface(CAIRO_FORMAT_ARGB32,
+                                                 cairo_image_surface_get_width(surface),
+                                                 cairo_image_surface_get_height(surface));
     // The snapshots keep their own references; the texture's goes.
     if (deleter_) deleter_(backend_);
     backend_ = fresh;
 }
 
 Image RenderTexture::Snapshot::ToImage() const {
-    if (empty_) return Image(width_, height_, Color32(0, 0, 0, 0));
     auto* surface = static_cast<cairo_surface_t*>(surface_.get());
-    return cairo::PixelsToImage(cairo_image_surface_get_data(surface), width_, height_, stride_,
-                                alpha_);
+    if (!surface) return Image(width_, height_, Color32(0, 0, 0, 0));
+    // Not SurfaceToImage: its flush may race the main thread's use of the texture's surface.
+    return cairo::PixelsToImage(cairo_image_surface_get_data(surface), width_, height_,
+                                cairo_image_surface_get_stride(surface),
+                                cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
 }
 
 }  // namespace engine

@@ -26,10 +26,9 @@ class RenderTexture {
 
       private:
         friend class RenderTexture;
-        std::shared_ptr<void> surface_;  // one reference to the texture's surface
-        int width_ = 0, height_ = 0, stride_ = 0;
-        bool alpha_ = true;
-        bool empty_ = true;  // never drawn: ReadPixels' transparent picture
+        std::shared_ptr<void> surface_;  // one reference to the texture's surface; none when
+                                         // it was never drawn (ReadPixels' transparent picture)
+        int width_ = 0, height_ = 0;
     };
 
     RenderTexture(int width, int height);

@@ -503,10 +503,9 @@ void SceneRenderer::Impl::Stamp(Renderer* r) {
 
 namespace {
 // What the renderer sees: enabled components of active objects, none on the way out.
-bool Seen(const Component* c) {
-    const GameObject* go = c ? c->gameObject() : nullptr;
-    return go && go->activeInHierarchy() && !go->IsDestroyScheduled() && c->enabled() &&
-           !c->IsDestroyScheduled();
+bool Seen(const ComponentIndex::Entry& e) {
+    return ComponentIndex::Findable(e, false) && e.component->enabled() &&
+           !e.component->IsDestroyScheduled();
 }
 }  // namespace
 
@@ -517,7 +516,7 @@ void SceneRenderer::Impl::StampAll() {
     ComponentIndex& index = Engine::Instance().componentIndex();
     const int lineSlot = index.SlotOf<LineRenderer>();
     for (const auto& e : index.Of<Renderer>()) {
-        if (!Seen(e.component)) continue;
+        if (!Seen(e)) continue;
         auto* r = static_cast<Renderer*>(e.cast);
         Stamp(r);
         if (index.Holds(lineSlot, e.component)) {
@@ -530,7 +529,7 @@ void SceneRenderer::Impl::StampAll() {
         }
     }
     for (const auto& e : index.Of<Camera>())
-        if (auto* cam = static_cast<Camera*>(e.cast); Seen(e.component) && cam->targetTexture)
+        if (auto* cam = static_cast<Camera*>(e.cast); Seen(e) && cam->targetTexture)
             textureCameras.push_back(cam);
     lineState = lines.value();
 }
@@ -542,11 +541,10 @@ void SceneRenderer::Impl::Gather(bool bump) {
     if (!Engine::Exists()) return;
     ComponentIndex& index = Engine::Instance().componentIndex();
     for (const auto& e : index.Of<SpriteMask>())
-        if (auto* m = static_cast<SpriteMask*>(e.cast); Seen(e.component) && m->sprite)
-            masks.push_back(m);
+        if (auto* m = static_cast<SpriteMask*>(e.cast); Seen(e) && m->sprite) masks.push_back(m);
     const int lineSlot = index.SlotOf<LineRenderer>();
     for (const auto& e : index.Of<Renderer>()) {
-        if (!Seen(e.component)) continue;
+        if (!Seen(e)) continue;
         auto* r = static_cast<Renderer*>(e.cast);
         Stamp(r);
         Item it{r,
